@@ -1,0 +1,43 @@
+# The two commands of the README: `make play` and `make test`.
+BUILD      ?= build
+TEST_BUILD ?= build-test
+GAME       ?= game
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PACKAGES   := cmake ninja-build g++ libgtest-dev libgmock-dev
+
+.PHONY: play test deps build build-test clean
+
+# Installs what a fresh machine lacks (Debian packages).
+deps:
+	@missing=""; \
+	command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
+	command -v ninja >/dev/null 2>&1 || missing="$$missing ninja-build"; \
+	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
+	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	[ -f /usr/include/gmock/gmock.h ] || missing="$$missing libgmock-dev"; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get install -y $$missing || { $(SUDO) apt-get update && $(SUDO) apt-get install -y $$missing; }; \
+	fi
+
+build: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREALM_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-test: deps
+	@[ -f $(TEST_BUILD)/build.ninja ] || cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DREALM_SANITIZE=ON -DREALM_WERROR=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+# A demo game in $(GAME)/ is made once; later runs continue it.
+play: build
+	@if [ ! -f $(GAME)/NATIONS.RLM ]; then \
+	  $(BUILD)/realmholds-newgame $(GAME) && cp data/help/* $(GAME)/ && echo "New game made in $(GAME)/"; \
+	fi
+	cd $(GAME) && ../$(BUILD)/realmholds /L
+
+test: build-test
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)

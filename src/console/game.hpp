@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "console/console.hpp"
+#include "platform/clock.hpp"
+#include "platform/random.hpp"
+#include "world/game_state.hpp"
+
+namespace realm {
+
+// Everything a department works with during a visit: the world, the
+// console, the one random source, the clock, and the visit's shared flags.
+struct Game {
+  Game(GameState& s, Console& c, Random& r, Clock& k) : state(s), console(c), random(r), clock(k) {}
+
+  GameState& state;
+  Console& console;
+  Random& random;
+  Clock& clock;
+
+  // Set when the caller aborts a question or nothing can be chosen; every
+  // department menu clears it after each command.
+  bool commandAborted = false;
+  // Makes the next picker judge the player's posture toward the others.
+  bool reverseFilter = false;
+  // The commodity last chosen through the commodity question, 1..6.
+  int currentCommodity = 1;
+  // The last answer of a yes/no question kept between steps of a command.
+  bool lastAnswer = false;
+  // The outcome of the last battle.
+  int battleOutcome = 0;
+  // The hidden word at the abdication question; empty means off.
+  std::string sysopWord;
+
+  NationRecord& player() { return state.player(); }
+};
+
+}  // namespace realm

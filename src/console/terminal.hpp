@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The few operations through which the game reaches the caller. The door
+// kit implements them for a real caller (both screens at once); tests use a
+// scripted terminal.
+
+namespace realm {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Shows the text on both screens; no line end, no line counting.
+  virtual void sendText(std::string_view text) = 0;
+  // The same with CR LF added; counts lines and pauses with "<More>" after 23.
+  virtual void sendLine(std::string_view text) = 0;
+  // Sets the text colour 0..15 on both screens (nothing for a caller without colour).
+  virtual void setForeground(int colour) = 0;
+  // Clears both screens and restarts the line count.
+  virtual void clearScreens() = 0;
+  // Waits for one key from either keyboard, cursor keys decoded.
+  virtual char getKey() = 0;
+  // Shows a text file by base name, page by page, reporting a missing file.
+  virtual void showFile(std::string_view baseName) = 0;
+  // The caller's names, each at most 30 characters.
+  virtual std::string firstName() const = 0;
+  virtual std::string lastName() const = 0;
+};
+
+}  // namespace realm

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "console/game.hpp"
+
+namespace realm {
+
+void showWorldStatus(Game& game);
+
+}  // namespace realm

@@ -1,0 +1,43 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+// The run-time's stop on a failed file operation, and the program's orderly
+// end. Both unwind to main, which reports and exits with the code.
+
+namespace realm {
+
+// Codes beside errno values: a short read or a record past the end of a
+// file, and a short write.
+inline constexpr int kShortRead = 100;
+inline constexpr int kShortWrite = 101;
+
+// A game file could not be opened, read or written.
+class RuntimeError : public std::runtime_error {
+ public:
+  RuntimeError(int code, std::string where)
+      : std::runtime_error("Runtime error " + std::to_string(code) + " at " + where + "."),
+        code_(code),
+        where_(std::move(where)) {}
+  int code() const { return code_; }
+  const std::string& where() const { return where_; }
+  // The one-line report: "Runtime error N at WHERE."
+  std::string report() const { return what(); }
+
+ private:
+  int code_;
+  std::string where_;
+};
+
+// The program ends here with this exit code (after a save, or on one of the
+// door's own stops such as lost carrier or the time limit).
+class ProgramExit {
+ public:
+  explicit ProgramExit(int code) : code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+}  // namespace realm

@@ -1,0 +1,166 @@
+#include "platform/typed_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/runtime_error.hpp"
+
+namespace realm {
+
+namespace {
+
+long long diskSpaceLeft = -1;
+
+std::string baseName(const std::filesystem::path& path) { return path.filename().string(); }
+
+// write(2) until done, honouring the simulated disk space.
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size, int* error) {
+  while (size > 0) {
+    std::size_t chunk = size;
+    if (diskSpaceLeft >= 0) {
+      if (diskSpaceLeft == 0) {
+        *error = ENOSPC;
+        return false;
+      }
+      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(diskSpaceLeft));
+    }
+    ssize_t written = ::write(fd, data, chunk);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      *error = errno;
+      return false;
+    }
+    if (diskSpaceLeft >= 0) diskSpaceLeft -= written;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+void simulateDiskSpace(long long bytesLeft) { diskSpaceLeft = bytesLeft; }
+
+TypedFile TypedFile::openExisting(const std::filesystem::path& path, std::size_t recordSize) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw RuntimeError(errno, baseName(path));
+  return TypedFile(fd, baseName(path), recordSize);
+}
+
+TypedFile TypedFile::create(const std::filesystem::path& path, std::size_t recordSize) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw RuntimeError(errno, baseName(path));
+  return TypedFile(fd, baseName(path), recordSize);
+}
+
+TypedFile::TypedFile(TypedFile&& other) noexcept
+    : fd_(other.fd_), name_(std::move(other.name_)), recordSize_(other.recordSize_) {
+  other.fd_ = -1;
+}
+
+TypedFile& TypedFile::operator=(TypedFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    name_ = std::move(other.name_);
+    recordSize_ = other.recordSize_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+TypedFile::~TypedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string TypedFile::where(long index) const {
+  return name_ + " record " + std::to_string(index + 1);
+}
+
+long TypedFile::recordCount() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) throw RuntimeError(errno, name_);
+  return static_cast<long>(static_cast<std::size_t>(info.st_size) / recordSize_);
+}
+
+void TypedFile::read(long index, std::span<std::uint8_t> record) const {
+  std::size_t done = 0;
+  off_t offset = static_cast<off_t>(index) * static_cast<off_t>(recordSize_);
+  while (done < record.size()) {
+    ssize_t got = ::pread(fd_, record.data() + done, record.size() - done,
+                          offset + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw RuntimeError(errno, where(index));
+    }
+    if (got == 0) throw RuntimeError(kShortRead, where(index));
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+void TypedFile::write(long index, std::span<const std::uint8_t> record) {
+  off_t offset = static_cast<off_t>(index) * static_cast<off_t>(recordSize_);
+  if (::lseek(fd_, offset, SEEK_SET) < 0) throw RuntimeError(errno, where(index));
+  int error = 0;
+  if (!writeAll(fd_, record.data(), record.size(), &error)) throw RuntimeError(error, where(index));
+}
+
+void TypedFile::close() {
+  if (fd_ < 0) return;
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) throw RuntimeError(errno, name_);
+}
+
+std::vector<std::vector<std::uint8_t>> readAllRecords(const std::filesystem::path& path,
+                                                      std::size_t recordSize) {
+  TypedFile file = TypedFile::openExisting(path, recordSize);
+  long count = file.recordCount();
+  std::vector<std::vector<std::uint8_t>> records(static_cast<std::size_t>(count),
+                                                 std::vector<std::uint8_t>(recordSize));
+  for (long i = 0; i < count; ++i) file.read(i, records[static_cast<std::size_t>(i)]);
+  file.close();
+  return records;
+}
+
+void replaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::filesystem::path temporary = path;
+  temporary += ".new";
+  std::string name = baseName(path);
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw RuntimeError(errno, name);
+  int error = 0;
+  bool ok = writeAll(fd, bytes.data(), bytes.size(), &error);
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    throw RuntimeError(error, name);
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+    ::unlink(temporary.c_str());
+    throw RuntimeError(error, name);
+  }
+}
+
+bool fileExists(const std::filesystem::path& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+void removeFileIfPresent(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw RuntimeError(errno, baseName(path));
+}
+
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError(errno, baseName(from));
+}
+
+}  // namespace realm

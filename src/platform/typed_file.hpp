@@ -1,0 +1,67 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+// Typed files of fixed-size records: stands in for DOS's typed-file
+// services (open, create, seek, read, write, size). Every failure throws
+// RuntimeError naming the file and the record.
+
+namespace realm {
+
+class TypedFile {
+ public:
+  // Opens an existing file for reading and writing.
+  static TypedFile openExisting(const std::filesystem::path& path, std::size_t recordSize);
+  // Creates the file, or truncates it when it exists.
+  static TypedFile create(const std::filesystem::path& path, std::size_t recordSize);
+
+  TypedFile(TypedFile&& other) noexcept;
+  TypedFile& operator=(TypedFile&& other) noexcept;
+  TypedFile(const TypedFile&) = delete;
+  TypedFile& operator=(const TypedFile&) = delete;
+  ~TypedFile();
+
+  // Number of whole records in the file.
+  long recordCount() const;
+  // Reads record `index` (0-based); a record past the end is a short read.
+  void read(long index, std::span<std::uint8_t> record) const;
+  // Writes record `index` (0-based); index == recordCount() appends.
+  void write(long index, std::span<const std::uint8_t> record);
+  void append(std::span<const std::uint8_t> record) { write(recordCount(), record); }
+  // Closes the file, reporting a failed close as a write failure.
+  void close();
+
+ private:
+  TypedFile(int fd, std::string name, std::size_t recordSize)
+      : fd_(fd), name_(std::move(name)), recordSize_(recordSize) {}
+  std::string where(long index) const;
+
+  int fd_ = -1;
+  std::string name_;
+  std::size_t recordSize_ = 0;
+};
+
+// Reads every record of an existing file.
+std::vector<std::vector<std::uint8_t>> readAllRecords(const std::filesystem::path& path,
+                                                      std::size_t recordSize);
+
+// Replaces the whole file at `path` with `bytes`: writes a temporary file in
+// the same directory, flushes it to disk and renames it over the old one, so
+// a crash or a full disk never leaves a torn file.
+void replaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Test hook: makes the next writes fail as a full disk would (errno 28)
+// once `bytesLeft` bytes have been written; negative turns it off.
+void simulateDiskSpace(long long bytesLeft);
+
+bool fileExists(const std::filesystem::path& path);
+// Deletes a file; a missing file is no error.
+void removeFileIfPresent(const std::filesystem::path& path);
+// Renames a file, stopping with the run-time report on failure.
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace realm

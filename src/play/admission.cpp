@@ -1,0 +1,106 @@
+#include "play/admission.hpp"
+
+#include "platform/runtime_error.hpp"
+#include "platform/typed_file.hpp"
+#include "world/side_stores.hpp"
+
+namespace realm {
+
+std::string callerIdentity(std::string_view displayName) {
+  std::string identity;
+  bool inWord = false;
+  for (char c : displayName) {
+    auto code = static_cast<unsigned char>(c);
+    if (code > 64) {
+      if (inWord && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      inWord = true;
+    } else {
+      inWord = false;
+    }
+    identity.push_back(c);
+  }
+  return identity + " #1";
+}
+
+bool isBarred(const GameState& state, std::string_view identity) {
+  for (const auto& bytes : readAllRecords(state.file(kTrashcanFile), TrashcanRecord::kSize)) {
+    TrashcanRecord record;
+    std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
+    if (record.callerName() == identity) return true;
+  }
+  return false;
+}
+
+void deliverMessages(Game& game, int recipient) {
+  TypedFile file = TypedFile::openExisting(game.state.file(kMessagesFile), MessageRecord::kSize);
+  long count = file.recordCount();
+  MessageRecord record;
+  const MessageRecord freed;  // recipient 0; text and sender carry no meaning
+  for (long i = 0; i < count; ++i) {
+    file.read(i, record.bytes());
+    if (record.recipient() != recipient) continue;
+    int sender = record.sender();
+    if (sender != kNoSender) {
+      if (sender < 1 || sender > kNations)
+        throw RuntimeError(kShortRead, std::string(kMessagesFile) + " record " + std::to_string(i + 1));
+      game.console.printLine("Message from " + game.state.nation(sender).nationName() + ":");
+    }
+    game.console.printLine(record.text());
+    game.console.printLine("-----");
+    file.write(i, freed.bytes());
+  }
+  file.close();
+}
+
+namespace {
+
+// Offers the first leaderless nation; true when the caller took it.
+bool offerLeaderlessNation(Game& game, std::string_view identity) {
+  int offered = 0;
+  for (int n = 1; n <= kNations && offered == 0; ++n)
+    if (game.state.nation(n).leaderName() == kLeaderless) offered = n;
+  Console& con = game.console;
+  if (offered == 0) {
+    con.printLine("Sorry, all twenty nations are taken.  Try again some other time.");
+    return false;
+  }
+  con.clearScreen();
+  con.setColour(15);
+  con.printLine(game.state.nation(offered).nationName() +
+                " is leaderless, and controls the following regions:");
+  con.newLine();
+  for (int r = 1; r <= kRegions; ++r) {
+    if (game.state.region(r).owner() != offered) continue;
+    con.setColour(2);
+    con.printLine("   " + game.state.region(r).regionName());
+  }
+  con.newLine();
+  con.setColour(7);
+  con.question("Do you wish to take control of it? ");
+  if (!con.askYesNo()) {
+    con.printLine("Beggars can't be choosers. . . ");
+    return false;
+  }
+  game.state.nation(offered).setLeaderName(identity);  // kept to 25 characters
+  game.state.playerNation = offered;
+  return true;
+}
+
+}  // namespace
+
+bool admitCaller(Game& game, std::string_view identity, bool barred) {
+  if (barred) {
+    game.console.printLine("You'll have to wait until the next game starts, sorry.");
+    return false;
+  }
+  // Mended: a stored leaderName holds at most 25 characters, so a longer
+  // identity never matched and such a caller was offered a new nation on
+  // every visit. The identity is compared cut to 25 characters.
+  std::string stored(identity.substr(0, 25));
+  for (int n = 1; n <= kNations; ++n)
+    if (game.state.nation(n).leaderName() == stored) game.state.playerNation = n;
+  if (game.state.playerNation != 0) return true;
+  return offerLeaderlessNation(game, identity);
+}
+
+}  // namespace realm

@@ -1,0 +1,67 @@
+#include <array>
+#include <string_view>
+
+#include "departments/civil/diplomacy.hpp"
+#include "departments/civil/domestic.hpp"
+#include "departments/civil/economy.hpp"
+#include "departments/civil/intelligence.hpp"
+#include "departments/civil/newspaper.hpp"
+#include "departments/civil/world_status.hpp"
+#include "departments/forces/military.hpp"
+#include "departments/forces/nuclear_forces.hpp"
+#include "play/visit.hpp"
+
+namespace realm {
+
+namespace {
+
+struct MenuEntry {
+  char key;
+  void (*action)(Game&);
+};
+
+void historyLesson(Game& game) { game.console.showTextFile("HISTORY"); }
+void basicHelp(Game& game) { game.console.showTextFile("HELPB"); }
+
+constexpr std::array<MenuEntry, 10> kActions = {{
+    {'A', historyLesson},
+    {'D', runDiplomacyDepartment},
+    {'E', runEconomyDepartment},
+    {'H', basicHelp},
+    {'I', runIntelligenceDepartment},
+    {'M', runMilitaryDepartment},
+    {'N', runNuclearDepartment},
+    {'P', readNewspaper},
+    {'S', runDomesticDepartment},
+    {'W', showWorldStatus},
+}};
+
+// The "?" list; [F]actories is listed although F is not a key of the menu.
+constexpr std::array<std::string_view, 12> kChoices = {
+    "    [A] history lesson", "    [D]iplomacy", "    [E]conomy",        "    [F]actories",
+    "    [H]elp",             "    [I]ntelligence", "    [M]ilitary",   "    [N]uclear",
+    "    news[P]apers",       "    [Q]uit",        "    dome[S]tic",   "    [W]orld status",
+};
+
+}  // namespace
+
+void runDepartmentMenu(Game& game) {
+  Console& con = game.console;
+  for (;;) {
+    con.menuPrompt("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ");
+    char key = con.readMenuKey("ADEHIMNPQSW?");
+    if (key == 'Q') {
+      con.question("Are you sure? ");
+      if (con.askYesNo()) return;
+    } else if (key == '?') {
+      for (std::string_view line : kChoices) con.printListLine(line);
+    } else {
+      for (const MenuEntry& entry : kActions)
+        if (entry.key == key) entry.action(game);
+    }
+    game.commandAborted = false;
+    con.newLine();
+  }
+}
+
+}  // namespace realm

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "world/record_image.hpp"
+
+namespace realm {
+
+// Sender of a notice of the game itself, and the recipient of a free record.
+inline constexpr int kNoSender = 21;
+inline constexpr int kFreeRecord = 0;
+
+// One waiting message: 165 bytes in MESSAGES.RLM.
+class MessageRecord : public RecordImage<165> {
+ public:
+  // string[160] at 0
+  std::string text() const { return RecordImage::text(0, 160); }
+  void setText(std::string_view v) { RecordImage::setText(0, 160, v); }
+  // integer at 161
+  int sender() const { return integer(161); }
+  void setSender(int v) { setInteger(161, v); }
+  // integer at 163
+  int recipient() const { return integer(163); }
+  void setRecipient(int v) { setInteger(163, v); }
+};
+
+// A barred caller identity: 161 bytes in TRASHCAN.RLM.
+class TrashcanRecord : public RecordImage<161> {
+ public:
+  std::string callerName() const { return text(0, 160); }
+  void setCallerName(std::string_view v) { setText(0, 160, v); }
+};
+
+// One line of a news file: 161 bytes in THISYEAR.RLM and LASTYEAR.RLM.
+class NewsLine : public RecordImage<161> {
+ public:
+  std::string line() const { return text(0, 160); }
+  void setLine(std::string_view v) { setText(0, 160, v); }
+};
+
+}  // namespace realm

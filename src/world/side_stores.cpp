@@ -1,0 +1,110 @@
+#include "world/side_stores.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/runtime_error.hpp"
+#include "platform/typed_file.hpp"
+
+namespace realm {
+
+void sendMessage(const GameState& state, std::string_view text, int sender, int recipient) {
+  MessageRecord outgoing;
+  outgoing.setText(text);
+  outgoing.setSender(sender);
+  outgoing.setRecipient(recipient);
+  TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
+  long count = file.recordCount();
+  long slot = count;
+  MessageRecord existing;
+  for (long i = 0; i < count; ++i) {
+    file.read(i, existing.bytes());
+    if (existing.recipient() == kFreeRecord) {
+      slot = i;
+      break;
+    }
+  }
+  file.write(slot, outgoing.bytes());
+  file.close();
+}
+
+void barCaller(const GameState& state, std::string_view identity) {
+  TrashcanRecord record;
+  record.setCallerName(identity);
+  TypedFile file = TypedFile::openExisting(state.file(kTrashcanFile), TrashcanRecord::kSize);
+  file.append(record.bytes());
+  file.close();
+}
+
+namespace {
+void appendNews(TypedFile& file, std::string_view text) {
+  NewsLine line;
+  line.setLine(text);
+  file.append(line.bytes());
+}
+}  // namespace
+
+void writeNews(const GameState& state, std::string_view text) {
+  TypedFile file = TypedFile::openExisting(state.file(kThisYearFile), NewsLine::kSize);
+  appendNews(file, text);
+  file.close();
+}
+
+void startNewsMonth(const GameState& state, int month) {
+  std::filesystem::path path = state.file(kThisYearFile);
+  TypedFile file = fileExists(path) ? TypedFile::openExisting(path, NewsLine::kSize)
+                                    : TypedFile::create(path, NewsLine::kSize);
+  if (month >= 1 && month <= 12) appendNews(file, kMonthNames[static_cast<std::size_t>(month)]);
+  file.close();
+}
+
+void startNewsYear(const GameState& state) {
+  removeFileIfPresent(state.file(kLastYearFile));
+  renameFile(state.file(kThisYearFile), state.file(kLastYearFile));
+  TypedFile file = TypedFile::create(state.file(kThisYearFile), NewsLine::kSize);
+  appendNews(file, kYearHeading);
+  appendNews(file, "JAN");
+  file.close();
+}
+
+std::vector<MessageRecord> readMessages(const GameState& state) {
+  std::vector<MessageRecord> messages;
+  for (const auto& bytes : readAllRecords(state.file(kMessagesFile), MessageRecord::kSize)) {
+    MessageRecord record;
+    std::memcpy(record.bytes().data(), bytes.data(), MessageRecord::kSize);
+    messages.push_back(record);
+  }
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const MessageRecord& m = messages[i];
+    if (m.recipient() == kFreeRecord) continue;
+    bool recipientOk = m.recipient() >= 1 && m.recipient() <= kNations;
+    bool senderOk = (m.sender() >= 1 && m.sender() <= kNations) || m.sender() == kNoSender;
+    if (!recipientOk || !senderOk)
+      throw RuntimeError(kShortRead, std::string(kMessagesFile) + " record " + std::to_string(i + 1));
+  }
+  return messages;
+}
+
+void freeMessage(const GameState& state, long index) {
+  MessageRecord free;
+  free.setRecipient(kFreeRecord);
+  TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
+  file.write(index, free.bytes());
+  file.close();
+}
+
+std::vector<std::string> readNewsFile(const GameState& state, const char* name) {
+  std::filesystem::path path = state.file(name);
+  // Mended: before the first new year there is no LASTYEAR.RLM; reading it
+  // stopped the program and lost the visit. It reads as an empty paper.
+  if (std::strcmp(name, kLastYearFile) == 0 && !fileExists(path)) return {};
+  std::vector<std::string> lines;
+  for (const auto& bytes : readAllRecords(path, NewsLine::kSize)) {
+    NewsLine line;
+    std::memcpy(line.bytes().data(), bytes.data(), NewsLine::kSize);
+    lines.push_back(line.line());
+  }
+  return lines;
+}
+
+}  // namespace realm

@@ -1,0 +1,64 @@
+#include "support/script_terminal.hpp"
+
+namespace realm::testing {
+
+void ScriptTerminal::sendText(std::string_view t) {
+  text += t;
+  output += t;
+}
+
+void ScriptTerminal::sendLine(std::string_view t) {
+  ++listLines;
+  sendText(t);
+  sendText("\r\n");
+}
+
+void ScriptTerminal::setForeground(int colour) {
+  colours.push_back(colour);
+  currentColour = colour;
+  output += "{c" + std::to_string(colour) + "}";
+}
+
+void ScriptTerminal::clearScreens() {
+  ++clears;
+  output += "{clear}";
+}
+
+char ScriptTerminal::getKey() {
+  if (keys_.empty()) throw ScriptExhausted();
+  char key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void ScriptTerminal::showFile(std::string_view baseName) {
+  filesShown.emplace_back(baseName);
+  output += "{file " + std::string(baseName) + "}";
+}
+
+std::vector<std::string> ScriptTerminal::lines() const {
+  std::vector<std::string> result;
+  std::string current;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      result.push_back(current);
+      current.clear();
+      ++i;
+    } else {
+      current.push_back(text[i]);
+    }
+  }
+  result.push_back(current);
+  return result;
+}
+
+void ScriptTerminal::clearRecord() {
+  text.clear();
+  output.clear();
+  colours.clear();
+  filesShown.clear();
+  clears = 0;
+  listLines = 0;
+}
+
+}  // namespace realm::testing

@@ -1,0 +1,119 @@
+#include "newgame/new_game.hpp"
+
+#include <array>
+#include <random>
+#include <string>
+
+#include "platform/typed_file.hpp"
+#include "world/arithmetic.hpp"
+#include "world/side_stores.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+
+namespace {
+
+constexpr std::array<const char*, kNations> kNationNames = {
+    "Avalon",    "Brevania",  "Caldoria", "Dunmark",  "Estoria",  "Felgrave", "Gorvanth",
+    "Halvoria",  "Istrand",   "Jorvalle", "Kestmoor", "Lunavar",  "Marrowen", "Norvask",
+    "Oskarth",   "Pellandor", "Quillary", "Rostavia", "Sylmaria", "Tarnhold"};
+
+constexpr std::array<const char*, 16> kPlaceStarts = {"Ash", "Bel", "Cor", "Dra", "Eld", "Fen",
+                                                      "Gal", "Hol", "Ir",  "Kar", "Lor", "Mor",
+                                                      "Nor", "Or",  "Sar", "Vel"};
+constexpr std::array<const char*, 20> kPlaceEnds = {
+    "wick",  "mere",  "dale",  "ford",  "haven", "moor",  "crest", "field", "gate", "holm",
+    "march", "reach", "shire", "stead", "vale",  "watch", "wood",  "fell",  "port", "ridge"};
+
+class Draws {
+ public:
+  explicit Draws(std::uint64_t seed) : engine_(seed) {}
+  double between(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(engine_);
+  }
+  double whole(double low, double high) { return std::floor(between(low, high + 1)); }
+  int index(int n) { return std::uniform_int_distribution<int>(0, n - 1)(engine_); }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+}  // namespace
+
+void buildNewWorld(GameState& state, std::uint64_t seed) {
+  Draws draw(seed);
+  for (int n = 1; n <= kNations; ++n) {
+    NationRecord& nation = state.nation(n);
+    nation = NationRecord{};
+    nation.setLeaderName(kLeaderless);
+    nation.setNationName(kNationNames[static_cast<std::size_t>(n - 1)]);
+    nation.setForce(kTroops, draw.whole(20000, 80000));
+    nation.setForce(kTanks, draw.whole(200, 900));
+    nation.setForce(kPlanes, draw.whole(50, 400));
+    nation.setForce(kShips, draw.whole(15, 60));
+    for (int k = 1; k <= 5; ++k) nation.setNuclearForce(k, 0);
+    nation.setNuclearForce(kMinutemanSilos, draw.whole(0, 10));
+    nation.setNuclearDefense(draw.whole(0, 10));
+    nation.setRetaliationLevel(1, 100);
+    nation.setRetaliationLevel(2, 50);
+    nation.setRetaliationLevel(3, 0);
+    for (int j = 1; j <= kNations; ++j) nation.setRelation(j, j == n ? 'S' : 'N');
+    nation.setSocialSpending(5);
+    nation.setTreasury(draw.whole(20, 60) * 1000000);
+    nation.setIntelligenceAccuracy(50);
+    nation.setLastNewsMonth(0);
+    nation.setAttacksLeft(5);
+    for (int k = 1; k <= kCommodities; ++k) {
+      nation.setDomesticStockpile(k, draw.whole(500, 3000));
+      nation.setTradeStockpile(k, draw.whole(0, 500));
+      nation.setAskingPrice(k, draw.whole(20, 60) * 100 * (k <= 4 ? 1 : 3));
+      nation.setExportImportLevel(k, 0);
+    }
+    nation.setTaxRate(20);
+    nation.setSpyOperationsLeft(5);
+  }
+  std::array<bool, kPlaceStarts.size() * kPlaceEnds.size()> used{};
+  for (int r = 1; r <= kRegions; ++r) {
+    RegionRecord& region = state.region(r);
+    region = RegionRecord{};
+    int pick = 0;
+    do pick = draw.index(static_cast<int>(used.size()));
+    while (used[static_cast<std::size_t>(pick)]);
+    used[static_cast<std::size_t>(pick)] = true;
+    region.setRegionName(std::string(kPlaceStarts[static_cast<std::size_t>(pick) / kPlaceEnds.size()]) +
+                         kPlaceEnds[static_cast<std::size_t>(pick) % kPlaceEnds.size()]);
+    for (int k = 1; k <= kCommodities; ++k) {
+      region.setDevelopment(k, draw.whole(2, k <= 4 ? 40 : 20));
+      region.setCredits(k, 0);
+    }
+    double people = draw.whole(200, 900) * 1000;
+    region.setMen(wholePart(people * draw.between(0.25, 0.4)));
+    region.setWomenAndKids(people - region.men());
+    region.setRebelForce(kTroops, draw.whole(0, 500));
+    region.setOwner((r - 1) / 4 + 1);
+  }
+  state.world = WorldRecord{};
+  state.world.setRadiationLevel(0);
+  state.world.setFalloutCover(0);
+  state.world.setMaintenanceDate("");
+  state.world.setMonth(1);
+  state.world.setYear(2000);
+  recomputeWorldPopulation(state);
+  refreshGameDate(state);
+}
+
+void writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
+  std::filesystem::create_directories(directory);
+  GameState state;
+  state.directory = directory;
+  buildNewWorld(state, seed);
+  saveWorld(state);
+  TypedFile::create(state.file(kMessagesFile), MessageRecord::kSize).close();
+  TypedFile::create(state.file(kTrashcanFile), TrashcanRecord::kSize).close();
+  TypedFile::create(state.file(kLastYearFile), NewsLine::kSize).close();
+  TypedFile::create(state.file(kThisYearFile), NewsLine::kSize).close();
+  writeNews(state, kYearHeading);
+  writeNews(state, kMonthNames[static_cast<std::size_t>(state.world.month())]);
+}
+
+}  // namespace realm

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+#include "world/game_state.hpp"
+
+namespace realm {
+
+// Builds a new world: twenty leaderless nations of four regions each, with
+// invented names and varied figures. The same seed gives the same world.
+
+
+void buildNewWorld(GameState& state, std::uint64_t seed);
+
+// Writes the seven game files of a new game into `directory`.
+void writeNewGame(const std::filesystem::path& directory, std::uint64_t seed);
+
+}  // namespace realm
