@@ -1,0 +1,25 @@
+#include "console/menu.hpp"
+
+namespace realm {
+
+void runDepartmentLoop(Game& game, const DepartmentMenu& menu) {
+  Console& con = game.console;
+  con.clearScreen();
+  for (;;) {
+    con.newLine();
+    con.menuPrompt(menu.prompt);
+    char key = con.readMenuKey(menu.keys);
+    if (key == 'Q') return;
+    if (key == '?') {
+      for (std::string_view line : menu.choices) con.printListLine(line);
+    } else if (key == 'H' && !menu.helpFile.empty()) {
+      con.showTextFile(menu.helpFile);
+    } else {
+      for (const MenuCommand& command : menu.commands)
+        if (command.key == key) command.action(game);
+    }
+    game.commandAborted = false;
+  }
+}
+
+}  // namespace realm

@@ -1,0 +1,30 @@
+#pragma once
+#include <span>
+#include <string_view>
+
+#include "console/game.hpp"
+
+namespace realm {
+
+// One key of a department's menu and what it runs.
+struct MenuCommand {
+  char key;
+  void (*action)(Game&);
+};
+
+// A department's menu as data: its prompt ("Diplomacy command [A,C,...] "),
+// its keys ("ACDHLMQSV?"), the lines "?" lists, its help file, its commands.
+struct DepartmentMenu {
+  std::string_view prompt;
+  std::string_view keys;
+  std::span<const std::string_view> choices;
+  std::string_view helpFile;
+  std::span<const MenuCommand> commands;
+};
+
+// The loop every department runs: clearScreen on entry; then, until Q, a
+// newLine, the prompt, one key of the set, its command, and commandAborted
+// cleared. "?" lists the choices with printListLine; "H" shows the help file.
+void runDepartmentLoop(Game& game, const DepartmentMenu& menu);
+
+}  // namespace realm
