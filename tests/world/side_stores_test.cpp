@@ -1,0 +1,117 @@
+#include "world/side_stores.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime_error.hpp"
+#include "platform/typed_file.hpp"
+#include "support/fixture.hpp"
+
+namespace realm {
+namespace {
+
+using testing::newsLines;
+const std::string kHeading{kYearHeading};
+
+struct SideStores : ::testing::Test {
+  testing::TempDir dir;
+  GameState state;
+  void SetUp() override {
+    state.directory = dir.path();
+    testing::makeFixtureWorld(state);
+    testing::writeGameFiles(state);
+  }
+  long messageCount() const {
+    return TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize).recordCount();
+  }
+};
+
+TEST_F(SideStores, ASendToAnEmptyStoreMakesOneRecord) {
+  sendMessage(state, "Hello there", 3, 7);
+  auto messages = readMessages(state);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text(), "Hello there");
+  EXPECT_EQ(messages[0].sender(), 3);
+  EXPECT_EQ(messages[0].recipient(), 7);
+}
+
+TEST_F(SideStores, SendsReuseTheFirstFreeRecordAndGrowOnlyWhenNoneIsLeft) {
+  sendMessage(state, "one", 1, 2);
+  sendMessage(state, "two", 1, 3);
+  sendMessage(state, "three", 21, 4);
+  EXPECT_EQ(messageCount(), 3);
+
+  freeMessage(state, 2);  // the last record
+  sendMessage(state, "four", 5, 6);
+  EXPECT_EQ(messageCount(), 3);
+  EXPECT_EQ(readMessages(state)[2].text(), "four");
+
+  freeMessage(state, 0);
+  freeMessage(state, 1);
+  sendMessage(state, "five", 5, 6);
+  auto messages = readMessages(state);
+  EXPECT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].text(), "five");
+  EXPECT_EQ(messages[1].recipient(), 0);
+
+  sendMessage(state, "six", 5, 6);
+  sendMessage(state, "seven", 5, 6);
+  EXPECT_EQ(messageCount(), 4);
+}
+
+TEST_F(SideStores, AMissingMessageStoreStopsTheSend) {
+  std::filesystem::remove(state.file(kMessagesFile));
+  EXPECT_THROW(sendMessage(state, "lost", 1, 2), RuntimeError);
+}
+
+TEST_F(SideStores, ABarredCallerIsAppended) {
+  barCaller(state, "John Doe #1");
+  barCaller(state, "Ann Smith #1");
+  auto records = readAllRecords(state.file(kTrashcanFile), TrashcanRecord::kSize);
+  ASSERT_EQ(records.size(), 2u);
+  TrashcanRecord last;
+  std::copy(records[1].begin(), records[1].end(), last.bytes().begin());
+  EXPECT_EQ(last.callerName(), "Ann Smith #1");
+}
+
+TEST_F(SideStores, NewsIsAppendedAsWritten) {
+  writeNews(state, "NationA declared war on NationB");
+  EXPECT_EQ(newsLines(state), (std::vector<std::string>{kHeading, "JAN", "NationA declared war on NationB"}));
+}
+
+TEST_F(SideStores, AMissingNewsFileStopsWriteNewsButStartNewsMonthCreatesIt) {
+  std::filesystem::remove(state.file(kThisYearFile));
+  EXPECT_THROW(writeNews(state, "nobody reads this"), RuntimeError);
+  startNewsMonth(state, 5);
+  EXPECT_EQ(newsLines(state), std::vector<std::string>{"MAY"});
+}
+
+TEST_F(SideStores, TheYearRollsOverAfterMonthThirteen) {
+  writeNews(state, "old news");
+  startNewsMonth(state, 13);
+  EXPECT_EQ(newsLines(state).size(), 3u);
+  startNewsYear(state);
+  EXPECT_EQ(newsLines(state, kLastYearFile), (std::vector<std::string>{kHeading, "JAN", "old news"}));
+  EXPECT_EQ(newsLines(state), (std::vector<std::string>{kHeading, "JAN"}));
+
+  writeNews(state, "newer news");
+  startNewsYear(state);  // replaces last year's paper
+  EXPECT_EQ(newsLines(state, kLastYearFile), (std::vector<std::string>{kHeading, "JAN", "newer news"}));
+}
+
+TEST_F(SideStores, MendedAMissingLastYearReadsAsAnEmptyPaper) {
+  EXPECT_TRUE(newsLines(state, kLastYearFile).empty());
+}
+
+TEST_F(SideStores, WaitingMessagesWithSendersOutOfRangeStopTheProgram) {
+  sendMessage(state, "ok", 21, 2);
+  sendMessage(state, "bad", 22, 2);
+  try {
+    readMessages(state);
+    FAIL();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.report(), "Runtime error 100 at MESSAGES.RLM record 2.");
+  }
+}
+
+}  // namespace
+}  // namespace realm
