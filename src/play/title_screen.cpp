@@ -7,12 +7,14 @@ namespace realm {
 
 namespace {
 
+// "REALMHOLDS" in slashes; every line fits in 79 columns so the title's
+// row count holds on an 80-column screen.
 constexpr std::array<std::string_view, 5> kBanner = {
-    R"(        ////////  //////  //      //    //  //    //   //////  //    //////   ////// )",
-    R"(       //    //  //      //      ///  ///  //    //  //    // //    //   //  //      )",
-    R"(      ////////  //////  //      // // //  ////////  //    // //    //   //   ////   )",
-    R"(     //   //   //      //      //    //  //    //  //    // //    //   //       //  )",
-    R"(    //    //  //////  //////  //    //  //    //   //////  ////// //////   //////   )",
+    "      ////   /////   ///   /      /   /  /   /   ///   /      ////    ////",
+    "      /   /  /      /   /  /      // //  /   /  /   /  /      /   /  /",
+    "      ////   ////   /////  /      / / /  /////  /   /  /      /   /   ///",
+    "      /  /   /      /   /  /      /   /  /   /  /   /  /      /   /      /",
+    "      /   /  /////  /   /  /////  /   /  /   /   ///   /////  ////   ////",
 };
 
 constexpr std::string_view kDesignCredit = "                   Game design: the Realmholds founding engineers";

@@ -1,0 +1,124 @@
+#include "play/admission.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.hpp"
+#include "world/side_stores.hpp"
+
+namespace realm {
+namespace {
+
+using testing::TestGame;
+
+TEST(CallerIdentity, CapitalisesWordByWordAndAppendsTheNumber) {
+  struct Case {
+    const char* displayName;
+    const char* identity;
+  };
+  const Case cases[] = {
+      {"AB-CD E'FG", "Ab-Cd E'Fg #1"},  // hyphen, blank and apostrophe end words
+      {"ab cd", "ab cd #1"},            // lower case is never raised
+      {"JOHN DOE", "John Doe #1"},
+      {"R2D2 MCX", "R2D2 Mcx #1"},      // a digit starts a new word
+      {"", " #1"},
+      {"[BOB]", "[bob] #1"},            // '[' is above 64, so it begins the word
+  };
+  for (const Case& c : cases) EXPECT_EQ(callerIdentity(c.displayName), c.identity) << c.displayName;
+}
+
+TEST(IsBarred, MatchesTheWholeIdentityExactly) {
+  TestGame t;
+  barCaller(t.state, "John Doe #1");
+  EXPECT_TRUE(isBarred(t.state, "John Doe #1"));
+  EXPECT_FALSE(isBarred(t.state, "john doe #1"));
+  EXPECT_FALSE(isBarred(t.state, "John Doe #"));
+}
+
+struct Admission : ::testing::Test {
+  TestGame t{0};
+  bool admit(std::string_view identity, bool barred = false) { return admitCaller(t.game, identity, barred); }
+};
+
+TEST_F(Admission, ABarredCallerIsRefusedEvenWhenANationCarriesTheName) {
+  t.state.nation(4).setLeaderName("John Doe #1");
+  EXPECT_FALSE(admit("John Doe #1", true));
+  EXPECT_EQ(t.terminal.lines()[0], "You'll have to wait until the next game starts, sorry.");
+  EXPECT_EQ(t.state.playerNation, 0);
+}
+
+TEST_F(Admission, AReturningRulerGetsTheLastNationCarryingTheName) {
+  t.state.nation(4).setLeaderName("John Doe #1");
+  t.state.nation(9).setLeaderName("John Doe #1");
+  EXPECT_TRUE(admit("John Doe #1"));
+  EXPECT_EQ(t.state.playerNation, 9);
+  EXPECT_EQ(t.terminal.output, "");
+}
+
+TEST_F(Admission, ANewCallerIsOfferedTheFirstLeaderlessNationWithItsRegions) {
+  t.state.nation(1).setLeaderName("Ann Smith #1");
+  t.state.nation(2).setLeaderName("NOBODY");
+  t.terminal.type("y");
+  EXPECT_TRUE(admit("John Doe #1"));
+  EXPECT_EQ(t.state.playerNation, 3);
+  EXPECT_EQ(t.state.nation(3).leaderName(), "John Doe #1");
+  EXPECT_EQ(t.terminal.output,
+            "{clear}{c15}NationC is leaderless, and controls the following regions:\r{c7}\n\r{c7}\n"
+            "{c2}   Region9\r{c7}\n{c2}   Region10\r{c7}\n{c2}   Region11\r{c7}\n{c2}   Region12\r{c7}\n"
+            "\r{c7}\n{c7}{c7}Do you wish to take control of it? {c3}Yes\r{c7}\n");
+}
+
+TEST_F(Admission, ALeaderlessNationWithoutRegionsIsOfferedWithAnEmptyList) {
+  for (int r = 1; r <= 4; ++r) t.state.region(r).setOwner(2);
+  t.terminal.type("\r");
+  EXPECT_FALSE(admit("John Doe #1"));
+  auto lines = t.terminal.lines();
+  EXPECT_EQ(lines[0], "NationA is leaderless, and controls the following regions:");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "Do you wish to take control of it? No");
+  EXPECT_EQ(lines[4], "Beggars can't be choosers. . . ");
+  EXPECT_EQ(t.state.nation(1).leaderName(), "&&&");
+}
+
+TEST_F(Admission, WhenEveryNationIsTakenTheCallerIsTurnedAway) {
+  for (int n = 1; n <= kNations; ++n) t.state.nation(n).setLeaderName(n == 5 ? "NOBODY" : "Someone #1");
+  EXPECT_FALSE(admit("John Doe #1"));
+  EXPECT_EQ(t.terminal.lines()[0], "Sorry, all twenty nations are taken.  Try again some other time.");
+}
+
+TEST_F(Admission, MendedALongIdentityMatchesTheTwentyFiveCharactersItWasStoredAs) {
+  std::string identity = callerIdentity("BARTHOLOMEW FITZWILLIAM-S");  // 28 characters
+  ASSERT_EQ(identity.size(), 28u);
+  t.terminal.type("y");
+  ASSERT_TRUE(admit(identity));
+  EXPECT_EQ(t.state.playerNation, 1);
+  EXPECT_EQ(t.state.nation(1).leaderName(), "Bartholomew Fitzwilliam-S");
+
+  t.state.playerNation = 0;
+  t.terminal.clearRecord();
+  EXPECT_TRUE(admit(identity));  // no second offer
+  EXPECT_EQ(t.state.playerNation, 1);
+  EXPECT_EQ(t.terminal.output, "");
+}
+
+TEST(DeliverMessages, ShowsAndFreesTheRecipientsMessagesInFileOrder) {
+  TestGame t;
+  sendMessage(t.state, "We come in peace.", 3, 1);
+  sendMessage(t.state, "Not for you.", 3, 2);
+  sendMessage(t.state, "Region1 revolted.", kNoSender, 1);
+  deliverMessages(t.game, 1);
+  EXPECT_EQ(t.terminal.lines(), (std::vector<std::string>{"Message from NationC:", "We come in peace.", "-----",
+                                                          "Region1 revolted.", "-----", ""}));
+  auto messages = readMessages(t.state);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].recipient(), 0);
+  EXPECT_EQ(messages[1].recipient(), 2);
+  EXPECT_EQ(messages[2].recipient(), 0);
+
+  t.terminal.clearRecord();
+  deliverMessages(t.game, 1);
+  EXPECT_EQ(t.terminal.output, "");
+}
+
+}  // namespace
+}  // namespace realm

@@ -1,0 +1,116 @@
+#include "play/visit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/runtime_error.hpp"
+#include "support/fixture.hpp"
+#include "world/side_stores.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+namespace {
+
+std::vector<char> fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Visit : ::testing::Test {
+  testing::TestGame t{0};
+
+  // Runs the visit to its end; returns the exit code it ended with.
+  int play(std::string_view keys) {
+    t.terminal.type(keys);
+    try {
+      runVisit(t.game);
+    } catch (const ProgramExit& end) {
+      return end.code();
+    }
+  }
+  GameState saved() {
+    GameState state;
+    state.directory = t.state.directory;
+    loadWorld(state, nullptr);
+    return state;
+  }
+};
+
+TEST_F(Visit, ANewRulerTakesANationReadsTheMenuAndQuitsWithASave) {
+  sendMessage(t.state, "Welcome to the world.", kNoSender, 1);
+  // title pause, take NationA, the "?" list, help, an ignored F, Q then
+  // "not sure", Q and yes.
+  EXPECT_EQ(play("xy?hfqnqy"), 0);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+
+  auto lines = t.terminal.lines();
+  auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  // The loading line follows the erased pause mark on the cleared screen.
+  std::size_t loading = static_cast<std::size_t>(
+      std::find_if(lines.begin(), lines.end(),
+                   [](const std::string& line) { return line.ends_with("Standby, Loading Realmholds data files......."); }) -
+      lines.begin());
+  ASSERT_LT(loading, lines.size());
+  EXPECT_EQ(lines[loading + 1], "NationA is leaderless, and controls the following regions:");
+  EXPECT_LT(at("Welcome to the world."), at("JAN 2000"));
+  EXPECT_EQ(lines[static_cast<std::size_t>(at("JAN 2000")) + 1], "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ?");
+  EXPECT_LT(at("    [F]actories"), at("    [W]orld status"));
+  EXPECT_EQ(t.terminal.filesShown, std::vector<std::string>{"HELPB"});
+  EXPECT_EQ(lines[lines.size() - 2], "* * * Saving * * *");
+  EXPECT_NE(t.terminal.output.find("Q\r{c7}\n{c7}Are you sure? {c3}No\r{c7}\n"), std::string::npos);
+
+  GameState after = saved();
+  EXPECT_EQ(after.nation(1).leaderName(), "John Doe #1");
+  EXPECT_EQ(readMessages(after)[0].recipient(), 0);
+}
+
+TEST_F(Visit, TheTitleShowsTheBannerInWhiteAndPausesOnRowTwentyFour) {
+  play("xy" "qy");
+  auto lines = t.terminal.lines();
+  // Seven empty lines, five of banner, one empty, three credits, then
+  // empty lines up to row 24 where the pause mark sits.
+  ASSERT_GT(lines.size(), 24u);
+  for (int row = 0; row < 7; ++row) EXPECT_EQ(lines[static_cast<std::size_t>(row)], "") << row;
+  EXPECT_NE(lines[7].find("/"), std::string::npos);
+  EXPECT_EQ(lines[12], "");
+  EXPECT_EQ(lines[23].substr(0, 5), "(-*-)");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 79u);
+  EXPECT_TRUE(t.terminal.output.starts_with(
+      "{clear}\r{c7}\n\r{c7}\n\r{c7}\n\r{c7}\n\r{c7}\n\r{c7}\n\r{c7}\n{c15}      ////"));
+}
+
+TEST_F(Visit, ARefusedCallerEndsWithTheWorldWrittenBackUnchanged) {
+  for (int n = 1; n <= kNations; ++n) t.state.nation(n).setLeaderName("Someone #1");
+  saveWorld(t.state);
+  auto nations = fileBytes(t.state.file(kNationsFile));
+  auto world = fileBytes(t.state.file(kWorldFile));
+  EXPECT_EQ(play("x"), 0);
+  auto lines = t.terminal.lines();
+  EXPECT_EQ(lines[lines.size() - 3], "Sorry, all twenty nations are taken.  Try again some other time.");
+  EXPECT_EQ(lines[lines.size() - 2], "* * * Saving * * *");
+  EXPECT_EQ(fileBytes(t.state.file(kNationsFile)), nations);
+  EXPECT_EQ(fileBytes(t.state.file(kWorldFile)), world);
+}
+
+TEST_F(Visit, AVisitCutOffBeforeQuittingLeavesTheWorldFilesAsTheyWere) {
+  auto nations = fileBytes(t.state.file(kNationsFile));
+  t.terminal.type("xy");
+  EXPECT_THROW(runVisit(t.game), testing::ScriptExhausted);
+  EXPECT_EQ(fileBytes(t.state.file(kNationsFile)), nations);
+}
+
+TEST_F(Visit, AMissingMessageStoreStopsRightAfterAdmission) {
+  std::filesystem::remove(t.state.file(kMessagesFile));
+  t.terminal.type("xy");
+  try {
+    runVisit(t.game);
+    FAIL();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), 2);
+  }
+}
+
+}  // namespace
+}  // namespace realm
