@@ -3,11 +3,18 @@
 namespace realm {
 
 void runDepartmentLoop(Game& game, const DepartmentMenu& menu) {
+  runDepartmentLoop(game, menu, nullptr);
+}
+
+void runDepartmentLoop(Game& game, const DepartmentMenu& menu, std::string (*promptText)(Game&)) {
   Console& con = game.console;
   con.clearScreen();
   for (;;) {
     con.newLine();
-    con.menuPrompt(menu.prompt);
+    if (promptText)
+      con.menuPrompt(promptText(game));
+    else
+      con.menuPrompt(menu.prompt);
     char key = con.readMenuKey(menu.keys);
     if (key == 'Q') return;
     if (key == '?') {

@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/game.hpp"
@@ -26,5 +27,8 @@ struct DepartmentMenu {
 // newLine, the prompt, one key of the set, its command, and commandAborted
 // cleared. "?" lists the choices with printListLine; "H" shows the help file.
 void runDepartmentLoop(Game& game, const DepartmentMenu& menu);
+// The same for a department whose prompt changes while it runs: the prompt
+// is `promptText(game)`, asked anew before every key.
+void runDepartmentLoop(Game& game, const DepartmentMenu& menu, std::string (*promptText)(Game&));
 
 }  // namespace realm
