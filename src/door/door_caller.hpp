@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.hpp"
+
+// The door kit's record of the current caller and line: one for the whole
+// run, zero, false or empty at the start, filled once by the start-up (from
+// the drop file, the local-mode questions or the maintenance pseudo-caller)
+// and afterwards changed only by the sysop's time keys (timeCredit).
+
+namespace realm {
+
+inline constexpr std::size_t kCallerNameLength = 30;
+
+struct DoorCaller {
+  std::string firstName;         // at most 30 characters
+  std::string lastName;          // at most 30 characters
+  std::int16_t baudRate = 0;     // line speed; 0 when the drop file gives none
+  std::uint8_t comPort = 0;      // 0..4; the configured port unless the drop file names one
+  std::int16_t timeAllowed = 0;  // minutes the caller may stay
+  // 1 plain text, 2 graphics without ANSI colour ("G" files), 3 ANSI colour
+  // ("C" files), 4 ANSI colour with the "M" files.
+  std::int16_t graphicsLevel = 0;
+  std::uint16_t accessLevel = 0;  // security level
+  std::uint8_t nodeNumber = 0;    // node of a multi-line BBS (DORINFO file name)
+  bool localMode = false;         // no caller's line: the sysop plays at the keyboard
+  bool ansiCapable = false;       // graphicsLevel >= 3, computed once at start-up
+  std::int16_t timeCredit = 0;    // the sysop's adjustment in minutes
+  TimeOfDay visitStart{};         // time of day the visit began
+
+  bool operator==(const DoorCaller&) const = default;
+};
+
+}  // namespace realm
