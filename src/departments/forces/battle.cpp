@@ -1,6 +1,80 @@
 #include "departments/forces/battle.hpp"
 
+#include <string>
+
+#include "console/format/number_format.hpp"
+#include "world/arithmetic.hpp"
+
 namespace realm {
+
+namespace {
+
+std::string number(double value) { return formatNumber(value, 0); }
+
+double& at(ForceArray& forces, int k) { return forces[static_cast<std::size_t>(k)]; }
+
+double strength(const ForceArray& f) {
+  return forceStrength(f[kTroops], f[kTanks], f[kPlanes], f[kShips]);
+}
+
+// A loss drawn from `count` units at `rate` percent; a fresh draw at every call.
+double randomLoss(Game& game, double count, double rate) {
+  return wholePart(game.random.real() * count * rate / 100);
+}
+
+// Losses one side inflicts: the three terms in the order troops, tanks,
+// planes, each with its own draw.
+double inflicted(Game& game, const ForceArray& from, double troopRate, double tankRate,
+                 double planeRate) {
+  double troops = randomLoss(game, from[kTroops], troopRate);
+  double tanks = randomLoss(game, from[kTanks], tankRate);
+  double planes = randomLoss(game, from[kPlanes], planeRate);
+  return troops + tanks + planes;
+}
+
+void showArmy(Game& game, std::string_view start, const ForceArray& f) {
+  Console& con = game.console;
+  con.print(std::string(start) + number(f[kTroops]) + " troop(s), ");
+  con.printLine(number(f[kTanks]) + " tank(s), and " + number(f[kPlanes]) + " plane(s) left.");
+  con.printLine("(Total strength:  " + number(strength(f)) + ")");
+}
+
+bool askContinue(Game& game) {
+  game.console.question("Continue the attack? ");
+  return game.console.askYesNo();
+}
+
+// One land round: losses from the units at the start of the round, then the
+// state of both armies and, while the attacker is not yet winning, the
+// continue question.
+void fightLandRound(Game& game, ForceArray& a, ForceArray& d, double f) {
+  game.console.printLine("Your army attacks the enemy forces.");
+  double aPlanes = truncMin(inflicted(game, d, 0.1 * f, 0.5 * f, 3 * f), a[kPlanes]);
+  double dPlanes = truncMin(inflicted(game, a, 0.1, 0.5, 3) + 1, d[kPlanes]);
+  double aTanks = truncMin(inflicted(game, d, 0.02 * f, 2 * f, 4 * f), a[kTanks]);
+  double dTanks = truncMin(inflicted(game, a, 0.02, 2, 4) + 1, d[kTanks]);
+  double aTroops = truncMin(inflicted(game, d, 4 * f, 25 * f, 100 * f), a[kTroops]);
+  double dTroops = truncMin(inflicted(game, a, 4, 25, 100) + 1, d[kTroops]);
+  // Intended: the weight 2 of an attack on rebels also spares the attacker
+  // the one unit of every kind that a side otherwise always loses.
+  if (f != 2) {
+    aPlanes = truncMin(aPlanes + 1, a[kPlanes]);
+    aTanks = truncMin(aTanks + 1, a[kTanks]);
+    aTroops = truncMin(aTroops + 1, a[kTroops]);
+  }
+  at(a, kPlanes) -= aPlanes;
+  at(a, kTanks) -= aTanks;
+  at(a, kTroops) -= aTroops;
+  at(d, kPlanes) -= dPlanes;
+  at(d, kTanks) -= dTanks;
+  at(d, kTroops) -= dTroops;
+  showArmy(game, "Your army has ", a);
+  showArmy(game, "The enemy army has ", d);
+  game.lastAnswer = true;
+  if (5 * f * strength(d) > strength(a)) game.lastAnswer = askContinue(game);
+}
+
+}  // namespace
 
 ForceArray nationForces(const NationRecord& nation) {
   ForceArray forces{};
@@ -22,8 +96,53 @@ void storeRegionRebels(RegionRecord& region, const ForceArray& forces) {
   for (int k = kTroops; k <= kShips; ++k) region.setRebelForce(k, forces[static_cast<std::size_t>(k)]);
 }
 
-// Placeholders until the battle engine is built.
-void fightBattle(Game& game, ForceArray&, ForceArray&, double) { game.battleOutcome = 0; }
-void navalBattle(Game& game, double&, double&, double) { game.lastAnswer = false; }
+void fightBattle(Game& game, ForceArray& attacker, ForceArray& defender, double defenderFactor) {
+  Console& con = game.console;
+  const double f = defenderFactor;
+  game.lastAnswer = true;
+  double ratio = attacker[kPlanes] / (defender[kPlanes] + 1);
+  if (attacker[kShips] > 0 && defender[kShips] > 0)
+    navalBattle(game, at(attacker, kShips), at(defender, kShips), ratio);
+  if (game.lastAnswer && attacker[kShips] > 0.5) con.printLine("The enemy fleet is vanquished.");
+  if (!(attacker[kShips] >= 10 && game.lastAnswer)) {
+    con.printLine(
+        "You must have a fleet of at least 10 ships with a 2-1 fleet ratio for a mainland attack");
+    game.battleOutcome = 0;
+    return;
+  }
+  for (;;) {
+    fightLandRound(game, attacker, defender, f);
+    bool armyGone = attacker[kTroops] <= 0 && attacker[kTanks] <= 0 && attacker[kPlanes] <= 0;
+    if (armyGone || strength(attacker) > 5 * f * strength(defender) || !game.lastAnswer) break;
+  }
+  // Intended: the defeat test leaves out the defender's weight; only the
+  // victory test uses it.
+  if (5 * strength(defender) > strength(attacker))
+    game.battleOutcome = 2;
+  else if (5 * f * strength(defender) < strength(attacker))
+    game.battleOutcome = 1;
+  else
+    game.battleOutcome = 0;
+}
+
+void navalBattle(Game& game, double& ownShips, double& enemyShips, double airCoverRatio) {
+  Console& con = game.console;
+  con.printLine("Air cover ratio is " + number(airCoverRatio * 100) + "%");
+  double cover = airCoverRatio + (1 - airCoverRatio) / 2;
+  if (ownShips <= 0 || enemyShips <= 0) return;
+  for (;;) {
+    con.printLine("Your navy of " + number(ownShips) + " ships attacks the enemy fleet of " +
+                  number(enemyShips) + " ships.");
+    double ownLost = truncMin(randomLoss(game, enemyShips, 30) + 1, ownShips);
+    double enemyLost = truncMin(randomLoss(game, ownShips, 20) * cover + 1, enemyShips);
+    ownShips -= ownLost;
+    enemyShips -= enemyLost;
+    con.printLine("Your fleet lost " + number(ownLost) + " ship(s).");
+    con.printLine("The enemy navy lost " + number(enemyLost) + " ship(s).");
+    game.lastAnswer = true;
+    if (ownShips > 0 && enemyShips > 0) game.lastAnswer = askContinue(game);
+    if (ownShips <= 0 || enemyShips <= 0 || ownShips > 2 * enemyShips || !game.lastAnswer) break;
+  }
+}
 
 }  // namespace realm
