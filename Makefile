@@ -1,12 +1,13 @@
 # The two commands of the README: `make play` and `make test`.
 BUILD      ?= build
 TEST_BUILD ?= build-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME  ?= 60
 GAME       ?= game
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PACKAGES   := cmake ninja-build g++ libgtest-dev libgmock-dev
 
-.PHONY: play test deps build build-test clean
+.PHONY: play test fuzz deps build build-test build-fuzz clean
 
 # Installs what a fresh machine lacks (Debian packages).
 deps:
@@ -16,6 +17,9 @@ deps:
 	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
 	[ -f /usr/include/gmock/gmock.h ] || missing="$$missing libgmock-dev"; \
+	command -v clang++ >/dev/null 2>&1 || missing="$$missing clang"; \
+	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || \
+	  missing="$$missing libclang-rt-dev"; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get install -y $$missing || { $(SUDO) apt-get update && $(SUDO) apt-get install -y $$missing; }; \
@@ -29,6 +33,12 @@ build-test: deps
 	@[ -f $(TEST_BUILD)/build.ninja ] || cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DREALM_SANITIZE=ON -DREALM_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
+# The fuzz targets, built with clang's libFuzzer and the sanitizers.
+build-fuzz: deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREALM_FUZZ=ON -DREALM_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
 # A demo game in $(GAME)/ is made once; later runs continue it.
 play: build
 	@if [ ! -f $(GAME)/NATIONS.RLM ]; then \
@@ -36,8 +46,13 @@ play: build
 	fi
 	cd $(GAME) && ../$(BUILD)/realmholds /L
 
-test: build-test
+test: build-test build-fuzz
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	fuzz/run.sh $(FUZZ_BUILD) 3
+
+# Every fuzz target for FUZZ_TIME seconds each.
+fuzz: build-fuzz
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
