@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "console/format/number_format.hpp"
 #include "console/game.hpp"
+#include "console/sysop_word.hpp"
 #include "door/stdio_terminal.hpp"
 #include "platform/clock.hpp"
 #include "platform/random.hpp"
@@ -41,7 +42,7 @@ int main() {
     Console console(terminal);
     GameState state;
     Game game{state, console, random, clock};
-    if (const char* word = std::getenv("REALMHOLDS_SYSOP_WORD")) game.sysopWord = word;
+    game.sysopWord = sysopWordFrom(std::getenv("REALMHOLDS_SYSOP_WORD"));
     runVisit(game);
   } catch (const ProgramExit& end) {
     return end.code();

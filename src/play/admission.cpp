@@ -6,22 +6,6 @@
 
 namespace realm {
 
-std::string callerIdentity(std::string_view displayName) {
-  std::string identity;
-  bool inWord = false;
-  for (char c : displayName) {
-    auto code = static_cast<unsigned char>(c);
-    if (code > 64) {
-      if (inWord && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      inWord = true;
-    } else {
-      inWord = false;
-    }
-    identity.push_back(c);
-  }
-  return identity + " #1";
-}
-
 bool isBarred(const GameState& state, std::string_view identity) {
   for (const auto& bytes : readAllRecords(state.file(kTrashcanFile), TrashcanRecord::kSize)) {
     TrashcanRecord record;

@@ -2,13 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/caller_identity.hpp"
 #include "console/game.hpp"
 
 namespace realm {
-
-// The caller identity: the display name with every letter after the first
-// of a word lowered (a character of code 64 or below ends a word), then " #1".
-std::string callerIdentity(std::string_view displayName);
 
 // True when TRASHCAN.RLM holds exactly this identity.
 bool isBarred(const GameState& state, std::string_view identity);
