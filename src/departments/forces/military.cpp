@@ -1,8 +1,257 @@
 #include "departments/forces/military.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/menu.hpp"
+#include "console/numbers.hpp"
+#include "departments/civil/economy_shared.hpp"
+#include "departments/civil/picker.hpp"
+#include "departments/forces/attack.hpp"
+#include "departments/forces/weapon_tables.hpp"
+#include "world/arithmetic.hpp"
+#include "world/side_stores.hpp"
+
 namespace realm {
 
-// Placeholder until this department is built: returns to the menu.
-void runMilitaryDepartment(Game& /*game*/) {}
+namespace {
+
+std::string number(double value) { return formatNumber(value, 0); }
+
+std::string weaponName(int kind) { return std::string(weaponNames[static_cast<std::size_t>(kind)]); }
+
+// The four commodities weapons are made of, in cost order.
+constexpr std::array<int, 4> kMaterials = {kMetals, kNonmetals, kIndustry, kTechnology};
+
+std::array<int, 4> materialCosts(int kind) {
+  const ConventionalCost& cost = conventionalCosts[static_cast<std::size_t>(kind)];
+  return {cost.metals, cost.nonmetals, cost.industry, cost.technology};
+}
+
+void showBuildCosts(Game& game) {
+  Console& con = game.console;
+  const NationRecord& nation = game.player();
+  con.printLine("                     [cost/weapon]");
+  con.printLine("  Weapon   Owned   MET   NON   IND   TEC   Money (millions of $)");
+  con.printLine("  ======   =====   ===   ===   ===   ===   =====");
+  for (int k = kTanks; k <= kShips; ++k) {
+    const ConventionalCost& cost = conventionalCosts[static_cast<std::size_t>(k)];
+    con.printLine(padLeft(weaponLabels[static_cast<std::size_t>(k)], 8) +
+                  formatNumber(nation.force(k), 8) + formatNumber(cost.metals, 6) +
+                  formatNumber(cost.nonmetals, 6) + formatNumber(cost.industry, 6) +
+                  formatNumber(cost.technology, 6) + formatNumber(cost.millions, 8));
+  }
+  con.printLine("or [Q]uit");
+}
+
+// The kind chosen at "Build what", or 0 for Q.
+int chooseKindToBuild(Game& game) {
+  Console& con = game.console;
+  for (;;) {
+    con.menuPrompt("Build what [T,P,Q,S,?] ");
+    switch (con.readMenuKey("TPQS?")) {
+      case 'T': return kTanks;
+      case 'P': return kPlanes;
+      case 'S': return kShips;
+      case 'Q': return 0;
+      default: showBuildCosts(game); break;
+    }
+  }
+}
+
+constexpr std::array<std::string_view, 10> kMilitaryChoices = {
+    "    [A]ttack enemy region",       "    [B]uild weapons",     "    [D]estroy weapons",
+    "    [E]mbargo levels",            "    [H]elp",              "    attack embargoing [N]avies",
+    "    [Q]uit to main menu",         "    air[S]trike enemy region",
+    "    change [T]roop size",         "    [V]iew military",
+};
+
+constexpr std::array<MenuCommand, 8> kMilitaryCommands = {{
+    {'A', attackRegion},
+    {'B', buildWeapons},
+    {'D', destroyWeapons},
+    {'E', setEmbargo},
+    {'N', breakEmbargo},
+    {'S', airStrike},
+    {'T', changeTroopSize},
+    {'V', viewMilitary},
+}};
+
+constexpr DepartmentMenu kMilitaryMenu{"Military command [A,B,D,E,H,N,Q,S,T,V,?] ", "ABDHENQSTV?",
+                                       kMilitaryChoices, "HELPM", kMilitaryCommands};
+
+}  // namespace
+
+void runMilitaryDepartment(Game& game) { runDepartmentLoop(game, kMilitaryMenu); }
+
+void buildWeapons(Game& game) {
+  Console& con = game.console;
+  if (!checkDebtLimit(game)) return;
+  NationRecord& nation = game.player();
+  do {
+    showTreasury(game);
+    showNationalStockpile(game);
+    int kind = chooseKindToBuild(game);
+    if (kind == 0) return;
+    std::string name = weaponName(kind);
+    std::array<int, 4> costs = materialCosts(kind);
+    double most = nation.domesticStockpile(kMaterials[0]) / costs[0];
+    for (std::size_t i = 1; i < kMaterials.size(); ++i)
+      most = truncMin(most, nation.domesticStockpile(kMaterials[i]) / costs[i]);
+    if (most > 0) {
+      con.question("How many " + name + " do you wish to build? ");
+      double units = 0;
+      askNumber(game, units, 0, most);
+      if (game.commandAborted) return;
+      for (std::size_t i = 0; i < kMaterials.size(); ++i)
+        nation.setDomesticStockpile(kMaterials[i],
+                                    nation.domesticStockpile(kMaterials[i]) - units * costs[i]);
+      nation.setForce(kind, nation.force(kind) + units);
+      // Intended: money never limits the number built; the treasury may go
+      // into debt by the price.
+      nation.setTreasury(nation.treasury() -
+                         units * conventionalCosts[static_cast<std::size_t>(kind)].millions * 1000000);
+    } else {
+      con.printLine("Not enough commodities available to build " + name + ".");
+    }
+    con.question("Build more weapons? ");
+  } while (con.askYesNo());
+}
+
+void destroyWeapons(Game& game) {
+  Console& con = game.console;
+  NationRecord& nation = game.player();
+  for (int kind = kTanks; kind <= kShips; ++kind) {
+    std::string name = weaponName(kind);
+    double owned = nation.force(kind);
+    con.printLine(nation.nationName() + " has " + number(owned) + " " + name);
+    con.question("Destroy how many? ");
+    double units = 0;
+    askNumber(game, units, 0, owned);
+    if (game.commandAborted) return;
+    if (units <= 0) continue;
+    std::array<int, 4> costs = materialCosts(kind);
+    std::array<double, 4> salvage{};
+    for (std::size_t i = 0; i < salvage.size(); ++i) salvage[i] = costs[i] * units / 2;
+    con.printLine("Salvage value:");
+    con.printLine("MET: " + number(salvage[0]) + " NON:" + number(salvage[1]) +
+                  " IND:" + number(salvage[2]) + " TEC:" + number(salvage[3]));
+    con.question("Destroy the " + name + "?");
+    if (!con.askYesNo()) continue;
+    nation.setForce(kind, nation.force(kind) - units);
+    for (std::size_t i = 0; i < kMaterials.size(); ++i)
+      nation.setDomesticStockpile(kMaterials[i], nation.domesticStockpile(kMaterials[i]) + salvage[i]);
+  }
+}
+
+void setEmbargo(Game& game) {
+  Console& con = game.console;
+  NationRecord& nation = game.player();
+  double freeShips = nation.force(kShips);
+  int target = 0;
+  pickNation(game, "Change embargo on ", target, 'W', 'E');
+  if (game.commandAborted) return;
+  const std::string targetName = game.state.nation(target).nationName();
+  double current = nation.embargoShips(target);
+  con.printLine("You have " + number(freeShips) + " ships available in your navy.");
+  con.printLine("You have " + number(current) + " ships embargoing " + targetName);
+  con.question("How many ships do you want to embargo " + targetName + " with? ");
+  double ships = current;
+  askNumber(game, ships, 0, freeShips + current);
+  if (game.commandAborted) return;
+  nation.setEmbargoShips(target, ships);
+  nation.setForce(kShips, freeShips + current - ships);
+  if (current == 0 && ships > 0)
+    writeNews(game.state, nation.nationName() + " embargoed " + targetName);
+  else if (current > 0 && ships == 0)
+    writeNews(game.state, nation.nationName() + " lifted its embargo on " + targetName);
+}
+
+void airStrike(Game& game) {
+  Console& con = game.console;
+  GameState& state = game.state;
+  NationRecord& nation = game.player();
+  int r = 0;
+  game.reverseFilter = true;
+  pickRegion(game, "Bomb ", r, 'H', 'W');
+  if (game.commandAborted) return;
+  RegionRecord& region = state.region(r);
+  const NationRecord& target = state.nation(region.owner());
+  con.question("Use how many planes, up to " + number(nation.force(kPlanes)) + "? ");
+  double planes = 0;
+  askNumber(game, planes, 0, nation.force(kPlanes));
+  if (game.commandAborted || planes == 0) return;
+  con.menuPrompt("[P]opulation centers or [F]actories? ");
+  char aim = con.readMenuKey("PFQ");
+  if (aim == 'Q') return;
+  con.printLine("Encountering enemy air defenses...");
+  double lost = wholePart(game.random.real() * planes);
+  if (target.force(kPlanes) < nation.force(kPlanes)) lost = lost / 2;
+  if (target.force(kPlanes) < 3) lost = lost / 2;
+  lost = truncMin(lost, planes) + 1;
+  con.print("You lost " + number(lost) + " plane(s) in the raid...");
+  nation.setForce(kPlanes, nation.force(kPlanes) - lost);
+  planes -= lost;
+  if (planes == 0) {
+    con.printLine("No planes left to bomb with.");
+    return;
+  }
+  // Intended: a raid writes no news, sends no message and leaves the world
+  // population as it was until its next recomputation.
+  if (aim == 'P') {
+    double percent = truncMin(100, planes);
+    double people = nearest(region.men() + region.womenAndKids());
+    double drawn = game.random.below(clampToInt(people));
+    double killed = wholePart(drawn * percent / 100);
+    con.printLine("but killed " + number(killed) + " people!");
+    // Mended: the dead were taken two thirds from the women and children and
+    // one third from the men whatever their numbers, so a region of few men
+    // could be left with fewer than none; neither figure now falls below 0.
+    region.setWomenAndKids(std::max(0.0, region.womenAndKids() - nearest(2 * killed / 3)));
+    region.setMen(std::max(0.0, region.men() - nearest(killed / 3)));
+  } else {
+    int commodity = game.random.below(kCommodities) + 1;
+    double strikes = game.random.below(10) + 1;
+    double points = truncMin(planes / 3, strikes) + 1;
+    double cut = truncMin(points, region.development(commodity));
+    con.printLine("but reduced production of " +
+                  std::string(kCommodityNames[static_cast<std::size_t>(commodity)]) + " by " +
+                  number(cut) + " units!");
+    region.setDevelopment(commodity, region.development(commodity) - cut);
+  }
+}
+
+void changeTroopSize(Game& game) {
+  Console& con = game.console;
+  NationRecord& nation = game.player();
+  int r = 0;
+  pickRegion(game, "Transfer soldiers to/from ", r, 'S', 'T');
+  if (game.commandAborted) return;
+  RegionRecord& region = game.state.region(r);
+  con.printLine("Army has " + number(nation.troops()) + " men in it.");
+  con.printLine(region.regionName() + " has " + number(region.men()) + " eligible men.");
+  con.printLine("(Positive for draft, negative for discharge)");
+  con.question("How many soldiers do you wish to transfer? ");
+  double soldiers = 0;
+  askNumber(game, soldiers, -nation.troops(), region.men());
+  if (game.commandAborted) return;
+  nation.setForce(kTroops, nation.troops() + soldiers);
+  region.setMen(region.men() - soldiers);
+  con.printLine("Army now has " + number(nation.troops()) + " men in it.");
+  con.printLine(region.regionName() + " now has " + number(region.men()) + " eligible men left in it.");
+}
+
+void viewMilitary(Game& game) {
+  Console& con = game.console;
+  const NationRecord& nation = game.player();
+  for (int k = kTroops; k <= kShips; ++k) con.printLine(weaponName(k) + ":  " + number(nation.force(k)));
+  con.printLine("Total strength:  " + number(nationForceStrength(nation)));
+  for (int j = 1; j <= kNations; ++j)
+    if (nation.embargoShips(j) > 0)
+      con.printLine("You have " + number(nation.embargoShips(j)) + " ships embargoing " +
+                    game.state.nation(j).nationName());
+}
 
 }  // namespace realm
