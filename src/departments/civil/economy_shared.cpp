@@ -1,12 +1,90 @@
 #include "departments/civil/economy_shared.hpp"
 
+#include <array>
+#include <string>
+
+#include "console/format/number_format.hpp"
+
 namespace realm {
 
-// Placeholders until the economy department is built.
-bool checkShipEmbargo(Game&) { return false; }
-bool checkDebtLimit(Game&) { return true; }
-void showTreasury(Game&) {}
-void showNationalStockpile(Game&) {}
-void chooseCommodity(Game& game, bool, int) { game.commandAborted = true; }
+namespace {
+
+constexpr double kDebtLimit = -20000000;
+
+std::string number(double value) { return formatNumber(value, 0); }
+
+}  // namespace
+
+bool checkShipEmbargo(Game& game) {
+  const GameState& state = game.state;
+  bool embargoed = false;
+  for (int n = 1; n <= kNations; ++n) {
+    double ships = state.nation(n).embargoShips(state.playerNation);
+    if (ships > 0) {
+      game.console.printLine(state.nation(n).nationName() + " is embargoing you with " + number(ships) +
+                             " ships.");
+      embargoed = true;
+    }
+  }
+  if (embargoed)
+    game.console.printLine("You may not trade or carry out attacks until all embargoing ships are destroyed.");
+  return embargoed;
+}
+
+bool checkDebtLimit(Game& game) {
+  if (game.player().treasury() < kDebtLimit) {
+    game.console.printLine("You have a debt in excess of $20,000,000. You cannot buy anymore.");
+    return false;
+  }
+  return true;
+}
+
+void showTreasury(Game& game) {
+  double treasury = game.player().treasury();
+  if (treasury > 0)
+    game.console.printLine("You have $" + number(treasury) + ".");
+  else
+    game.console.printLine("You are $" + number(-treasury) + " in debt.");
+}
+
+void showNationalStockpile(Game& game) {
+  Console& con = game.console;
+  con.print("Your national stockpile contains");
+  for (int k = 1; k <= kCommodities; ++k)
+    con.print(" [" + number(game.player().domesticStockpile(k)) + " " +
+              std::string(kCommodityNames[static_cast<std::size_t>(k)].substr(0, 3)) + "] ");
+  con.newLine();
+}
+
+void chooseCommodity(Game& game, bool detailed, int region) {
+  Console& con = game.console;
+  static constexpr std::string_view kKeys = "AEMNIT";
+  for (;;) {
+    con.menuPrompt("which commodity [A,E,M,N,I,T,Q,?] ");
+    char key = con.readMenuKey("AEMNIT?Q");
+    if (key == 'Q') {
+      game.commandAborted = true;
+      return;
+    }
+    if (key != '?') {
+      game.currentCommodity = static_cast<int>(kKeys.find(key)) + 1;
+      return;
+    }
+    if (!detailed) {
+      for (std::string_view line :
+           {"[A]griculture", "[E]nergy", "[M]etals", "[N]onmetals", "[I]ndustry", "[T]echnology", "[Q]uit"})
+        con.printListLine(line);
+      continue;
+    }
+    const RegionRecord& sectors = game.state.region(region);
+    con.printLine("            Commodity   Current Level   Price/Point   Credits");
+    con.printLine("            =========   =============   ===========   =======");
+    for (int k = 1; k <= kCommodities; ++k) {
+      auto index = static_cast<std::size_t>(k);
+      con.printLine(padLeft(kCommodityNames[index], 21) + formatNumber(sectors.development(k), 16) +
+                    formatNumber(10 * kDevelopmentWorth[index], 14) + formatNumber(sectors.credits(k), 10));
+    }
+  }
+}
 
 }  // namespace realm
