@@ -7,7 +7,7 @@ GAME       ?= game
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test fuzz deps build build-test build-fuzz clean
+.PHONY: play test fuzz bench deps build build-test build-fuzz clean
 
 # Installs what a fresh machine lacks (Debian packages).
 deps:
@@ -49,6 +49,11 @@ play: build
 test: build-test build-fuzz
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	fuzz/run.sh $(FUZZ_BUILD) 3
+
+# Every benchmark, one line per figure, from the optimised build.
+bench: build
+	@for program in $(BUILD)/bench/*_bench; do $$program; done
+	@for script in bench/*.sh; do [ -x "$$script" ] && $$script $(BUILD); done; true
 
 # Every fuzz target for FUZZ_TIME seconds each.
 fuzz: build-fuzz

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/runtime_error.hpp"
 
@@ -87,6 +89,7 @@ long TypedFile::recordCount() const {
 }
 
 void TypedFile::read(long index, std::span<std::uint8_t> record) const {
+  // A span of several records reads them all in one go.
   std::size_t done = 0;
   off_t offset = static_cast<off_t>(index) * static_cast<off_t>(recordSize_);
   while (done < record.size()) {
@@ -98,6 +101,19 @@ void TypedFile::read(long index, std::span<std::uint8_t> record) const {
     }
     if (got == 0) throw RuntimeError(kShortRead, where(index));
     done += static_cast<std::size_t>(got);
+  }
+}
+
+void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const {
+  constexpr long kBlockRecords = 256;
+  long count = recordCount();
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockRecords) * recordSize_);
+  for (long first = 0; first < count; first += kBlockRecords) {
+    long inBlock = std::min(kBlockRecords, count - first);
+    std::span<std::uint8_t> bytes(block.data(), static_cast<std::size_t>(inBlock) * recordSize_);
+    read(first, bytes);
+    for (long i = 0; i < inBlock; ++i)
+      if (!visit(first + i, bytes.subspan(static_cast<std::size_t>(i) * recordSize_, recordSize_))) return;
   }
 }
 
@@ -118,11 +134,16 @@ void TypedFile::close() {
 std::vector<std::vector<std::uint8_t>> readAllRecords(const std::filesystem::path& path,
                                                       std::size_t recordSize) {
   TypedFile file = TypedFile::openExisting(path, recordSize);
-  long count = file.recordCount();
-  std::vector<std::vector<std::uint8_t>> records(static_cast<std::size_t>(count),
-                                                 std::vector<std::uint8_t>(recordSize));
-  for (long i = 0; i < count; ++i) file.read(i, records[static_cast<std::size_t>(i)]);
+  auto count = static_cast<std::size_t>(file.recordCount());
+  std::vector<std::uint8_t> bytes(count * recordSize);
+  if (count > 0) file.read(0, bytes);
   file.close();
+  std::vector<std::vector<std::uint8_t>> records;
+  records.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto first = bytes.begin() + static_cast<std::ptrdiff_t>(i * recordSize);
+    records.emplace_back(first, first + static_cast<std::ptrdiff_t>(recordSize));
+  }
   return records;
 }
 

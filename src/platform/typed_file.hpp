@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,8 +28,12 @@ class TypedFile {
 
   // Number of whole records in the file.
   long recordCount() const;
-  // Reads record `index` (0-based); a record past the end is a short read.
+  // Reads record `index` (0-based), or as many records from it as the span
+  // holds; a record past the end is a short read.
   void read(long index, std::span<std::uint8_t> record) const;
+  // Calls visit(index, record) for every record in file order, reading a
+  // block of records at a time; stops early when visit returns false.
+  void scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const;
   // Writes record `index` (0-based); index == recordCount() appends.
   void write(long index, std::span<const std::uint8_t> record);
   void append(std::span<const std::uint8_t> record) { write(recordCount(), record); }

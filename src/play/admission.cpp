@@ -17,22 +17,22 @@ bool isBarred(const GameState& state, std::string_view identity) {
 
 void deliverMessages(Game& game, int recipient) {
   TypedFile file = TypedFile::openExisting(game.state.file(kMessagesFile), MessageRecord::kSize);
-  long count = file.recordCount();
-  MessageRecord record;
   const MessageRecord freed;  // recipient 0; text and sender carry no meaning
-  for (long i = 0; i < count; ++i) {
-    file.read(i, record.bytes());
-    if (record.recipient() != recipient) continue;
+  file.scan([&](long index, std::span<const std::uint8_t> bytes) {
+    MessageRecord record;
+    std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
+    if (record.recipient() != recipient) return true;
     int sender = record.sender();
     if (sender != kNoSender) {
       if (sender < 1 || sender > kNations)
-        throw RuntimeError(kShortRead, std::string(kMessagesFile) + " record " + std::to_string(i + 1));
+        throw RuntimeError(kShortRead, std::string(kMessagesFile) + " record " + std::to_string(index + 1));
       game.console.printLine("Message from " + game.state.nation(sender).nationName() + ":");
     }
     game.console.printLine(record.text());
     game.console.printLine("-----");
-    file.write(i, freed.bytes());
-  }
+    file.write(index, freed.bytes());
+    return true;
+  });
   file.close();
 }
 

@@ -14,16 +14,14 @@ void sendMessage(const GameState& state, std::string_view text, int sender, int 
   outgoing.setSender(sender);
   outgoing.setRecipient(recipient);
   TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
-  long count = file.recordCount();
-  long slot = count;
-  MessageRecord existing;
-  for (long i = 0; i < count; ++i) {
-    file.read(i, existing.bytes());
-    if (existing.recipient() == kFreeRecord) {
-      slot = i;
-      break;
-    }
-  }
+  long slot = file.recordCount();
+  file.scan([&](long index, std::span<const std::uint8_t> bytes) {
+    MessageRecord existing;
+    std::copy(bytes.begin(), bytes.end(), existing.bytes().begin());
+    if (existing.recipient() != kFreeRecord) return true;
+    slot = index;
+    return false;
+  });
   file.write(slot, outgoing.bytes());
   file.close();
 }

@@ -1,0 +1,45 @@
+// One monthly turn on a full world made by the new-game generator.
+#include "measure.hpp"
+#include "console/console.hpp"
+#include "newgame/new_game.hpp"
+#include "turn/daily_maintenance.hpp"
+#include "world/world_files.hpp"
+
+namespace {
+
+// A clock whose calendar moves on one day at every look, so every call of
+// the maintenance is the first of a new day.
+class NewDayClock : public realm::Clock {
+ public:
+  realm::CalendarDate today() override {
+    ++day_;
+    return {2026, 1 + (day_ / 28) % 12, 1 + day_ % 28};
+  }
+  realm::TimeOfDay now() override { return system_.now(); }
+  void delay(int milliseconds) override { system_.delay(milliseconds); }
+  long long monotonicMs() override { return system_.monotonicMs(); }
+
+ private:
+  realm::SystemClock system_;
+  int day_ = 0;
+};
+
+}  // namespace
+
+int main() {
+  using namespace realm;
+  std::filesystem::path dir = bench::scratchDirectory();
+  writeNewGame(dir, 1);
+  GameState state;
+  state.directory = dir;
+  loadWorld(state, nullptr);
+  state.playerNation = 1;
+  bench::SilentTerminal terminal;
+  Console console(terminal);
+  SeededRandom random(1);
+  NewDayClock clock;
+  Game game(state, console, random, clock);
+  double turn = bench::meanMilliseconds(24, [&] { runDailyMaintenance(game); });
+  bench::report("monthly turn, full world", turn, "ms", "< 1 ms");
+  std::filesystem::remove_all(dir);
+}
