@@ -1,0 +1,70 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime_error.hpp"
+#include "support/fixture.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+namespace {
+
+// Every record of a saved generation carries the generation's number, so a
+// file mixing two saves shows.
+void markGeneration(GameState& state, int generation) {
+  for (int n = 1; n <= kNations; ++n) state.nation(n).setTreasury(generation);
+  for (int r = 1; r <= kRegions; ++r) state.region(r).setMen(generation);
+  state.world.setYear(generation);
+}
+
+// A child saves generation after generation and tells the parent through a
+// pipe as each one begins; the parent kills it with SIGKILL at the k-th
+// notice, for k varying over many rounds, and then loads what is on disk.
+TEST(KilledDuringSave, NeverLeavesAShortTornOrUnloadableWorld) {
+  testing::TempDir dir;
+  GameState state;
+  state.directory = dir.path();
+  testing::makeFixtureWorld(state);
+  markGeneration(state, 1);
+  saveWorld(state);
+
+  for (int round = 0; round < 40; ++round) {
+    int notices[2];
+    ASSERT_EQ(pipe(notices), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(notices[0]);
+      for (int generation = 2;; ++generation) {
+        markGeneration(state, generation);
+        char tick = 1;
+        if (write(notices[1], &tick, 1) != 1) _exit(1);
+        saveWorld(state);
+      }
+    }
+    close(notices[1]);
+    int wanted = 1 + round % 7;
+    char tick;
+    for (int seen = 0; seen < wanted && read(notices[0], &tick, 1) == 1;) ++seen;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(notices[0]);
+
+    GameState loaded;
+    loaded.directory = dir.path();
+    ASSERT_NO_THROW(loadWorld(loaded, nullptr)) << "round " << round;
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / kNationsFile), 20u * NationRecord::kSize);
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / kRegionsFile), 80u * RegionRecord::kSize);
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / kWorldFile), WorldRecord::kSize);
+    double nations = loaded.nation(1).treasury();
+    for (int n = 2; n <= kNations; ++n) ASSERT_EQ(loaded.nation(n).treasury(), nations) << "round " << round;
+    double regions = loaded.region(1).men();
+    for (int r = 2; r <= kRegions; ++r) ASSERT_EQ(loaded.region(r).men(), regions) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace realm
