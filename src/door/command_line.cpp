@@ -1,0 +1,65 @@
+#include "door/command_line.hpp"
+
+#include <array>
+
+#include "console/format/number_format.hpp"
+#include "door/door_text.hpp"
+
+namespace realm {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMaintenanceWords{
+    "/M", "/LIST", "/SCAN", "/DUMP", "/SIZEGRAPH", "/UTILGRAPH", "/POLL", "/SEND", "/GET", "/REQLIST", "/ATTACHLIST", "/HELP",
+};
+
+constexpr std::string_view kLineOption = "--line=";
+
+}  // namespace
+
+bool isMaintenanceWord(std::string_view parameter) {
+  std::string upper = upperCase(parameter);
+  for (std::string_view word : kMaintenanceWords)
+    if (upper == word) return true;
+  return false;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine result;
+  for (const std::string& argument : arguments) {
+    if (!argument.starts_with("--")) {
+      result.parameters.push_back(argument);
+      continue;
+    }
+    if (!argument.starts_with(kLineOption)) {
+      result.errors.push_back("Unknown option " + argument);
+      continue;
+    }
+    std::string_view value = std::string_view(argument).substr(kLineOption.size());
+    if (value.starts_with("fd:")) {
+      std::string_view number = value.substr(3);
+      long fd = textValue(number, 0, 1 << 20);
+      if (number.empty() || number[0] < '0' || number[0] > '9' || (fd == 0 && number != "0")) {
+        result.errors.push_back("Bad line descriptor in " + argument);
+        continue;
+      }
+      result.line = LineChoice{LineChoice::Kind::kDescriptor, static_cast<int>(fd), {}};
+    } else if (value.starts_with("/dev/") && value.size() > 5) {
+      result.line = LineChoice{LineChoice::Kind::kDevice, -1, std::string(value)};
+    } else {
+      result.errors.push_back("Bad line in " + argument + " (use --line=fd:N or --line=/dev/NAME)");
+    }
+  }
+  return result;
+}
+
+StartMode startMode(const std::vector<std::string>& parameters) {
+  if (parameters.empty()) return StartMode::kDropFile;
+  const std::string& first = parameters[0];
+  if (first == "/C" || first == "/c") return StartMode::kSetup;
+  if (first == "/L" || first == "/l") return StartMode::kLocal;
+  if (isMaintenanceWord(first)) return StartMode::kMaintenance;
+  return StartMode::kDropFile;
+}
+
+}  // namespace realm

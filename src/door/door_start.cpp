@@ -1,0 +1,102 @@
+#include "door/door_start.hpp"
+
+#include "console/format/number_format.hpp"
+#include "door/command_line.hpp"
+#include "door/door_config_io.hpp"
+#include "door/door_text.hpp"
+#include "door/drop_files.hpp"
+#include "door/setup_editor.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace realm {
+
+namespace {
+
+// "Please enter your ... name:", ">" and the typed line, cut and upper-cased.
+std::string askName(LocalConsole& local, const char* question) {
+  local.writeLine(question);
+  local.write(">");
+  return upperCase(cutText(local.readLine(), kCallerNameLength));
+}
+
+}  // namespace
+
+void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
+  auto number = [](long value) { return std::to_string(value); };
+  local.writeLine();
+  local.writeLine("Com port information");
+  local.writeLine("    Baud rate: " + number(caller.baudRate));
+  local.writeLine(std::string("        Local: ") + (caller.localMode ? "TRUE" : "FALSE"));
+  local.writeLine("     Graphics: " + number(caller.graphicsLevel));
+  local.writeLine("    Time left: " + number(caller.timeAllowed));
+  local.writeLine("     Com Port: " + number(caller.comPort));
+  local.writeLine("         User: " + caller.firstName + " " + caller.lastName);
+  local.writeLine(" Access level: " + number(caller.accessLevel));
+  local.writeLine();
+  clock.delay(1000);
+}
+
+void doorStart(DoorStart& start) {
+  DoorConfig& config = start.config;
+  DoorCaller& caller = start.caller;
+  LocalConsole& local = start.local;
+  const StartMode mode = startMode(start.parameters);
+
+  caller.nodeNumber = 0;
+  start.line.prepare();
+
+  local.clear();
+  local.writeLine(kBannerTitle);
+  local.writeLine(kBannerCredit);
+  local.writeLine();
+  local.writeLine("Initializing....");
+
+  readConfig(config, local, start.directory);
+  local.setColourDisplay(config.colourDisplay);
+  local.setForeground(config.foreground);
+  local.setBackground(config.background);
+  const int defaultForeground = config.foreground;
+  const int defaultBackground = config.background;
+
+  if (mode == StartMode::kSetup) {
+    setupEditor(config, local);
+    saveConfig(config, local, start.directory);
+    throw ProgramExit(0);
+  }
+
+  caller.visitStart = start.clock.now();
+  caller.comPort = static_cast<std::uint8_t>(config.comPort);
+
+  if (mode == StartMode::kDropFile) {
+    readDropFile(config.bbsType, start.parameters, caller, local, start.directory);
+    showComInfo(caller, local, start.clock);
+  } else if (mode == StartMode::kLocal) {
+    caller.localMode = true;
+    local.clear();
+    local.writeLine("Local mode operation enabled.");
+    local.writeLine();
+    caller.firstName = askName(local, "Please enter your first name:");
+    caller.lastName = askName(local, "Please enter your last name:");
+    caller.graphicsLevel = 3;
+    caller.timeAllowed = 120;
+    caller.accessLevel = 255;
+  }
+
+  start.line.setPortNumber(caller.comPort - 1);
+
+  if (mode == StartMode::kMaintenance) {
+    caller.localMode = true;
+    caller.firstName = "SYSTEM";
+    caller.lastName = "MAINT";
+    caller.timeAllowed = 120;
+    caller.graphicsLevel = 3;
+  }
+
+  caller.ansiCapable = caller.graphicsLevel >= 3;
+  if (!caller.localMode) start.line.openLine(caller.baudRate);
+  start.line.sendDefaultColours(defaultForeground, defaultBackground);
+  start.line.startOutput();
+  caller.timeCredit = 0;
+}
+
+}  // namespace realm

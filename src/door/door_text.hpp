@@ -1,0 +1,29 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Small text rules of the door kit: numbers read from text and cut names.
+
+namespace realm {
+
+// The run-time's conversion of a whole text to a number: an optional sign
+// and decimal digits, nothing else (no blanks), and the value within
+// lo..hi; anything else gives 0.
+long textValue(std::string_view text, long lo, long hi);
+// textValue for a 16-bit signed integer.
+inline int integerValue(std::string_view text) { return static_cast<int>(textValue(text, -32768, 32767)); }
+
+// A number read from a line of a text file: blanks and tabs before it are
+// skipped, then an optional sign and digits; the number must end the line
+// or be followed by a blank or tab (the rest of the line is dropped). Empty
+// when the line holds no number.
+std::optional<long> readLineNumber(std::string_view line);
+
+// The first `length` characters of a text.
+inline std::string cutText(std::string_view text, std::size_t length) {
+  return std::string(text.substr(0, length));
+}
+
+}  // namespace realm
