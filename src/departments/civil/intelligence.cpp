@@ -10,6 +10,7 @@
 #include "departments/civil/economy_shared.hpp"
 #include "departments/civil/picker.hpp"
 #include "departments/forces/nuclear_tables.hpp"
+#include "departments/forces/weapon_tables.hpp"
 #include "turn/region_unrest.hpp"
 #include "world/arithmetic.hpp"
 #include "world/side_stores.hpp"
@@ -17,9 +18,6 @@
 namespace realm {
 
 namespace {
-
-// The four conventional kinds, indexed like a nation's forces.
-constexpr std::array<std::string_view, 5> kForceNames = {"", "troops", "tanks", "planes", "ships"};
 
 constexpr double kHighestAccuracy = 99;
 constexpr double kAccuracyPointDollars = 1000;
@@ -129,7 +127,7 @@ void showEconomics(Game& game, int target) {
 void showMilitary(Game& game, int target) {
   const NationRecord& nation = game.state.nation(target);
   for (int k = kTroops; k <= kShips; ++k)
-    game.console.printLine(std::string(kForceNames[static_cast<std::size_t>(k)]) + ":  " +
+    game.console.printLine(std::string(weaponNames[static_cast<std::size_t>(k)]) + ":  " +
                            estimate(game, nation.force(k)));
   game.console.printLine("Total strength:  " + estimate(game, nationForceStrength(nation)));
 }
@@ -137,7 +135,7 @@ void showMilitary(Game& game, int target) {
 void showNuclearForces(Game& game, int target) {
   const NationRecord& nation = game.state.nation(target);
   for (int k = 1; k <= kNuclearKinds; ++k)
-    game.console.printLine(std::string(kNuclearWeaponNames[static_cast<std::size_t>(k)]) + ":  " +
+    game.console.printLine(std::string(nuclearWeaponNames[static_cast<std::size_t>(k)]) + ":  " +
                            estimate(game, nation.nuclearForce(k)));
   game.console.printLine("Defense:  " + estimate(game, nation.nuclearDefense()) + "%");
 }
@@ -219,7 +217,7 @@ void sendArmsToRebels(Game& game) {
   if (game.commandAborted) return;
   RegionRecord& region = state.region(r);
   for (int k = kTroops; k <= kShips; ++k) {
-    std::string name(kForceNames[static_cast<std::size_t>(k)]);
+    std::string name(weaponNames[static_cast<std::size_t>(k)]);
     con.printLine("Rebels currently have " + number(region.rebelForce(k)) + " " + name);
     con.printLine("You currently have " + number(player.force(k)) + " " + name);
     con.question("Send how many " + name + "? ");

@@ -40,7 +40,7 @@ void launchRetaliation(Game& game, int j, double level, double& vulnerable, doub
   for (int k = 1; k <= kNuclearKinds; ++k) {
     double fired = wholePart(share * nation.nuclearForce(k));
     nation.setNuclearForce(k, nation.nuclearForce(k) - fired);
-    double warheads = fired * kWarheadsPerUnit[static_cast<std::size_t>(k)];
+    double warheads = fired * warheadsPerUnit[static_cast<std::size_t>(k)];
     if (k == kSubmarines)
       sub += warheads;
     else
@@ -183,12 +183,12 @@ void launchNuclearAttack(Game& game) {
   bool weaponsUsed = false;
   for (int k = 1; k <= kNuclearKinds; ++k) {
     double owned = player.nuclearForce(k);
-    con.question(std::string(kNuclearWeaponNames[static_cast<std::size_t>(k)]) + " [" + number(owned) +
+    con.question(std::string(nuclearWeaponNames[static_cast<std::size_t>(k)]) + " [" + number(owned) +
                  "] :");
     double fired = askLaunchedNumber(game, owned);
     player.setNuclearForce(k, owned - fired);
     if (fired > 0) weaponsUsed = true;
-    double warheads = fired * kWarheadsPerUnit[static_cast<std::size_t>(k)];
+    double warheads = fired * warheadsPerUnit[static_cast<std::size_t>(k)];
     if (k == kSubmarines)
       sub += warheads;
     else

@@ -21,7 +21,7 @@ std::string number(double value) { return formatNumber(value, 0); }
 constexpr std::array<int, 4> kMaterials = {kMetals, kNonmetals, kIndustry, kTechnology};
 
 std::array<int, 4> materialCosts(int kind) {
-  const NuclearCost& cost = kNuclearCosts[static_cast<std::size_t>(kind)];
+  const NuclearCost& cost = nuclearCosts[static_cast<std::size_t>(kind)];
   return {cost.metals, cost.nonmetals, cost.industry, cost.technology};
 }
 
@@ -32,8 +32,8 @@ void showBuildCosts(Game& game) {
   con.printLine("           Weapon   Owned   MET   NON   IND   TEC   Money (millions of $)");
   con.printLine("           ======   =====   ===   ===   ===   ===   =====");
   for (int k = 1; k <= kNuclearKinds; ++k) {
-    const NuclearCost& cost = kNuclearCosts[static_cast<std::size_t>(k)];
-    con.printLine(padLeft(kNuclearWeaponLabels[static_cast<std::size_t>(k)], 17) +
+    const NuclearCost& cost = nuclearCosts[static_cast<std::size_t>(k)];
+    con.printLine(padLeft(nuclearWeaponLabels[static_cast<std::size_t>(k)], 17) +
                   formatNumber(nation.nuclearForce(k), 8) + formatNumber(cost.metals, 6) +
                   formatNumber(cost.nonmetals, 6) + formatNumber(cost.industry, 6) +
                   formatNumber(cost.technology, 6) + formatNumber(cost.millions, 8));
@@ -69,7 +69,7 @@ void buildNuclearForces(Game& game) {
     showNationalStockpile(game);
     int kind = chooseKindToBuild(game);
     if (kind == 0) return;
-    std::string_view name = kNuclearWeaponNames[static_cast<std::size_t>(kind)];
+    std::string_view name = nuclearWeaponNames[static_cast<std::size_t>(kind)];
     std::array<int, 4> costs = materialCosts(kind);
     double most = nation.domesticStockpile(kMaterials[0]) / costs[0];
     for (std::size_t i = 1; i < kMaterials.size(); ++i)
@@ -84,7 +84,7 @@ void buildNuclearForces(Game& game) {
                                     nation.domesticStockpile(kMaterials[i]) - units * costs[i]);
       nation.setNuclearForce(kind, nation.nuclearForce(kind) + units);
       nation.setTreasury(nation.treasury() -
-                         units * kNuclearCosts[static_cast<std::size_t>(kind)].millions * 1000000);
+                         units * nuclearCosts[static_cast<std::size_t>(kind)].millions * 1000000);
     } else {
       con.printLine("Not enough commodities and/or money available to build " + std::string(name) +
                     ".");
@@ -97,7 +97,7 @@ void scrapNuclearForces(Game& game) {
   Console& con = game.console;
   NationRecord& nation = game.player();
   for (int kind = 1; kind <= kNuclearKinds; ++kind) {
-    std::string name(kNuclearWeaponNames[static_cast<std::size_t>(kind)]);
+    std::string name(nuclearWeaponNames[static_cast<std::size_t>(kind)]);
     double owned = nation.nuclearForce(kind);
     con.printLine(nation.nationName() + " has " + number(owned) + " " + name);
     con.question("Destroy how many? ");
@@ -176,7 +176,7 @@ void viewNuclearForces(Game& game) {
   Console& con = game.console;
   const NationRecord& nation = game.player();
   for (int k = 1; k <= kNuclearKinds; ++k)
-    con.printLine(std::string(kNuclearWeaponNames[static_cast<std::size_t>(k)]) + ":  " +
+    con.printLine(std::string(nuclearWeaponNames[static_cast<std::size_t>(k)]) + ":  " +
                   number(nation.nuclearForce(k)));
   con.printLine("Defense:  " + number(nation.nuclearDefense()) + "%");
   con.printLine("Retaliation to attack on " + nation.nationName() + ":  " +

@@ -9,10 +9,10 @@ namespace realm {
 
 inline constexpr int kNuclearKinds = 5;
 
-inline constexpr std::array<std::string_view, 6> kNuclearWeaponNames = {
+inline constexpr std::array<std::string_view, 6> nuclearWeaponNames = {
     "", "Minuteman silos", "MX silos", "submarines", "bombers", "space platforms"};
 
-inline constexpr std::array<std::string_view, 6> kNuclearWeaponLabels = {
+inline constexpr std::array<std::string_view, 6> nuclearWeaponLabels = {
     "", "[M]inuteman silos", "M[X] silos", "[S]ubmarines", "[B]ombers", "space [P]latforms"};
 
 // Price of one unit: Metals, Nonmetals, Industry, Technology, then money in
@@ -25,7 +25,7 @@ struct NuclearCost {
   double millions;
 };
 
-inline constexpr std::array<NuclearCost, 6> kNuclearCosts = {{
+inline constexpr std::array<NuclearCost, 6> nuclearCosts = {{
     {0, 0, 0, 0, 0},
     {5, 7, 20, 18, 2},     // Minuteman silos
     {10, 13, 30, 70, 14},  // MX silos
@@ -36,7 +36,7 @@ inline constexpr std::array<NuclearCost, 6> kNuclearCosts = {{
 
 // Warheads one unit fires in an attack or in retaliation. Submarine warheads
 // are the only ones a nuclear defense cannot stop.
-inline constexpr std::array<double, 6> kWarheadsPerUnit = {0, 1, 10, 10, 7, 30};
+inline constexpr std::array<double, 6> warheadsPerUnit = {0, 1, 10, 10, 7, 30};
 
 // One point of nuclear defense; defense never rises above kMaxDefense.
 inline constexpr double kDefensePointDollars = 3000000;
