@@ -76,7 +76,8 @@ void askNumber(Game& game, double& result, double low, double high) {
     }
     double value = 0;
     bool valid = parseDecimal(answer, value);
-    if (valid) value = wholePart(value);
+    // Adding 0.0 turns the -0 of an answer like -0.5 into 0.
+    if (valid) value = wholePart(value) + 0.0;
     if (valid && value >= low && value <= high) {
       result = value;
       return;

@@ -1,8 +1,72 @@
 #include "turn/daily_maintenance.hpp"
 
+#include "console/numbers.hpp"
+#include "turn/nation_budget.hpp"
+#include "turn/production.hpp"
+#include "turn/region_unrest.hpp"
+#include "turn/trade.hpp"
+#include "world/side_stores.hpp"
+
 namespace realm {
 
-// Placeholder until this department is built: returns to the menu.
-void runDailyMaintenance(Game& /*game*/) {}
+namespace {
+
+// One calendar month on: the month heading of the news, and at the turn of
+// the year the new year's paper.
+void advanceCalendar(GameState& state) {
+  WorldRecord& world = state.world;
+  world.setMonth(world.month() + 1);
+  startNewsMonth(state, world.month());
+  if (world.month() > 12) {
+    world.setMonth(1);
+    world.setYear(world.year() + 1);
+    startNewsYear(state);
+    refreshGameDate(state);
+  }
+}
+
+// Radiation and fallout fall by a point a month in January and February
+// only, never below 0.
+void decayRadiation(WorldRecord& world) {
+  if (world.month() / 3 != 0) return;
+  if (world.radiationLevel() >= 1) world.setRadiationLevel(world.radiationLevel() - 1);
+  if (world.falloutCover() >= 1) world.setFalloutCover(world.falloutCover() - 1);
+}
+
+}  // namespace
+
+void runDailyMaintenance(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  // Any difference from today's text, a later or an earlier day or another
+  // form, runs exactly one month.
+  std::string today = todayText(game.clock);
+  if (today == state.world.maintenanceDate()) return;
+
+  console.clearScreen();
+  console.printLine("Running Daily Maintenance");
+  console.printLine("-------------------------");
+  console.printLine("Changing date . . . ");
+  state.world.setMaintenanceDate(today);
+  advanceCalendar(state);
+  decayRadiation(state.world);
+
+  console.printLine("Developing new commodities . . .");
+  produceCommodities(state);
+  console.printLine("Trading commodities . . . (could take a while)");
+  tradeCommodities(game);
+
+  console.print("Updating nation   ");
+  updateNations(game);
+  console.newLine();
+
+  // updateRegions takes the mean worth per region before its first region.
+  console.print("Updating region   ");
+  updateRegions(game);
+  console.newLine();
+
+  console.printLine("Ok, all done.");
+  recomputeWorldPopulation(state);
+}
 
 }  // namespace realm

@@ -14,7 +14,8 @@ std::string padLeft(std::string_view text, int width) {
 
 std::string formatNumber(double value, int width) {
   double rounded = std::round(value);
-  char digits[64];
+  // Every finite double fits: the largest has 309 digits.
+  char digits[400];
   if (std::isnan(rounded)) rounded = 0;
   // %.0f prints every digit of a huge value; "-0" for a negative value that
   // rounds to zero is avoided by adding 0.0.
