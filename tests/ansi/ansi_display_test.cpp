@@ -85,6 +85,13 @@ TEST(AnsiCursor, MovesAndPositions) {
   }
 }
 
+// Intended: ESC [H and a row without a column leave the cursor alone.
+TEST(AnsiCursor, RowWithoutAColumnDoesNotMoveTheCursor) {
+  Display d;
+  d.at(30, 10).feed("\033[5H\033[H\033[7;Hq");
+  EXPECT_EQ(d.screen.cell(30, 10).character, 'q');
+}
+
 TEST(AnsiCursor, DownToRow25IsIgnoredWhenTheWindowEndsAtRow24) {
   Display d;
   d.screen.setWindow(1, 1, 80, 24);
@@ -215,6 +222,21 @@ TEST(AnsiPutChar, CollectsAbandonsAndShows) {
     EXPECT_EQ(d.display.inSequence(), c.open) << c.text + 1;
     EXPECT_TRUE(d.speaker.events.empty()) << c.text + 1;
   }
+}
+
+// Intended: an ESC not followed by "[" drops what was collected, and the
+// escape stays pending until a "[" comes, so each further character
+// outside a sequence is simply shown.
+TEST(AnsiPutChar, EscapeNotFollowedByBracketIsDropped) {
+  Display d;
+  d.feed("\033[31\033x");
+  EXPECT_EQ(d.screen.cell(1, 1), (ScreenCell{'x', 0x07}));
+  EXPECT_TRUE(d.display.afterEscape());
+  d.feed("yz");
+  EXPECT_EQ(trimmed(d.screen, 1), "xyz");
+  d.feed("\033[32mG");
+  EXPECT_FALSE(d.display.afterEscape());
+  EXPECT_EQ(d.screen.cell(4, 1), (ScreenCell{'G', 0x02}));
 }
 
 TEST(AnsiPutChar, ASequenceSplitOverCallsAndFilesCompletes) {
