@@ -389,6 +389,36 @@ TEST(LaunchNuclearAttack, NoWeaponCommittedStillDrawsRetaliationAndSendsMessages
   EXPECT_EQ(messages[0].text(), "\a\a\aNationA nuked you!");
 }
 
+TEST(LaunchNuclearAttack, AnAllyOfTwoTargetsFiresItsLevelOfWhatIsLeftForEach) {
+  testing::TestGame t;
+  GameState& s = t.state;
+  declareWar(s, 1, 2);
+  declareWar(s, 1, 3);
+  s.player().setNuclearDefense(99);
+  for (int target : {2, 3}) s.nation(4).setRelation(target, 'A');
+  s.nation(4).setNuclearForce(kMinutemanSilos, 4);
+  s.nation(4).setRetaliationLevel(kRetaliateAllies, 50);
+  s.nation(3).setRelation(2, 'A');  // a target allied to another target does not fire as an ally
+  s.nation(3).setRetaliationLevel(kRetaliateAllies, 100);
+  s.nation(3).setNuclearForce(kMxSilos, 1);
+  t.terminal.typeLine("2");
+  t.terminal.typeLine("3");
+  t.terminal.typeLine("q");
+  t.terminal.type("y");
+  for (int i = 0; i < 3; ++i) t.random.push(0.5);  // all stopped by 99
+  t.random.push(0.5);                              // troops: no hits
+  launchNuclearAttack(t.game);
+  // 2 of 4 for NationB, then 1 of the 2 left for NationC.
+  EXPECT_THAT(t.terminal.lines(), Contains("3 warhead(s) will be launched in retaliation, 0 of them from submarines."));
+  EXPECT_EQ(s.nation(4).nuclearForce(kMinutemanSilos), 1);
+  EXPECT_EQ(s.nation(3).nuclearForce(kMxSilos), 1);
+  EXPECT_EQ(t.random.left(), 0u);
+  std::vector<MessageRecord> messages = readMessages(s);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].recipient(), 2);
+  EXPECT_EQ(messages[1].recipient(), 3);
+}
+
 TEST(LaunchNuclearAttack, BombersCarrySevenWarheadsThoughTheListCountsFive) {
   testing::TestGame t;
   GameState& s = t.state;

@@ -72,6 +72,7 @@ void showDomesticStatus(Game& game, int target) {
   // average the monthly turn uses.
   double reference = worthPerRegion(state, richestNation(state));
   if (countRegions(state, target) > 0) {
+    // Intended: "controlls" is how this report has always spelt it.
     con.printLine(nation.nationName() + " controlls the following regions:");
     con.printLine("                   Region( #)      Men   Women&Kids   Rebel strength     People");
     con.printLine("                   ==========      ===   ==========   ==============     ======");

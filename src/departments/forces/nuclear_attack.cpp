@@ -153,6 +153,8 @@ void launchNuclearAttack(Game& game) {
 
   // The targets and their allies and friends fire back before the attacker
   // commits anything.
+  // Intended: a nation allied or friendly to several targets fires for each
+  // of them in turn, each time its level of what it has left.
   double incoming = 0, incomingSub = 0;
   for (int t = 1; t <= kNations; ++t) {
     if (!isTarget(t)) continue;

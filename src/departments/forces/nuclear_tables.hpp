@@ -36,6 +36,8 @@ inline constexpr std::array<NuclearCost, 6> nuclearCosts = {{
 
 // Warheads one unit fires in an attack or in retaliation. Submarine warheads
 // are the only ones a nuclear defense cannot stop.
+// Intended: a bomber fires 7 here although the pickers' warheads list counts
+// 5 for it.
 inline constexpr std::array<double, 6> warheadsPerUnit = {0, 1, 10, 10, 7, 30};
 
 // One point of nuclear defense; defense never rises above kMaxDefense.
