@@ -1,0 +1,322 @@
+#include "departments/civil/economy.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/fixture.hpp"
+#include "world/side_stores.hpp"
+
+namespace realm {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kPrompt = "Economic option [B,E,G,H,I,O,P,Q,V,?] ";
+const std::string kWhich = "which commodity [A,E,M,N,I,T,Q,?] ";
+
+// Runs the department on the keys, which must all be used.
+void run(testing::TestGame& t, std::string_view keys) {
+  t.terminal.type(keys);
+  runEconomyDepartment(t.game);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+}
+
+bool printed(const testing::TestGame& t, const std::string& line) {
+  Lines lines = t.terminal.lines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The lines after the menu's first prompt line, up to the last prompt.
+Lines commandLines(const testing::TestGame& t) {
+  Lines lines = t.terminal.lines();
+  return Lines(lines.begin() + 2, lines.end() - 3);
+}
+
+TEST(EconomyMenu, ListsItsChoicesShowsHelpAndLeavesOnQ) {
+  testing::TestGame t;
+  run(t, "?hq");
+  EXPECT_EQ(t.terminal.filesShown, std::vector<std::string>{"HELPE"});
+  EXPECT_EQ(t.terminal.lines(),
+            (Lines{"", kPrompt + "?", "    [B]uy commodities", "    [E]xport-Import control",
+                   "    send [G]oods to friendly nation", "    [H]elp", "    [I]ncrease development levels",
+                   "    [O]rganize domestic and trade stockpiles", "    [P]rices", "    [Q]uit to main menu",
+                   "    [V]iew national economic status", "", kPrompt + "H", "", kPrompt + "Q", ""}));
+}
+
+TEST(BuyCommodities, DiscountByTheSellersPosture) {
+  struct Case {
+    char posture;  // the seller's posture toward the buyer
+    double cost;   // of 10 units at 1,000 asked
+  };
+  const Case cases[] = {{'F', 9000}, {'A', 8000}, {'N', 10000}};
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    t.state.nation(5).setRelation(1, c.posture);
+    t.state.nation(5).setAskingPrice(kEnergy, 1000);
+    run(t, "be5\r10\ryqq");
+    EXPECT_EQ(t.state.nation(1).treasury(), 10000000 - c.cost) << c.posture;
+    EXPECT_EQ(t.state.nation(1).domesticStockpile(kEnergy), 1010);
+    EXPECT_EQ(t.state.nation(5).treasury(), 10000000 + c.cost);
+    EXPECT_EQ(t.state.nation(5).tradeStockpile(kEnergy), 90);
+    EXPECT_EQ(t.state.nation(5).domesticStockpile(kEnergy), 1000);  // the seller's own goods stay
+    EXPECT_EQ(t.state.nation(1).tradeStockpile(kEnergy), 100);
+  }
+}
+
+TEST(BuyCommodities, ExactExchangeThenTheLoopAsksAgain) {
+  testing::TestGame t;
+  t.state.nation(5).setRelation(1, 'F');
+  t.state.nation(5).setAskingPrice(kEnergy, 1000);
+  run(t, "be5\r10\ryqq");
+  EXPECT_EQ(commandLines(t),
+            (Lines{"You have $10,000,000.", "Buy " + kWhich + "E", "(? for sellers list)",
+                   "Buy from what nation? [? for list, Q aborts] 5", "How many units? 10", "Cost would be $9000",
+                   "Deal? Yes", "Done.", "You have $9,991,000.", "Buy " + kWhich + "Q"}));
+}
+
+TEST(BuyCommodities, DeclinedDealChangesNothing) {
+  testing::TestGame t;
+  run(t, "bt3\r50\rnqq");
+  EXPECT_TRUE(printed(t, "Cost would be $5000"));
+  EXPECT_TRUE(printed(t, "No transaction, then."));
+  EXPECT_EQ(t.state.nation(1).treasury(), 10000000);
+  EXPECT_EQ(t.state.nation(3).tradeStockpile(kTechnology), 100);
+  EXPECT_EQ(t.state.nation(1).domesticStockpile(kTechnology), 1000);
+}
+
+TEST(BuyCommodities, EmbargoedSellerIsRefusedAndTheLoopGoesOn) {
+  testing::TestGame t;
+  t.state.nation(9).setEmbargoShips(5, 3);  // a third nation blockades the seller
+  run(t, "ba5\rqq");
+  EXPECT_EQ(commandLines(t),
+            (Lines{"You have $10,000,000.", "Buy " + kWhich + "A", "(? for sellers list)",
+                   "Buy from what nation? [? for list, Q aborts] 5", "Sorry, NationE is currently being embargoed.",
+                   "You have $10,000,000.", "Buy " + kWhich + "Q"}));
+  EXPECT_EQ(t.state.nation(5).tradeStockpile(kAgriculture), 100);
+}
+
+TEST(BuyCommodities, HostileSellerIsNotOffered) {
+  testing::TestGame t;
+  t.state.nation(5).setRelation(1, 'H');
+  run(t, "ba5\r6\r0\rnqq");
+  EXPECT_TRUE(printed(t, "Buy from what nation? [? for list, Q aborts] 5"));
+  EXPECT_TRUE(printed(t, "Buy from what nation? [? for list, Q aborts] 6"));
+}
+
+TEST(BuyCommodities, EmptyTradeStockpileAnswersZeroItself) {
+  testing::TestGame t;
+  t.state.nation(5).setTradeStockpile(kAgriculture, 0);
+  run(t, "ba5\ryqq");
+  EXPECT_TRUE(printed(t, "How many units? 0"));
+  EXPECT_TRUE(printed(t, "Cost would be $0"));
+  EXPECT_EQ(t.state.nation(1).treasury(), 10000000);
+}
+
+TEST(EmbargoAgainstThePlayer, StopsBuyingAndSendingGoods) {
+  for (const char* command : {"b", "g"}) {
+    testing::TestGame t;
+    t.state.nation(3).setEmbargoShips(1, 2);
+    run(t, std::string(command) + "q");
+    EXPECT_EQ(commandLines(t), (Lines{"NationC is embargoing you with 2 ships.",
+                                      "You may not trade or carry out attacks until all embargoing ships are destroyed."}))
+        << command;
+  }
+}
+
+TEST(DebtLimit, RefusesBuyingAndDevelopmentBeyondTwentyMillion) {
+  struct Case {
+    const char* keys;
+    double treasury;
+    const char* next;  // the line after the command's key, or the debt message
+  };
+  const Case cases[] = {
+      {"bq", -20000001, "You have a debt in excess of $20,000,000. You cannot buy anymore."},
+      {"iq", -20000001, "You have a debt in excess of $20,000,000. You cannot buy anymore."},
+      {"bqq", -20000000, "You are $20,000,000 in debt."},
+      {"i\rq", -20000000, "Increase development in what region? [? for list, Q aborts] "},
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    t.state.nation(1).setTreasury(c.treasury);
+    run(t, c.keys);
+    EXPECT_EQ(commandLines(t).front(), c.next) << c.keys << c.treasury;
+  }
+}
+
+TEST(ExportImportControl, SetsTheLevelAndQKeepsIt) {
+  testing::TestGame t;
+  t.state.nation(1).setExportImportLevel(kMetals, 77);
+  run(t, "em-500\rnq\rq");
+  EXPECT_EQ(t.state.nation(1).exportImportLevel(kMetals), -500);
+  EXPECT_EQ(t.state.nation(1).exportImportLevel(kNonmetals), 0);
+  EXPECT_EQ(commandLines(t),
+            (Lines{"Set export-import levels for " + kWhich + "M",
+                   "Negative numbers represent import quotas; positive numbers indicate export.",
+                   "Import-export level for Metals:  -500", "Set export-import levels for " + kWhich + "N",
+                   "Negative numbers represent import quotas; positive numbers indicate export.",
+                   "Import-export level for Nonmetals:  q"}));
+}
+
+TEST(ExportImportControl, LevelOutsideTheRangeIsAskedAgain) {
+  testing::TestGame t;
+  run(t, "ea100001\r100000\rqq");
+  EXPECT_EQ(t.state.nation(1).exportImportLevel(kAgriculture), 100000);
+  EXPECT_TRUE(printed(t, "Import-export level for Agriculture:  100001"));
+}
+
+TEST(SendGoods, MovesEachCommodityAndSendsTheNotice) {
+  testing::TestGame t;
+  t.state.nation(2).setRelation(1, 'F');
+  run(t, "g2\r5\r0\r0\r0\r0\r0\rq");
+  EXPECT_EQ(t.state.nation(1).domesticStockpile(kAgriculture), 995);
+  EXPECT_EQ(t.state.nation(2).domesticStockpile(kAgriculture), 1005);
+  std::vector<MessageRecord> messages = readMessages(t.state);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text(), "NationA sent you Agr: 5/Ene: 0/Met: 0/Non: 0/Ind: 0/Tec: 0");
+  EXPECT_EQ(messages[0].sender(), 21);
+  EXPECT_EQ(messages[0].recipient(), 2);
+  Lines lines = commandLines(t);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5),
+            (Lines{"Send commodities to what nation? [? for list, Q aborts] 2", "You have 1000 units of Agriculture.",
+                   "Send how many units? 5", "You have 1000 units of Energy.", "Send how many units? 0"}));
+}
+
+TEST(SendGoods, QAtAnAmountKeepsWhatWasSentAndSendsNoNotice) {
+  testing::TestGame t;
+  t.state.nation(2).setRelation(1, 'A');
+  run(t, "g2\r7\r3\rq\rq");
+  EXPECT_EQ(t.state.nation(2).domesticStockpile(kAgriculture), 1007);
+  EXPECT_EQ(t.state.nation(2).domesticStockpile(kEnergy), 1003);
+  EXPECT_EQ(t.state.nation(2).domesticStockpile(kMetals), 1000);
+  EXPECT_EQ(t.state.nation(1).domesticStockpile(kEnergy), 997);
+  EXPECT_TRUE(readMessages(t.state).empty());
+}
+
+TEST(SendGoods, OnlyToAlliesAndFriends) {
+  testing::TestGame t;  // everybody Neutral
+  run(t, "gq");
+  EXPECT_EQ(commandLines(t), (Lines{"You have neither allies nor friends."}));
+}
+
+TEST(IncreaseDevelopment, CreditsCostTenTimesThePointsWorth) {
+  struct Case {
+    std::string keys;  // commodity and number of credits
+    int commodity;
+    double credits, cost;
+    const char* costText;
+  };
+  const Case cases[] = {
+      {"t12", kTechnology, 12, 12000000, "12,000,000"},  // 12 x 1,000,000
+      {"a1", kAgriculture, 1, 250000, "250,000"},
+      {"i100", kIndustry, 100, 80000000, "80,000,000"},  // the most at once, into debt: no money check
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    run(t, "i2\r" + c.keys + "\ryqq");
+    EXPECT_EQ(t.state.region(2).credits(c.commodity), c.credits) << c.keys;
+    EXPECT_EQ(t.state.nation(1).treasury(), 10000000 - c.cost) << c.keys;
+    EXPECT_TRUE(printed(t, std::string("Credits will cost $") + c.costText + ".  Do it? Yes")) << c.keys;
+  }
+}
+
+TEST(IncreaseDevelopment, ExactExchangeAndWaysToEnd) {
+  testing::TestGame t;
+  run(t, "i2\rt12\ryt0\rq");
+  EXPECT_EQ(commandLines(t),
+            (Lines{"Increase development in what region? [? for list, Q aborts] 2", "Develop " + kWhich + "T",
+                   "You have $10,000,000.", "Buy how many credits? 12", "Credits will cost $12,000,000.  Do it? Yes",
+                   "Develop " + kWhich + "T", "You are $2,000,000 in debt.", "Buy how many credits? 0"}));
+  EXPECT_EQ(t.state.region(2).credits(kTechnology), 12);
+
+  testing::TestGame u;
+  run(u, "i3\re5\rnq");  // no ends the command, nothing bought
+  EXPECT_EQ(u.state.region(3).credits(kEnergy), 0);
+  EXPECT_EQ(u.state.nation(1).treasury(), 10000000);
+}
+
+TEST(IncreaseDevelopment, OnlyInTheOwnRegions) {
+  testing::TestGame t;
+  run(t, "i5\r4\raq\rq");
+  EXPECT_TRUE(printed(t, "Increase development in what region? [? for list, Q aborts] 5"));
+  EXPECT_TRUE(printed(t, "Develop " + kWhich + "A"));
+}
+
+TEST(OrganizeStockpiles, SplitsTheTotalAndQLeavesBoth) {
+  testing::TestGame t;
+  t.state.nation(1).setDomesticStockpile(kIndustry, 70);
+  t.state.nation(1).setTradeStockpile(kIndustry, 30);
+  t.state.nation(1).setDomesticStockpile(kMetals, 55);
+  t.state.nation(1).setTradeStockpile(kMetals, 45);
+  run(t, "oi40\rmq\rq");
+  EXPECT_EQ(t.state.nation(1).domesticStockpile(kIndustry), 40);
+  EXPECT_EQ(t.state.nation(1).tradeStockpile(kIndustry), 60);
+  EXPECT_EQ(t.state.nation(1).domesticStockpile(kMetals), 55);
+  EXPECT_EQ(t.state.nation(1).tradeStockpile(kMetals), 45);
+  EXPECT_EQ(commandLines(t),
+            (Lines{"Organize " + kWhich + "I", "You have 100 units of Industry total.",
+                   "Place how many in domestic stockpile? 40", "You have 60 units left in your trade stockpile.",
+                   "Organize " + kWhich + "M", "You have 100 units of Metals total.",
+                   "Place how many in domestic stockpile? q"}));
+}
+
+TEST(Prices, ZeroKeepsTheOldPriceAndThePricesAreShownAgain) {
+  testing::TestGame t;
+  t.state.nation(1).setAskingPrice(kEnergy, 12345);
+  t.state.nation(3).setTradeStockpile(kEnergy, 25000);
+  t.state.nation(3).setAskingPrice(kEnergy, 1500000);
+  t.state.nation(3).setRelation(1, 'A');  // the list shows prices without discount
+  run(t, "pe0\rt250\rqq");
+  EXPECT_EQ(t.state.nation(1).askingPrice(kEnergy), 12345);
+  EXPECT_EQ(t.state.nation(1).askingPrice(kTechnology), 250);
+  Lines lines = commandLines(t);
+  ASSERT_EQ(lines.size(), 2u * (2 + 1 + 3 + 19 + 1) + 3u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 8),
+            (Lines{"Your asking price ($) AGR:100   ENE:12,345   MET:100   NON:100", "IND:100   TEC:100",
+                   "Change price for " + kWhich + "E", "Sellers list for Energy",
+                   "                       Nation     Volume     Price/unit",
+                   "                       ======     ======     ==========",
+                   "                  NationB( 2)        100            100",
+                   "                  NationC( 3)     25,000      1,500,000"}));
+  EXPECT_EQ(lines[25], "New price? 0");
+  EXPECT_EQ(lines[26], "Your asking price ($) AGR:100   ENE:12,345   MET:100   NON:100");  // unchanged
+  EXPECT_EQ(lines[52], "Your asking price ($) AGR:100   ENE:12,345   MET:100   NON:100");
+  EXPECT_EQ(lines[53], "IND:100   TEC:250");
+}
+
+TEST(ViewEconomicStatus, RegionsTotalsAndTheMonthlyLevels) {
+  testing::TestGame t;
+  NationRecord& me = t.state.nation(1);
+  me.setExportImportLevel(kAgriculture, -500);
+  me.setExportImportLevel(kEnergy, 300);
+  me.setDomesticStockpile(kMetals, 1234567);
+  me.setAskingPrice(kTechnology, 2000000);
+  t.state.region(2).setCredits(kAgriculture, 7);
+  t.state.region(4).setDevelopment(kTechnology, 12345);
+  t.state.region(3).setOwner(5);
+  run(t, "vq");
+  EXPECT_EQ(commandLines(t), (Lines{
+                                 "                                   Development/Credits",
+                                 "                   Region( #)     AGR     ENE     MET     NON     IND     TEC",
+                                 "                   ==========     ===     ===     ===     ===     ===     ===",
+                                 "                  Region1( 1)    10/0    10/0    10/0    10/0    10/0    10/0",
+                                 "                  Region2( 2)    10/7    10/0    10/0    10/0    10/0    10/0",
+                                 "                  Region4( 4)    10/0    10/0    10/0    10/0    10/012,345/0",
+                                 "                       Total:    30/7    30/0    30/0    30/0    30/012,365/0",
+                                 "",
+                                 "                [Stockpiles]     [Monthly levels]",
+                                 "  Commodity   Domestic   Trade   Export   Import   ExIm Price",
+                                 "  =========   ========   =====   ======   ======   ==========",
+                                 "Agriculture       1000     100        0      500          100",
+                                 "     Energy       1000     100      300        0          100",
+                                 "     Metals  1,234,567     100        0        0          100",
+                                 "  Nonmetals       1000     100        0        0          100",
+                                 "   Industry       1000     100        0        0          100",
+                                 " Technology       1000     100        0        0    2,000,000",
+                             }));
+}
+
+}  // namespace
+}  // namespace realm
