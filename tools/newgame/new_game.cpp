@@ -107,6 +107,10 @@ void writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
   GameState state;
   state.directory = directory;
   buildNewWorld(state, seed);
+  writeNewGameFiles(state);
+}
+
+void writeNewGameFiles(const GameState& state) {
   saveWorld(state);
   TypedFile::create(state.file(kMessagesFile), MessageRecord::kSize).close();
   TypedFile::create(state.file(kTrashcanFile), TrashcanRecord::kSize).close();
