@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "platform/clock.hpp"
 
@@ -29,7 +30,15 @@ struct DoorCaller {
   std::int16_t timeCredit = 0;    // the sysop's adjustment in minutes
   TimeOfDay visitStart{};         // time of day the visit began
 
-  bool operator==(const DoorCaller&) const = default;
+  bool operator==(const DoorCaller& other) const {
+    auto time = [](const TimeOfDay& t) { return std::tuple(t.hour, t.minute, t.second, t.hundredths); };
+    return std::tie(firstName, lastName, baudRate, comPort, timeAllowed, graphicsLevel, accessLevel, nodeNumber,
+                    localMode, ansiCapable, timeCredit) ==
+               std::tie(other.firstName, other.lastName, other.baudRate, other.comPort, other.timeAllowed,
+                        other.graphicsLevel, other.accessLevel, other.nodeNumber, other.localMode, other.ansiCapable,
+                        other.timeCredit) &&
+           time(visitStart) == time(other.visitStart);
+  }
 };
 
 }  // namespace realm

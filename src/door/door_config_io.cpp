@@ -81,6 +81,12 @@ void writeWholeFile(const std::filesystem::path& directory, const std::string& b
   }
 }
 
+// The file made when there is none: the defaults, with line 4 the bare type
+// number (a saved file names the type after it).
+constexpr const char* kDefaultConfigFile =
+    "ARLEN\r\nHOBART\r\nThe Not-Yet-Named bbs\r\n1\r\n1\r\nYES\r\n7\r\n0\r\n0\r\n7\r\n"
+    "YES\r\nYES\r\nYES\r\n1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n";
+
 }  // namespace
 
 DoorConfig blankDoorConfig() {
@@ -207,7 +213,7 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
     if (error != ENOENT) throw RuntimeError(error, kConfigFileName);
     local.writeLine("Configuration file [Config.dor] not found, creating new one.");
     config = DoorConfig{};
-    writeWholeFile(directory, configFileBytes(config));
+    writeWholeFile(directory, kDefaultConfigFile);
     return;
   }
   applyConfigLines(config, splitTextLines(bytes));
