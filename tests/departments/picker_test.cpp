@@ -249,6 +249,19 @@ TEST(PickNation, ViewsListHeadingsAndColumns) {
   }
 }
 
+TEST(PickNation, Intended_WarheadListCountsFiveForABomber) {
+  testing::TestGame t;
+  t.state.nation(2).setRelation(1, 'F');
+  t.state.nation(2).setNuclearForce(kBombers, 3);
+  t.random.push(0.1);  // sign
+  t.random.push(0);    // seen exactly
+  t.terminal.typeLine("?");
+  t.terminal.typeLine("2");
+  int chosen = 0;
+  pickNation(t.game, "Pick ", chosen, 'F', 'W');
+  EXPECT_EQ(t.terminal.lines().at(3), column("NationB( 2)") + "         15");
+}
+
 TEST(PickRegion, OwnRegionsUnderSAndTheirListInViewT) {
   testing::TestGame t;
   t.state.region(3).setMen(1234567);

@@ -34,6 +34,7 @@ bool normalOutcome(char posture, char filter) {
 
 // Minuteman silos + 10 x MX silos + 10 x submarines + 5 x bombers + 30 x
 // space platforms.
+// Intended: a bomber counts 5 here although it fires 7 warheads in an attack.
 double warheadCount(const NationRecord& nation) {
   return nation.nuclearForce(kMinutemanSilos) + 10 * nation.nuclearForce(kMxSilos) +
          10 * nation.nuclearForce(kSubmarines) + 5 * nation.nuclearForce(kBombers) +
