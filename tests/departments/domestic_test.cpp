@@ -1,0 +1,336 @@
+#include "departments/civil/domestic.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/fixture.hpp"
+#include "world/side_stores.hpp"
+
+namespace realm {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Lines = std::vector<std::string>;
+
+// The fixture's player is NationA, owning regions 1-4 with 30,000 men and
+// 60,000 women and children each, 10,000 troops, 100 tanks, 50 planes and
+// 20 ships, $10,000,000, social spending $5 and a tax rate of 20%.
+
+const char* const kMainland =
+    "You must have a fleet of at least 10 ships with a 2-1 fleet ratio for a mainland attack";
+
+// A region's label, as every list shows it.
+std::string label(int r) {
+  std::string text = "Region" + std::to_string(r) + "(" + (r < 10 ? " " : "") + std::to_string(r) + ")";
+  return std::string(29 - text.size(), ' ') + text;
+}
+
+// ---- the menu ----
+
+TEST(DomesticMenu, ListsItsChoicesAndShowsItsHelp) {
+  testing::TestGame t;
+  t.terminal.type("?hq");
+  runDomesticDepartment(t.game);
+  Lines lines = t.terminal.lines();
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[1], "Domestic command [A,C,H,M,Q,R,T,V,?] ?");
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.begin() + 10),
+            (Lines{"    [A]djust per capita expenditures", "    [C]ede region", "    [H]elp",
+                   "    [M]ove people", "    [Q]uit", "    attack [R]ebels", "    [T]ax rate",
+                   "    [V]iew domestic status"}));
+  EXPECT_EQ(t.terminal.filesShown, Lines{"HELPS"});
+}
+
+// ---- showNationalPopulation ----
+
+TEST(NationalPopulation, CountsThePeopleOfOwnRegionsAndTheTroopsButNoRebels) {
+  testing::TestGame t;
+  t.state.region(1).setRebelForce(kTroops, 500);
+  t.state.region(2).setWomenAndKids(1234);
+  t.state.region(5).setMen(999999);  // NationB's
+  showNationalPopulation(t.game);
+  // 3 x 90,000 + 31,234 + 10,000 troops
+  EXPECT_EQ(t.terminal.lines(), (Lines{"National population is 311,234", ""}));
+}
+
+// ---- A and T ----
+
+TEST(SocialSpending, ShowsTheTreasuryAndThePopulationThenAsks) {
+  testing::TestGame t;
+  t.terminal.typeLine("12");
+  adjustSocialSpending(t.game);
+  EXPECT_EQ(t.terminal.lines(),
+            (Lines{"You have $10,000,000.", "National population is 370,000",
+                   "Current social expenditure is $5 per person per month.", "Enter new rate:  12",
+                   ""}));
+  EXPECT_EQ(t.state.player().socialSpending(), 12);
+}
+
+struct RateCase {
+  const char* what;
+  const char* keys;
+  double spendingAfter, taxAfter;
+};
+
+const RateCase kRates[] = {
+    {"new rates", "20\r100\r", 20, 100},     // the highest of both
+    {"Q keeps them", "q\rq\r", 5, 20},       // abort keeps the old values
+    {"out of range", "21\r0\r101\r0\r", 0, 0},  // refused, then 0
+};
+
+TEST(SocialSpendingAndTaxRate, AreAskedWithinTheirRanges) {
+  for (const RateCase& c : kRates) {
+    SCOPED_TRACE(c.what);
+    testing::TestGame t;
+    t.terminal.type(c.keys);
+    adjustSocialSpending(t.game);
+    t.game.commandAborted = false;
+    setTaxRate(t.game);
+    EXPECT_EQ(t.state.player().socialSpending(), c.spendingAfter);
+    EXPECT_EQ(t.state.player().taxRate(), c.taxAfter);
+    EXPECT_THAT(t.terminal.lines(), Contains(HasSubstr("Current tax rate is 20%")));
+    EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  }
+}
+
+// ---- C, cede ----
+
+TEST(CedeRegion, TheOtherNationOwnsItAtOnceAndIsTold) {
+  testing::TestGame t;
+  t.terminal.typeLine("2");
+  t.terminal.typeLine("NationC");
+  cedeRegion(t.game);
+  EXPECT_EQ(t.terminal.lines(),
+            (Lines{"Cede what region? [? for list, Q aborts] 2",
+                   "Release Region2 to what nation? [? for list, Q aborts] NationC", ""}));
+  EXPECT_EQ(t.state.region(2).owner(), 3);
+  EXPECT_EQ(countRegions(t.state, 1), 3);
+  EXPECT_EQ(countRegions(t.state, 3), 5);
+  EXPECT_EQ(t.state.region(2).men(), 30000);
+  std::vector<MessageRecord> messages = readMessages(t.state);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text(), "NationA signed Region2 over to you.");
+  EXPECT_EQ(messages[0].sender(), 21);
+  EXPECT_EQ(messages[0].recipient(), 3);
+  Lines news = testing::newsLines(t.state);
+  EXPECT_EQ(Lines(news.begin() + 2, news.end()), Lines{"NationA ceded Region2 to NationC"});
+
+  // The ceded region is no longer the player's to move people from.
+  t.terminal.clearRecord();
+  t.terminal.typeLine("2");
+  t.terminal.typeLine("q");
+  movePeople(t.game);
+  EXPECT_EQ(t.state.region(2).men(), 30000);
+  EXPECT_THAT(t.terminal.lines(), Not(Contains(HasSubstr("Migrate"))));
+}
+
+TEST(CedeRegion, QAtTheNationKeepsTheRegionAndWritesNothing) {
+  testing::TestGame t;
+  t.terminal.typeLine("2");
+  t.terminal.typeLine("q");
+  cedeRegion(t.game);
+  EXPECT_EQ(t.state.region(2).owner(), 1);
+  EXPECT_TRUE(readMessages(t.state).empty());
+  EXPECT_EQ(testing::newsLines(t.state).size(), 2u);
+}
+
+TEST(Domestic, APlayerWithoutRegionsIsToldByEveryCommandThatNeedsOne) {
+  for (void (*command)(Game&) : {cedeRegion, movePeople, attackRebels}) {
+    testing::TestGame t;
+    for (int r = 1; r <= 4; ++r) t.state.region(r).setOwner(2);
+    command(t.game);
+    EXPECT_THAT(t.terminal.lines(), Contains("You own no regions!"));
+    EXPECT_TRUE(t.game.commandAborted);
+    EXPECT_TRUE(t.random.calls.empty());
+  }
+}
+
+// ---- M, move people ----
+
+TEST(MovePeople, MovesMenAndWomenAndChildrenSeparately) {
+  testing::TestGame t;
+  t.terminal.type("1\r100\r200\r2\r");
+  movePeople(t.game);
+  EXPECT_EQ(t.terminal.lines(),
+            (Lines{"Move people from what region? [? for list, Q aborts] 1",
+                   "Migrate how many men [30,000]: 100", "Migrate how many women and children [60,000]: 200",
+                   "Move people to what region? [? for list, Q aborts] 2", "The long march begins. . .",
+                   ""}));
+  EXPECT_EQ(t.state.region(1).men(), 29900);
+  EXPECT_EQ(t.state.region(1).womenAndKids(), 59800);
+  EXPECT_EQ(t.state.region(2).men(), 30100);
+  EXPECT_EQ(t.state.region(2).womenAndKids(), 60200);
+}
+
+TEST(MovePeople, MovingToTheSameRegionChangesNothingButTheMarchBegins) {
+  testing::TestGame t;
+  t.terminal.type("3\r100\r0\r3\r");
+  movePeople(t.game);
+  EXPECT_EQ(t.state.region(3).men(), 30000);
+  EXPECT_EQ(t.state.region(3).womenAndKids(), 60000);
+  EXPECT_THAT(t.terminal.lines(), Contains("The long march begins. . ."));
+}
+
+TEST(MovePeople, QAtAnyOfTheFourQuestionsMovesNobody) {
+  const char* const cases[] = {
+      "q\r",                // the source
+      "1\rq\r",             // the men
+      "1\r100\rq\r",        // the women and children, after a number of men
+      "1\r100\r200\rq\r",   // the destination
+  };
+  for (const char* keys : cases) {
+    SCOPED_TRACE(keys);
+    testing::TestGame t;
+    t.terminal.type(keys);
+    movePeople(t.game);
+    for (int r = 1; r <= 2; ++r) {
+      EXPECT_EQ(t.state.region(r).men(), 30000);
+      EXPECT_EQ(t.state.region(r).womenAndKids(), 60000);
+    }
+    EXPECT_THAT(t.terminal.lines(), Not(Contains("The long march begins. . .")));
+    EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  }
+}
+
+// ---- R, attack rebels ----
+
+TEST(AttackRebels, ListsTheInsurgenciesAndAsksAgainForARegionWithoutRebels) {
+  testing::TestGame t;
+  RegionRecord& region = t.state.region(3);
+  region.setRebelForce(kTroops, 1200);
+  region.setRebelForce(kTanks, 3);
+  region.setRebelForce(kShips, 1);
+  t.terminal.typeLine("1");  // no rebels: asked again
+  t.terminal.typeLine("q");
+  attackRebels(t.game);
+  std::string none = "        0       0        0       0";
+  EXPECT_EQ(t.terminal.lines(),
+            (Lines{"Insurgencies in NationA:",
+                   "                   Region( #)   Troops   Tanks   Planes   Ships",
+                   "                   ==========   ======   =====   ======   =====", label(1) + none,
+                   label(2) + none, label(3) + "     1200       3        0       1", label(4) + none,
+                   "Attack rebels in what region? [? for list, Q aborts] 1",
+                   "Attack rebels in what region? [? for list, Q aborts] q", ""}));
+  EXPECT_TRUE(t.random.calls.empty());
+}
+
+TEST(AttackRebels, WithNoRebelsAnywhereEveryChoiceIsAskedAgainUntilQ) {
+  testing::TestGame t;
+  t.terminal.type("1\r2\r3\r4\rq\r");
+  attackRebels(t.game);
+  Lines lines = t.terminal.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.rfind("Attack rebels in what region?", 0) == 0;
+                          }),
+            5);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+}
+
+TEST(AttackRebels, AVictoryDisbandsEveryRebelOfTheRegion) {
+  testing::TestGame t;
+  RegionRecord& region = t.state.region(2);
+  region.setRebelForce(kTroops, 120);
+  region.setRebelForce(kTanks, 3);
+  region.setRebelForce(kPlanes, 1);
+  recomputeWorldPopulation(t.state);
+  double population = t.state.world.worldPopulation();
+  for (int i = 0; i < 18; ++i) t.random.push(0);
+  t.terminal.typeLine("2");
+  attackRebels(t.game);
+  Lines lines = t.terminal.lines();
+  EXPECT_EQ(lines.at(lines.size() - 2), "The rebel forces are routed into chaos and disband!");
+  // The army lost nothing: no minimum losses against rebels.
+  EXPECT_EQ(t.state.player().troops(), 10000);
+  EXPECT_EQ(t.state.player().force(kTanks), 100);
+  EXPECT_EQ(t.state.player().force(kPlanes), 50);
+  for (int k = kTroops; k <= kShips; ++k) EXPECT_EQ(region.rebelForce(k), 0);
+  EXPECT_EQ(region.owner(), 1);
+  EXPECT_EQ(t.state.world.worldPopulation(), population - 120);
+}
+
+TEST(AttackRebels, ADefeatRevoltsTheRegionToAnotherNation) {
+  testing::TestGame t;
+  t.state.nation(7).setTreasury(1e9);  // the only nation richer than NationA
+  RegionRecord& region = t.state.region(2);
+  region.setRebelForce(kTroops, 100000);
+  for (int i = 0; i < 18; ++i) t.random.push(0);
+  t.terminal.typeLine("2");
+  t.terminal.type("n");
+  attackRebels(t.game);
+  Lines lines = t.terminal.lines();
+  EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
+            (Lines{"Continue the attack? No",
+                   "The rebel forces crush the national army and win freedom for their region.",
+                   "Region2 allies itself with NationG.", ""}));
+  EXPECT_EQ(region.owner(), 7);
+  EXPECT_EQ(region.rebelForce(kTroops), 0);
+  EXPECT_EQ(t.state.nation(7).troops(), 10000 + 99999);
+  Lines news = testing::newsLines(t.state);
+  EXPECT_EQ(Lines(news.begin() + 2, news.end()),
+            (Lines{"Region2 revolted from NationA", "and joined NationG"}));
+}
+
+TEST(AttackRebels, WithoutAFleetTheRebelsSignATruce) {
+  testing::TestGame t;
+  t.state.player().setForce(kShips, 9);
+  t.state.region(4).setRebelForce(kTroops, 50);
+  t.terminal.typeLine("4");
+  attackRebels(t.game);
+  Lines lines = t.terminal.lines();
+  EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
+            (Lines{"The enemy fleet is vanquished.", kMainland, "The rebels sign a temporary truce.",
+                   ""}));
+  EXPECT_EQ(t.state.region(4).rebelForce(kTroops), 50);
+  EXPECT_TRUE(t.random.calls.empty());
+}
+
+// ---- V, domestic status ----
+
+TEST(DomesticStatus, ListsTheRegionsWithTheirMoodAndTheNationsFigures) {
+  testing::TestGame t;
+  t.state.region(2).setMen(0);
+  t.state.region(3).setMen(1000);
+  t.state.region(4).setRebelForce(kTroops, 1000);
+  t.state.region(4).setRebelForce(kTanks, 2);
+  t.state.nation(3).setEmbargoShips(1, 4);
+  viewDomesticStatus(t.game);
+  EXPECT_EQ(t.terminal.lines(),
+            (Lines{"NationA controls the following regions:",
+                   "                   Region( #)      Men   Women&Kids   Rebels      People",
+                   "                   ==========      ===   ==========   ========    ======",
+                   label(1) + "   30,000       60,000        0       Happy",
+                   label(2) + "        0       60,000        0   Grumbling",
+                   label(3) + "     1000       60,000        0    Restless",
+                   label(4) + "   30,000       60,000     1050       Happy",
+                   "",
+                   "Military population:  10,000",
+                   "National population is 311,000",
+                   "You have $10,000,000.",
+                   "Social expenditures per capita:  $5",
+                   "Tax rate:  20%",
+                   "NationC is embargoing you with 4 ships.",
+                   "You may not trade or carry out attacks until all embargoing ships are destroyed.",
+                   ""}));
+  EXPECT_EQ(t.terminal.listLines, 6);
+}
+
+TEST(DomesticStatus, ANationWithoutRegionsSaysSo) {
+  testing::TestGame t;
+  for (int r = 1; r <= 4; ++r) t.state.region(r).setOwner(2);
+  t.state.player().setTreasury(0);
+  viewDomesticStatus(t.game);
+  EXPECT_EQ(t.terminal.lines(),
+            (Lines{"NationA controls no regions.", "Military population:  10,000",
+                   "National population is 10,000", "You are $0 in debt.",
+                   "Social expenditures per capita:  $5", "Tax rate:  20%", ""}));
+}
+
+}  // namespace
+}  // namespace realm
