@@ -25,30 +25,44 @@ double worldDevelopment(const GameState& state, int k) {
 
 }  // namespace
 
+std::vector<std::string> worldStatusLines(const GameState& state) {
+  const WorldRecord& world = state.world;
+  std::vector<std::string> lines;
+  lines.push_back("World status as of " + state.gameDate);
+  lines.push_back("World population:  " + formatNumber(world.worldPopulation(), 0));
+  lines.push_back("Radiation levels:  " + formatNumber(world.radiationLevel(), 0) + "%");
+  lines.push_back("Fallout cloud cover:  " + formatNumber(world.falloutCover(), 0) + "%");
+  lines.push_back("** World Market Report **");
+  lines.push_back("  Commodity   Volume   Development");
+  lines.push_back("  =========   ======   ===========");
+  for (int k = 1; k <= kCommodities; ++k)
+    lines.push_back(padLeft(kCommodityNames[static_cast<std::size_t>(k)], 11) + formatNumber(marketVolume(state, k), 9) +
+                    formatNumber(worldDevelopment(state, k), 14));
+  return lines;
+}
+
+std::vector<std::string> nationListLines(const GameState& state) {
+  std::vector<std::string> lines;
+  lines.push_back("                       Nation   Regions   Economic Worth ($)");
+  lines.push_back("                       ======   =======   ==================");
+  for (int n = 1; n <= kNations; ++n)
+    lines.push_back(nationLabel(state, n) + formatNumber(countRegions(state, n), 10) +
+                    formatNumber(nationWorth(state, n), 21));
+  return lines;
+}
+
 void showWorldStatus(Game& game) {
   Console& console = game.console;
-  const GameState& state = game.state;
-  const WorldRecord& world = state.world;
   console.clearScreen();
-  console.printListLine("World status as of " + state.gameDate);
-  console.printListLine("World population:  " + formatNumber(world.worldPopulation(), 0));
-  console.printListLine("Radiation levels:  " + formatNumber(world.radiationLevel(), 0) + "%");
-  console.printListLine("Fallout cloud cover:  " + formatNumber(world.falloutCover(), 0) + "%");
-  console.printListLine("** World Market Report **");
-  console.printListLine("  Commodity   Volume   Development");
-  console.printListLine("  =========   ======   ===========");
-  for (int k = 1; k <= kCommodities; ++k)
-    console.printListLine(padLeft(kCommodityNames[static_cast<std::size_t>(k)], 11) +
-                          formatNumber(marketVolume(state, k), 9) +
-                          formatNumber(worldDevelopment(state, k), 14));
+  for (const std::string& line : worldStatusLines(game.state)) console.printListLine(line);
 
   console.question("See nation list? ");
   if (!console.askYesNo()) return;
-  console.printLine("                       Nation   Regions   Economic Worth ($)");
-  console.printLine("                       ======   =======   ==================");
-  for (int n = 1; n <= kNations; ++n)
-    console.printListLine(nationLabel(state, n) + formatNumber(countRegions(state, n), 10) +
-                          formatNumber(nationWorth(state, n), 21));
+  std::vector<std::string> nations = nationListLines(game.state);
+  // The two heading lines are plain lines; the nations are list lines.
+  console.printLine(nations[0]);
+  console.printLine(nations[1]);
+  for (std::size_t i = 2; i < nations.size(); ++i) console.printListLine(nations[i]);
 }
 
 }  // namespace realm
