@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "newgame/new_game.hpp"
+#include "platform/runtime_error.hpp"
+#include "play/visit.hpp"
+#include "support/fixture.hpp"
+#include "world/side_stores.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+namespace {
+
+// A source of chance that never runs dry: reals and whole numbers cycle
+// through fixed sequences, so a whole month of a generated world is the
+// same on every run.
+class CyclingRandom : public Random {
+ public:
+  double real() override {
+    static constexpr double kReals[] = {0.1, 0.6, 0.35, 0.9, 0.25};
+    return kReals[reals_++ % 5];
+  }
+  int below(int n) override { return n <= 0 ? 0 : static_cast<int>(wholes_++ % static_cast<unsigned>(n)); }
+
+ private:
+  unsigned reals_ = 0;
+  unsigned wholes_ = 0;
+};
+
+// A caller's visit to a new game made by the generator, on its first day.
+struct NewDayVisit : ::testing::Test {
+  testing::TempDir dir;
+  GameState state;
+  testing::ScriptTerminal terminal;
+  Console console{terminal};
+  CyclingRandom random;
+  testing::FakeClock clock;
+  Game game{state, console, random, clock};
+
+  NewDayVisit() {
+    writeNewGame(dir.path(), 7);
+    state.directory = dir.path();
+    clock.date = {2026, 12, 22};
+  }
+  // Runs the visit with the keys; true when it ended in order.
+  bool play(const std::string& keys) {
+    terminal.type(keys);
+    try {
+      runVisit(game);
+    } catch (const ProgramExit& end) {
+      return end.code() == 0;
+    }
+  }
+  GameState saved() {
+    GameState after;
+    after.directory = dir.path();
+    loadWorld(after);
+    return after;
+  }
+  std::ptrdiff_t lineOf(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  }
+};
+
+TEST_F(NewDayVisit, ShowsTheMaintenanceReportAndSavesTheNewMonth) {
+  // title pause, take the nation, quit and confirm
+  ASSERT_TRUE(play("xyqy"));
+  auto lines = terminal.lines();
+  std::ptrdiff_t report = lineOf(lines, "Running Daily Maintenance");
+  ASSERT_LT(report, static_cast<std::ptrdiff_t>(lines.size()));
+  auto at = [&](std::ptrdiff_t i) { return lines[static_cast<std::size_t>(report + i)]; };
+  EXPECT_EQ(at(1), "-------------------------");
+  EXPECT_EQ(at(2), "Changing date . . . ");
+  EXPECT_EQ(at(3), "Developing new commodities . . .");
+  EXPECT_EQ(at(4), "Trading commodities . . . (could take a while)");
+  EXPECT_TRUE(at(5).starts_with("Updating nation   \b\b 1\b\b 2")) << at(5);
+  EXPECT_TRUE(at(5).ends_with("\b\b19\b\b20")) << at(5);
+  EXPECT_TRUE(at(6).starts_with("Updating region   \b\b 1")) << at(6);
+  EXPECT_TRUE(at(6).ends_with("\b\b80")) << at(6);
+  EXPECT_EQ(at(7), "Ok, all done.");
+  EXPECT_EQ(at(8), "FEB 2000");  // the date line after the maintenance
+
+  GameState after = saved();
+  EXPECT_EQ(after.world.month(), 2);
+  EXPECT_EQ(after.world.year(), 2000);
+  EXPECT_EQ(after.world.maintenanceDate(), "26/12/22");
+  auto news = readNewsFile(after, kThisYearFile);
+  ASSERT_GE(news.size(), 3u);
+  EXPECT_EQ(news[1], "JAN");
+  EXPECT_EQ(news[2], "FEB");
+  for (int n = 1; n <= kNations; ++n) EXPECT_EQ(after.nation(n).attacksLeft(), 5) << n;
+}
+
+TEST_F(NewDayVisit, TheSecondCallerOfTheDaySeesNoReport) {
+  ASSERT_TRUE(play("xyqy"));
+  terminal.clearRecord();
+  testing::ScriptTerminal second("", "JANE", "ROE");
+  Console secondConsole{second};
+  GameState secondState;
+  secondState.directory = dir.path();
+  Game secondGame{secondState, secondConsole, random, clock};
+  second.type("xyqy");
+  EXPECT_THROW(runVisit(secondGame), ProgramExit);
+  auto lines = second.lines();
+  EXPECT_EQ(lineOf(lines, "Running Daily Maintenance"), static_cast<std::ptrdiff_t>(lines.size()));
+  EXPECT_NE(lineOf(lines, "FEB 2000"), static_cast<std::ptrdiff_t>(lines.size()));
+  EXPECT_EQ(saved().world.month(), 2);
+}
+
+TEST_F(NewDayVisit, AVisitCutOffAfterTheMaintenanceKeepsTheNewMonth) {
+  terminal.type("xy");  // the keys run out at the department menu
+  EXPECT_THROW(runVisit(game), testing::ScriptExhausted);
+  GameState after = saved();
+  EXPECT_EQ(after.world.month(), 2);
+  EXPECT_EQ(after.world.maintenanceDate(), "26/12/22");
+}
+
+}  // namespace
+}  // namespace realm
