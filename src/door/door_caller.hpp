@@ -29,14 +29,19 @@ struct DoorCaller {
   bool ansiCapable = false;       // graphicsLevel >= 3, computed once at start-up
   std::int16_t timeCredit = 0;    // the sysop's adjustment in minutes
   TimeOfDay visitStart{};         // time of day the visit began
+  // The caller's line as a DOOR32.SYS names it: the inherited descriptor
+  // (-1 when the drop file names none) and whether it is a telnet socket
+  // (comm type 2) rather than a serial line (comm type 1).
+  int lineHandle = -1;
+  bool telnetLine = false;
 
   bool operator==(const DoorCaller& other) const {
     auto time = [](const TimeOfDay& t) { return std::tuple(t.hour, t.minute, t.second, t.hundredths); };
     return std::tie(firstName, lastName, baudRate, comPort, timeAllowed, graphicsLevel, accessLevel, nodeNumber,
-                    localMode, ansiCapable, timeCredit) ==
+                    localMode, ansiCapable, timeCredit, lineHandle, telnetLine) ==
                std::tie(other.firstName, other.lastName, other.baudRate, other.comPort, other.timeAllowed,
                         other.graphicsLevel, other.accessLevel, other.nodeNumber, other.localMode, other.ansiCapable,
-                        other.timeCredit) &&
+                        other.timeCredit, other.lineHandle, other.telnetLine) &&
            time(visitStart) == time(other.visitStart);
   }
 };
