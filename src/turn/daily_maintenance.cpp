@@ -25,8 +25,8 @@ void advanceCalendar(GameState& state) {
   }
 }
 
-// Radiation and fallout fall by a point a month in January and February
-// only, never below 0.
+// Intended: radiation and fallout fall by a point a month in January and
+// February only (month / 3 is 0), and never below 0.
 void decayRadiation(WorldRecord& world) {
   if (world.month() / 3 != 0) return;
   if (world.radiationLevel() >= 1) world.setRadiationLevel(world.radiationLevel() - 1);

@@ -37,7 +37,7 @@ void produce(GameState& state, int n, int k) {
   NationRecord& nation = state.nation(n);
   double p = regionOutput(state, n, k);
   if (k == kAgriculture) {
-    // Fallout cuts agriculture twice.
+    // Intended: fallout cuts agriculture twice.
     double fallout = state.world.falloutCover();
     p -= p * fallout / 100;
     p -= p * fallout / 100;

@@ -63,8 +63,8 @@ void fillQuota(Game& game, const NationFlags& canTrade, int b, int k) {
     double units = truncMin(need, seller.tradeStockpile(k));
     seller.setTradeStockpile(k, seller.tradeStockpile(k) - units);
     buyer.setDomesticStockpile(k, buyer.domesticStockpile(k) + units);
-    // A purchase is made whatever the buyer's treasury: it may fall into
-    // debt. A buyer that is its own seller pays itself.
+    // Intended: a purchase is made whatever the buyer's treasury; it may
+    // fall into debt. A buyer that is its own seller pays itself.
     double amount = salePrice(state, best, b, k) * units;
     seller.setTreasury(seller.treasury() + amount);
     buyer.setTreasury(buyer.treasury() - amount);

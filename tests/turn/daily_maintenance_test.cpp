@@ -113,7 +113,8 @@ TEST_F(Maintenance, DecemberRollsOverIntoANewYearsPaper) {
   EXPECT_EQ(testing::newsLines(t.state), (Lines{std::string(kYearHeading), "JAN"}));
 }
 
-TEST_F(Maintenance, RadiationAndFalloutDecayInJanuaryAndFebruaryOnly) {
+// Intended: radiation and fallout fade only in the first two months.
+TEST_F(Maintenance, IntendedRadiationAndFalloutDecayInJanuaryAndFebruaryOnly) {
   t.state.world.setMonth(12);
   testing::writeGameFiles(t.state);
   t.state.world.setRadiationLevel(3);

@@ -55,7 +55,8 @@ TEST_F(Production, SumsTheNationsOwnRegionsOnly) {
   EXPECT_EQ(t.state.nation(2).domesticStockpile(kMetals), 6);
 }
 
-TEST_F(Production, FalloutCutsAgricultureTwice) {
+// Intended: fallout cuts agriculture twice.
+TEST_F(Production, IntendedFalloutCutsAgricultureTwice) {
   struct Case {
     double fallout;
     double units;

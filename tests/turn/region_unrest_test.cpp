@@ -210,6 +210,16 @@ TEST_F(RegionPhase, GrowsByA144thWithTechnology11) {
   EXPECT_EQ(region.womenAndKids(), 2900);
 }
 
+// Mended: a technology development of -1 (from a damaged file) would divide
+// by zero; the region has no natural growth.
+TEST_F(RegionPhase, MendedTechnologyOfMinusOneGivesNoGrowth) {
+  region.setDevelopment(kTechnology, -1);
+  owner.setTreasury(100000);  // keep the world worthless
+  updateRegions(t.game);
+  EXPECT_EQ(region.men(), 1200);
+  EXPECT_EQ(region.womenAndKids(), 2400);
+}
+
 TEST_F(RegionPhase, RadiationSlowsGrowthAndCanShrinkThePeople) {
   t.state.world.setRadiationLevel(100);  // 1/12 - 100/1200 = 0
   updateRegions(t.game);

@@ -147,6 +147,15 @@ TEST(IsEmbargoed, AnyNationsShipsCount) {
   EXPECT_TRUE(isEmbargoed(t.state, 4));
 }
 
+// Intended: imports are bought whatever the treasury holds.
+TEST_F(Trade, IntendedPurchasesAreMadeWhateverTheTreasury) {
+  buyer.setTreasury(-1000000);
+  offer(2, 10, 30);
+  tradeCommodities(t.game);
+  EXPECT_EQ(buyer.domesticStockpile(kAgriculture), 10);
+  EXPECT_EQ(buyer.treasury(), -1000300);
+}
+
 TEST_F(Trade, ABuyerCanBeItsOwnSeller) {
   buyer.setTradeStockpile(kAgriculture, 50);
   buyer.setAskingPrice(kAgriculture, 30);
