@@ -47,6 +47,16 @@ TEST(DomesticMenu, ListsItsChoicesAndShowsItsHelp) {
   EXPECT_EQ(t.terminal.filesShown, Lines{"HELPS"});
 }
 
+TEST(DomesticMenu, RunsTheCommandOfEachKeyAndClearsTheAbort) {
+  testing::TestGame t;
+  t.terminal.type("t30\rcq\rvq");
+  runDomesticDepartment(t.game);
+  EXPECT_EQ(t.state.player().taxRate(), 30);
+  EXPECT_THAT(t.terminal.lines(), Contains("Tax rate:  30%"));
+  EXPECT_FALSE(t.game.commandAborted);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+}
+
 // ---- showNationalPopulation ----
 
 TEST(NationalPopulation, CountsThePeopleOfOwnRegionsAndTheTroopsButNoRebels) {
