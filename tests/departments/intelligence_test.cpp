@@ -499,3 +499,142 @@ TEST(IntelligenceDepartment, ThePromptFollowsTheAccuracy) {
 
 }  // namespace
 }  // namespace realm
+
+namespace realm {
+namespace {
+
+// ---- whole exchanges, colours and line kinds included ----
+// In `output`, a line ended by the console shows "\r{c7}\n" (the colour goes
+// back to the default before the line feed); a list line shows a bare "\r\n".
+
+struct TranscriptCase {
+  const char* what;
+  void (*setUp)(GameState&);
+  void (*command)(Game&);
+  const char* keys;
+  std::vector<double> draws;
+  const char* output;
+};
+
+// Accuracy 99: every estimate exact, drawn as a sign and a 0.
+void exactSpy(GameState& s) { s.player().setIntelligenceAccuracy(99); }
+
+const TranscriptCase kTranscripts[] = {
+    // the menu: cleared screen, the accuracy in the red prompt, list lines
+    {"menu", [](GameState&) {}, runIntelligenceDepartment, "?q", {},
+     "{clear}\r{c7}\n"
+     "{c4}Intelligence (50%) command [A,C,D,E,H,I,M,N,Q,S,?] {c7}?\r{c7}\n"
+     "    monetary [A]id\r\n"
+     "    [C]ommunications\r\n"
+     "    [D]omestic intelligence\r\n"
+     "    [E]conomic intelligence\r\n"
+     "    [H]elp\r\n"
+     "    [I]ncrease accuracy\r\n"
+     "    [M]ilitary intelligence\r\n"
+     "    [N]uclear intelligence\r\n"
+     "    [Q]uit\r\n"
+     "    [S]end arms to rebels in hostile region\r\n"
+     "\r{c7}\n"
+     "{c4}Intelligence (50%) command [A,C,D,E,H,I,M,N,Q,S,?] {c7}Q\r{c7}\n"},
+    // C: one message with a sender, read at accuracy 50
+    {"intercept", [](GameState& s) { sendMessage(s, "Hi", 3, 2); }, interceptCommunications, "2\r", {10, 50},
+     "{c7}Intercept communications of what nation? [? for list, Q aborts] 2\r{c7}\n"
+     "Message from NationC:\r{c7}\n"
+     "H_\r{c7}\n"},
+    // D: NationB keeps Region5 only
+    {"domestic", [](GameState& s) { exactSpy(s); for (int r = 6; r <= 8; ++r) s.region(r).setOwner(3); },
+     spyOnDomesticStatus, "2\r", {0.5, 0, 0.5, 0, 0.5, 0, 0.5, 0, 0.5, 0},
+     "{c7}Spy on domestic status of what nation? [? for list, Q aborts] 2\r{c7}\n"
+     "NationB controlls the following regions:\r{c7}\n"
+     "                   Region( #)      Men   Women&Kids   Rebel strength     People\r{c7}\n"
+     "                   ==========      ===   ==========   ==============     ======\r{c7}\n"
+     "                  Region5( 5)   30,000       60,000                0      Happy\r{c7}\n"
+     "\r{c7}\n"
+     "Military population:  10,000\r{c7}\n"
+     "Treasury:  $10,000,000\r{c7}\n"},
+    // E: NationB keeps Region5 only
+    {"economics", [](GameState& s) { exactSpy(s); for (int r = 6; r <= 8; ++r) s.region(r).setOwner(3); },
+     spyOnEconomics, "2\r", std::vector<double>(2 * (6 + 6 * 4), 0),
+     "{c7}Spy on economics of what nation? [? for list, Q aborts] 2\r{c7}\n"
+     "NationB controls the following regions:\r{c7}\n"
+     "                                         [Development]\r\n"
+     "                   Region( #)   AGR   ENE   MET   NON   IND   TEC\r\n"
+     "                   ==========   ===   ===   ===   ===   ===   ===\r\n"
+     "                  Region5( 5)    10    10    10    10    10    10\r\n"
+     "\r{c7}\n"
+     "                [Stockpiles]     [Monthly levels]\r\n"
+     "  Commodity   Domestic   Trade   Export   Import   ExIm Price\r\n"
+     "  =========   ========   =====   ======   ======   ==========\r\n"
+     "Agriculture       1000     100        0        0          100\r\n"
+     "     Energy       1000     100        0        0          100\r\n"
+     "     Metals       1000     100        0        0          100\r\n"
+     "  Nonmetals       1000     100        0        0          100\r\n"
+     "   Industry       1000     100        0        0          100\r\n"
+     " Technology       1000     100        0        0          100\r\n"},
+    // M
+    {"military", exactSpy, spyOnMilitary, "2\r", std::vector<double>(2 * 5, 0),
+     "{c7}Spy on military of what nation? [? for list, Q aborts] 2\r{c7}\n"
+     "troops:  10,000\r{c7}\n"
+     "tanks:  100\r{c7}\n"
+     "planes:  50\r{c7}\n"
+     "ships:  20\r{c7}\n"
+     "Total strength:  15,000\r{c7}\n"},
+    // N
+    {"nuclear", exactSpy, spyOnNuclearForces, "2\r", std::vector<double>(2 * 6, 0),
+     "{c7}Spy on nuclear forces of what nation? [? for list, Q aborts] 2\r{c7}\n"
+     "Minuteman silos:  0\r{c7}\n"
+     "MX silos:  0\r{c7}\n"
+     "submarines:  0\r{c7}\n"
+     "bombers:  0\r{c7}\n"
+     "space platforms:  0\r{c7}\n"
+     "Defense:  0%\r{c7}\n"},
+    // I: two points from 50
+    {"increase", [](GameState&) {}, increaseAccuracy, "2\ry", {},
+     "You have $10,000,000.\r{c7}\n"
+     "Intelligence is currently at 50% accuracy.\r{c7}\n"
+     "{c7}Increase how many points? 2\r{c7}\n"
+     "Increase would cost $101,000.\r{c7}\n"
+     "{c7}Do it? {c3}Yes\r{c7}\n"
+     "Intelligence now at 52%\r{c7}\n"
+     "You have $9,899,000.\r{c7}\n"},
+    // A: covert and uncovered (drawn 10, below 50)
+    {"aid", [](GameState&) {}, sendMonetaryAid, "2\r1000\ry", {10},
+     "You have $10,000,000.\r{c7}\n"
+     "{c7}Send money to what nation? [? for list, Q aborts] 2\r{c7}\n"
+     "{c7}Send how much? 1000\r{c7}\n"
+     "{c7}Send aid covertly?{c3}Yes\r{c7}\n"
+     "Covert operations uncovered!\r{c7}\n"},
+    // S: one of each kind, open
+    {"arms", [](GameState& s) { s.player().setRelation(2, 'H'); }, sendArmsToRebels, "5\r1\r1\r1\r1\rn", {},
+     "{c7}Send arms to rebels in what region? [? for list, Q aborts] 5\r{c7}\n"
+     "Rebels currently have 0 troops\r{c7}\n"
+     "You currently have 10,000 troops\r{c7}\n"
+     "{c7}Send how many troops? 1\r{c7}\n"
+     "Rebels currently have 0 tanks\r{c7}\n"
+     "You currently have 100 tanks\r{c7}\n"
+     "{c7}Send how many tanks? 1\r{c7}\n"
+     "Rebels currently have 0 planes\r{c7}\n"
+     "You currently have 50 planes\r{c7}\n"
+     "{c7}Send how many planes? 1\r{c7}\n"
+     "Rebels currently have 0 ships\r{c7}\n"
+     "You currently have 20 ships\r{c7}\n"
+     "{c7}Send how many ships? 1\r{c7}\n"
+     "{c7}Send aid covertly?{c3}No\r{c7}\n"},
+};
+
+TEST(IntelligenceTranscripts, EachCommandSendsExactlyThis) {
+  for (const TranscriptCase& c : kTranscripts) {
+    SCOPED_TRACE(c.what);
+    testing::TestGame t;
+    c.setUp(t.state);
+    t.terminal.type(c.keys);
+    for (double d : c.draws) t.random.push(d);
+    c.command(t.game);
+    EXPECT_EQ(t.terminal.output, c.output);
+    EXPECT_EQ(t.terminal.keysLeft(), 0u);
+    EXPECT_EQ(t.random.left(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace realm

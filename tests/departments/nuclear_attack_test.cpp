@@ -516,3 +516,98 @@ TEST(LaunchNuclearAttack, WithoutWarheadsOnlyRegionOneIsOffered) {
 
 }  // namespace
 }  // namespace realm
+
+namespace realm {
+namespace {
+
+// ---- a whole attack, colours and line kinds included ----
+
+TEST(LaunchNuclearAttack, TheWholeExchangeAsSent) {
+  testing::TestGame t;
+  GameState& s = t.state;
+  declareWar(s, 1, 2);
+  for (int r = 2; r <= 4; ++r) s.region(r).setOwner(6);  // the player keeps Region1
+  s.nation(2).setNuclearForce(kMinutemanSilos, 2);
+  s.nation(2).setRetaliationLevel(kRetaliateHome, 100);
+  s.player().setNuclearForce(kMxSilos, 1);
+  s.player().setNuclearForce(kSubmarines, 1);
+  t.terminal.typeLine("2");
+  t.terminal.typeLine("q");
+  t.terminal.type("y");
+  t.terminal.typeLine("1");   // the MX silo
+  t.terminal.typeLine("1");   // the submarine
+  t.terminal.typeLine("10");  // all ten normal warheads on Region5
+  t.terminal.typeLine("10");  // and the ten from the submarine
+  for (int i = 0; i < 10; ++i) t.random.push(0.5);  // no defense: all hit
+  StrikeDraws target;
+  target.womenAndKids = 0.5;  // 0.5 x 20 x 2000 = 20,000
+  target.men = 0.25;          // 0.25 x 20 x 1000 = 5,000
+  target.development = {0.5, 0, 0, 0, 0, 0.1};  // 10 (all of it), 0, 0, 0, 0, 2
+  pushStrike(t.random, target);
+  t.random.push(0.5);  // the first incoming warhead hits
+  t.random.push(0.5);  // the second too
+  t.random.push(0.5);  // troops: 0.5 x 2 x 1000 = 1,000
+  StrikeDraws home;
+  home.men = 0.5;  // 1,000
+  pushStrike(t.random, home);
+  launchNuclearAttack(t.game);
+  EXPECT_EQ(t.terminal.output,
+            "Select target nations, and hit \"Q\" after last one.\r{c7}\n"
+            "\"Q\" will NOT abort.\r{c7}\n"
+            "{c7}Toggle what nation? [? for list, Q aborts] 2\r{c7}\n"
+            "NationB is now a target.\r{c7}\n"
+            "{c7}Toggle what nation? [? for list, Q aborts] q\r{c7}\n"
+            "Target nation(s):\r{c7}\n"
+            "NationB\r{c7}\n"
+            "{c7}Do you really wish to launch the attack? {c3}Yes\r{c7}\n"
+            "2 warhead(s) will be launched in retaliation, 0 of them from submarines.\r{c7}\n"
+            "Select forces to use:\r{c7}\n"
+            "{c7}Minuteman silos [0] :0\r{c7}\n"
+            "{c7}MX silos [1] :1\r{c7}\n"
+            "{c7}submarines [1] :1\r{c7}\n"
+            "{c7}bombers [0] :0\r{c7}\n"
+            "{c7}space platforms [0] :0\r{c7}\n"
+            "Targetting Region5\r{c7}\n"
+            "10 vulnerable warhead(s) and 10 sub warhead(s) left.\r{c7}\n"
+            "{c7}Drop how many normal warheads? 10\r{c7}\n"
+            "{c7}Drop how many submarine warheads? 10\r{c7}\n"
+            "{c8}--- Damage report for Region5 ---\r{c7}\n"
+            "{c8}25,000 people killed by airbursts in Region5.\r{c7}\n"
+            "{c8}0 minuteman and 0 MX silos destroyed by groundbursts.\r{c7}\n"
+            "{c8}Development of Agriculture reduced 10 points\r{c7}\n"
+            "{c8}Development of Energy reduced 0 points\r{c7}\n"
+            "{c8}Development of Metals reduced 0 points\r{c7}\n"
+            "{c8}Development of Nonmetals reduced 0 points\r{c7}\n"
+            "{c8}Development of Industry reduced 0 points\r{c7}\n"
+            "{c8}Development of Technology reduced 2 points\r{c7}\n"
+            "{c7}\r{c7}\n"
+            "Now tracking incoming enemy missiles. . .\r{c7}\n"
+            "\r{c7}\n"
+            "Your army loses 1000 troops.\r{c7}\n"
+            "{c8}--- Damage report for Region1 ---\r{c7}\n"
+            "{c8}1000 people killed by airbursts in Region1.\r{c7}\n"
+            "{c8}0 minuteman and 0 MX silos destroyed by groundbursts.\r{c7}\n"
+            "{c8}Development of Agriculture reduced 0 points\r{c7}\n"
+            "{c8}Development of Energy reduced 0 points\r{c7}\n"
+            "{c8}Development of Metals reduced 0 points\r{c7}\n"
+            "{c8}Development of Nonmetals reduced 0 points\r{c7}\n"
+            "{c8}Development of Industry reduced 0 points\r{c7}\n"
+            "{c8}Development of Technology reduced 0 points\r{c7}\n"
+            "{c7}");
+  EXPECT_EQ(t.random.left(), 0u);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  EXPECT_EQ(s.region(5).womenAndKids(), 40000);
+  EXPECT_EQ(s.region(5).men(), 25000);
+  EXPECT_EQ(s.region(1).men(), 29000);
+  EXPECT_EQ(s.player().troops(), 9000);
+  EXPECT_EQ(s.nation(2).nuclearForce(kMinutemanSilos), 0);
+  EXPECT_EQ(testing::newsLines(s),
+            (std::vector<std::string>{std::string(kYearHeading), "JAN", "**** NationA launched a nuclear attack.",
+                                      "Target nations:", "   NationB"}));
+  std::vector<MessageRecord> messages = readMessages(s);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text(), "\a\a\aNationA nuked you!");
+}
+
+}  // namespace
+}  // namespace realm

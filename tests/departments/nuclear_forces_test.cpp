@@ -320,3 +320,119 @@ TEST(NuclearDepartment, MenuListsItsChoicesShowsHelpAndRunsCommands) {
 
 }  // namespace
 }  // namespace realm
+
+namespace realm {
+namespace {
+
+// ---- whole exchanges, colours and line kinds included ----
+// In `output`, a line ended by the console shows "\r{c7}\n" (the colour goes
+// back to the default before the line feed); a list line shows a bare "\r\n".
+
+struct TranscriptCase {
+  const char* what;
+  void (*setUp)(GameState&);
+  void (*command)(Game&);
+  const char* keys;
+  const char* output;
+};
+
+const TranscriptCase kTranscripts[] = {
+    // the menu: cleared screen, red prompt, the key echoed, the list in list lines
+    {"menu", [](GameState&) {}, runNuclearDepartment, "?q",
+     "{clear}\r{c7}\n"
+     "{c4}Nuclear option [A,B,D,H,Q,R,U,V,?] {c7}?\r{c7}\n"
+     "    [A]ttack enemy region\r\n"
+     "    [B]uild forces\r\n"
+     "    [D]estroy forces\r\n"
+     "    [H]elp\r\n"
+     "    [Q]uit to main menu\r\n"
+     "    [R]etaliation levels\r\n"
+     "    [U]pgrade defense\r\n"
+     "    [V]iew forces\r\n"
+     "\r{c7}\n"
+     "{c4}Nuclear option [A,B,D,H,Q,R,U,V,?] {c7}Q\r{c7}\n"},
+    // B: money and stockpile, the cost list in console lines, a build, no more
+    {"build", [](GameState&) {}, buildNuclearForces, "?m3\rn",
+     "You have $10,000,000.\r{c7}\n"
+     "Your national stockpile contains [1000 Agr]  [1000 Ene]  [1000 Met]  [1000 Non]  [1000 Ind]  [1000 Tec] \r{c7}\n"
+     "{c4}Build what [B,M,P,Q,S,X,?] {c7}?\r{c7}\n"
+     "                     [cost/weapon]\r{c7}\n"
+     "           Weapon   Owned   MET   NON   IND   TEC   Money (millions of $)\r{c7}\n"
+     "           ======   =====   ===   ===   ===   ===   =====\r{c7}\n"
+     "[M]inuteman silos       0     5     7    20    18       2\r{c7}\n"
+     "       M[X] silos       0    10    13    30    70      14\r{c7}\n"
+     "     [S]ubmarines       0    13    15    50    60      18\r{c7}\n"
+     "        [B]ombers       0     7     5    43    50      13\r{c7}\n"
+     "space [P]latforms       0    50    60    85   170      40\r{c7}\n"
+     "or [Q]uit\r{c7}\n"
+     "{c4}Build what [B,M,P,Q,S,X,?] {c7}M\r{c7}\n"
+     "{c7}How many Minuteman silos do you wish to build? 3\r{c7}\n"
+     "{c7}Build more nuclear weapons? {c3}No\r{c7}\n"},
+    // B short of technology
+    {"build short", [](GameState& s) { s.player().setDomesticStockpile(kTechnology, 17); }, buildNuclearForces, "bn",
+     "You have $10,000,000.\r{c7}\n"
+     "Your national stockpile contains [1000 Agr]  [1000 Ene]  [1000 Met]  [1000 Non]  [1000 Ind]  [17 Tec] \r{c7}\n"
+     "{c4}Build what [B,M,P,Q,S,X,?] {c7}B\r{c7}\n"
+     "Not enough commodities and/or money available to build bombers.\r{c7}\n"
+     "{c7}Build more nuclear weapons? {c3}No\r{c7}\n"},
+    // D: one bomber of two scrapped
+    {"scrap", [](GameState& s) { s.player().setNuclearForce(kBombers, 2); }, scrapNuclearForces, "1\ry",
+     "NationA has 0 Minuteman silos\r{c7}\n"
+     "{c7}Destroy how many? 0\r{c7}\n"
+     "NationA has 0 MX silos\r{c7}\n"
+     "{c7}Destroy how many? 0\r{c7}\n"
+     "NationA has 0 submarines\r{c7}\n"
+     "{c7}Destroy how many? 0\r{c7}\n"
+     "NationA has 2 bombers\r{c7}\n"
+     "{c7}Destroy how many? 1\r{c7}\n"
+     "Salvage value:\r{c7}\n"
+     "MET: 4 NON:3 IND:22 TEC:25\r{c7}\n"
+     "{c7}Scrap the bombers? {c3}Yes\r{c7}\n"
+     "NationA has 0 space platforms\r{c7}\n"
+     "{c7}Destroy how many? 0\r{c7}\n"},
+    // U: two points
+    {"upgrade", [](GameState&) {}, upgradeDefense, "2\r",
+     "Defense is currently at 0%\r{c7}\n"
+     "Each point costs:\r{c7}\n"
+     "   $3,000,000\r{c7}\n"
+     "   5 units of metals\r{c7}\n"
+     "   7 units of nonmetals\r{c7}\n"
+     "   10 units of industry\r{c7}\n"
+     "   20 units of technology\r{c7}\n"
+     "You have $10,000,000.\r{c7}\n"
+     "Your national stockpile contains [1000 Agr]  [1000 Ene]  [1000 Met]  [1000 Non]  [1000 Ind]  [1000 Tec] \r{c7}\n"
+     "{c7}Increase defense how many points? 2\r{c7}\n"
+     "You have $4,000,000.\r{c7}\n"},
+    // R: three levels
+    {"retaliation", [](GameState&) {}, setRetaliationLevels, "10\r20\r30\r",
+     "Enter new nuclear retaliation levels for nuclear attacks\r{c7}\n"
+     "{c7}on home country:  10\r{c7}\n"
+     "{c7}on allies:  20\r{c7}\n"
+     "{c7}on friends:  30\r{c7}\n"},
+    // V
+    {"view", [](GameState&) {}, viewNuclearForces, "",
+     "Minuteman silos:  0\r{c7}\n"
+     "MX silos:  0\r{c7}\n"
+     "submarines:  0\r{c7}\n"
+     "bombers:  0\r{c7}\n"
+     "space platforms:  0\r{c7}\n"
+     "Defense:  0%\r{c7}\n"
+     "Retaliation to attack on NationA:  0%\r{c7}\n"
+     "Retaliation to attack on ally:  0%\r{c7}\n"
+     "Retaliation to attack on friend:  0%\r{c7}\n"},
+};
+
+TEST(NuclearTranscripts, EachCommandSendsExactlyThis) {
+  for (const TranscriptCase& c : kTranscripts) {
+    SCOPED_TRACE(c.what);
+    testing::TestGame t;
+    c.setUp(t.state);
+    t.terminal.type(c.keys);
+    c.command(t.game);
+    EXPECT_EQ(t.terminal.output, c.output);
+    EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace realm
