@@ -1,9 +1,12 @@
 #include "departments/civil/intelligence.hpp"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "departments/forces/nuclear_tables.hpp"
+#include "platform/runtime_error.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
 
@@ -185,6 +188,14 @@ TEST(InterceptCommunications, NothingWaiting) {
   interceptCommunications(t.game);
   EXPECT_EQ(t.terminal.lines()[1], "No messages found.");
   EXPECT_EQ(t.state.player().spyOperationsLeft(), 4);
+}
+
+TEST(InterceptCommunications, AMissingMessageStoreStopsTheProgram) {
+  testing::TestGame t;
+  std::filesystem::remove(t.state.file(kMessagesFile));
+  t.terminal.typeLine("2");
+  EXPECT_THROW(interceptCommunications(t.game), RuntimeError);
+  EXPECT_EQ(t.state.player().spyOperationsLeft(), 5);
 }
 
 // ---- D, E, M, N ----

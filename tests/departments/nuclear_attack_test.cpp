@@ -66,6 +66,10 @@ const RetaliationCase kRetaliations[] = {
     {"mixed", {0, 4, 3, 5, 2, 1}, 50, 2 + 10 + 7, 20, {0, 2, 2, 3, 1, 1}},
     // level 0 never fires
     {"none", {0, 4, 3, 5, 2, 1}, 0, 0, 0, {0, 4, 3, 5, 2, 1}},
+    // 29 % of 100 is 29, not one less from rounding the fraction
+    {"29 of 100", {0, 100, 0, 0, 0, 0}, 29, 29, 0, {0, 71, 0, 0, 0, 0}},
+    // 58 % of 50 is 29 on every kind
+    {"58 of 50", {0, 50, 50, 50, 50, 50}, 58, 29 + 290 + 203 + 870, 290, {0, 21, 21, 21, 21, 21}},
 };
 
 TEST(LaunchRetaliation, FiresTheLevelOfEachKindAndSpendsIt) {

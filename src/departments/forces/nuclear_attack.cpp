@@ -36,9 +36,11 @@ double askLaunchedNumber(Game& game, double high) {
 
 void launchRetaliation(Game& game, int j, double level, double& vulnerable, double& sub) {
   NationRecord& nation = game.state.nation(j);
-  double share = level / 100;
   for (int k = 1; k <= kNuclearKinds; ++k) {
-    double fired = wholePart(share * nation.nuclearForce(k));
+    // Mended: taking the level as a fraction first (0.29 x 100 units) came
+    // out a hair below the whole number and fired one unit too few; the
+    // percentage of the units is worked out as units x level / 100 instead.
+    double fired = wholePart(nation.nuclearForce(k) * level / 100);
     nation.setNuclearForce(k, nation.nuclearForce(k) - fired);
     double warheads = fired * warheadsPerUnit[static_cast<std::size_t>(k)];
     if (k == kSubmarines)
