@@ -31,6 +31,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       result.parameters.push_back(argument);
       continue;
     }
+    if (takeDoorOption(argument, result.options, result.errors)) continue;
     if (!argument.starts_with(kLineOption)) {
       result.errors.push_back("Unknown option " + argument);
       continue;

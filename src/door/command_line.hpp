@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "door/door_options.hpp"
+
 // The door's command line: the BBS's parameters, and the Linux options
 // (beginning with "--") that choose the caller's line.
 
@@ -23,6 +25,8 @@ struct CommandLine {
   // begins with "--" taken out.
   std::vector<std::string> parameters;
   LineChoice line;
+  // --dropfile, --game, --utf8 and --bulletins.
+  DoorOptions options;
   // One line for each option that could not be used.
   std::vector<std::string> errors;
 };

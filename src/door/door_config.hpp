@@ -14,7 +14,7 @@ inline constexpr const char* kConfigFileName = "Config.dor";
 inline constexpr std::size_t kSysopNameLength = 30;
 inline constexpr std::size_t kBbsNameLength = 70;
 
-// BBS types 1..7 (line 4).
+// BBS types 1..9 (line 4).
 enum BbsType : int {
   kBbsKelp = 1,      // Kelpbbs 2.0: the KELPDOOR record
   kBbsRbbs15 = 2,    // Rbbs-pc 15.1: the "messages" file
@@ -23,13 +23,15 @@ enum BbsType : int {
   kBbsWwiv = 5,      // WWIV: nothing read
   kBbsOpus = 6,      // OPUS: nothing read
   kBbsRbbs16 = 7,    // Rbbs-pc 16.1+: DORINFOn.DEF
+  kBbsDoor32 = 8,    // today's BBS programs: DOOR32.SYS
+  kBbsDoorSys = 9,   // DOOR.SYS, the 52-line (or older 31-line) file
 };
 
 struct DoorConfig {
   std::string sysopFirstName = "ARLEN";                // line 1, at most 30 characters
   std::string sysopLastName = "HOBART";                // line 2, at most 30
   std::string bbsName = "The Not-Yet-Named bbs";       // line 3, at most 70
-  int bbsType = kBbsKelp;                              // line 4, 1..7 (0: none read yet)
+  int bbsType = kBbsKelp;                              // line 4, 1..9 (0: none read yet)
   int comPort = 1;                                     // line 5, 0..4, 0 = from the drop file
   bool statusLine = true;                              // line 6
   std::uint8_t foreground = 7;                         // line 7, default colours

@@ -18,7 +18,7 @@ struct BbsTypeNames {
   const char* shown;
 };
 
-constexpr std::array<BbsTypeNames, 7> kBbsTypeNames{{
+constexpr std::array<BbsTypeNames, 9> kBbsTypeNames{{
     {"1 Kelpbbs 2.0", "Kelpbbs 2.0"},
     {"2 Rbbs-pc 15.1", "Rbbs-pc 15.1"},
     {"3 Qbbs", "QBBS"},
@@ -26,6 +26,8 @@ constexpr std::array<BbsTypeNames, 7> kBbsTypeNames{{
     {"5 WWIV", "WWIV"},
     {"6 Opus", "OPUS"},
     {"7 Rbbs-pc 16.1", "Rbbs-pc 16.1+"},
+    {"8 Door32.sys", "Door32.sys"},
+    {"9 Door.sys", "Door.sys"},
 }};
 
 bool yes(std::string_view line) { return !line.empty() && (line[0] == 'Y' || line[0] == 'y'); }
@@ -107,12 +109,12 @@ DoorConfig blankDoorConfig() {
 }
 
 std::string savedBbsTypeName(int type) {
-  if (type >= 1 && type <= 7) return kBbsTypeNames[static_cast<std::size_t>(type - 1)].saved;
+  if (type >= 1 && type <= kBbsDoorSys) return kBbsTypeNames[static_cast<std::size_t>(type - 1)].saved;
   return std::to_string(type);
 }
 
 std::string shownBbsTypeName(int type) {
-  if (type >= 1 && type <= 7) return kBbsTypeNames[static_cast<std::size_t>(type - 1)].shown;
+  if (type >= 1 && type <= kBbsDoorSys) return kBbsTypeNames[static_cast<std::size_t>(type - 1)].shown;
   return "Not set";
 }
 
@@ -187,7 +189,7 @@ void applyConfigLines(DoorConfig& c, const std::vector<std::string>& lines) {
   c.sysopFirstName = cutText(line(1), kSysopNameLength);
   c.sysopLastName = cutText(line(2), kSysopNameLength);
   c.bbsName = cutText(line(3), kBbsNameLength);
-  if (!line(4).empty() && line(4)[0] >= '1' && line(4)[0] <= '7') c.bbsType = line(4)[0] - '0';
+  if (!line(4).empty() && line(4)[0] >= '1' && line(4)[0] <= '9') c.bbsType = line(4)[0] - '0';
   if (!line(5).empty() && line(5)[0] >= '0' && line(5)[0] <= '4') c.comPort = line(5)[0] - '0';
   c.statusLine = yes(line(6));
   c.foreground = byteAt(7);

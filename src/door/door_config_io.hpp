@@ -17,7 +17,7 @@ namespace realm {
 DoorConfig blankDoorConfig();
 
 // Line 4 as saved ("1 Kelpbbs 2.0") and the editor's name ("Kelpbbs 2.0")
-// of a BBS type. A type outside 1..7 (none read yet) is saved as its bare
+// of a BBS type. A type outside 1..9 (none read yet) is saved as its bare
 // number, which reads back unchanged, and shown as "Not set".
 std::string savedBbsTypeName(int type);
 std::string shownBbsTypeName(int type);

@@ -4,6 +4,7 @@
 #include "door/command_line.hpp"
 #include "door/door_config_io.hpp"
 #include "door/door_text.hpp"
+#include "door/drop_file_path.hpp"
 #include "door/drop_files.hpp"
 #include "door/setup_editor.hpp"
 #include "platform/runtime_error.hpp"
@@ -68,7 +69,10 @@ void doorStart(DoorStart& start) {
   caller.comPort = static_cast<std::uint8_t>(config.comPort);
 
   if (mode == StartMode::kDropFile) {
-    readDropFile(config.bbsType, start.parameters, caller, local, start.directory);
+    if (start.dropFile)
+      readDropFileAt(*start.dropFile, config.bbsType, start.parameters, caller, local);
+    else
+      readDropFile(config.bbsType, start.parameters, caller, local, start.directory);
     showComInfo(caller, local, start.clock);
   } else if (mode == StartMode::kLocal) {
     caller.localMode = true;

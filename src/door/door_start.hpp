@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct DoorStart {
   std::vector<std::string> parameters;
   // Where Config.dor and the drop files are.
   std::filesystem::path directory = ".";
+  // The drop file named on the command line (--dropfile), read instead of
+  // the configured type's file in `directory`.
+  std::optional<std::filesystem::path> dropFile = std::nullopt;
 };
 
 // The two banner lines written at every start.

@@ -11,6 +11,7 @@
 #include "door/door_config.hpp"
 #include "door/door_config_io.hpp"
 #include "door/door_text.hpp"
+#include "door/drop_file_path.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
@@ -260,6 +261,12 @@ void readDropFile(int type, const std::vector<std::string>& parameters, DoorCall
       readDorinfoLines(splitTextLines(*bytes), caller);
       return;
     }
+    case kBbsDoor32:
+      readDoor32File(directory, caller, local);
+      return;
+    case kBbsDoorSys:
+      readDoorSysFile(directory, caller, local);
+      return;
     default:
       // WWIV, OPUS and an unset type: nothing is read; the caller stays empty.
       return;

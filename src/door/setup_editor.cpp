@@ -129,8 +129,10 @@ std::string runItem(const std::string& selection, DoorConfig& c, LocalConsole& l
     local.writeLine("          5. WWIV (not supported yet)");
     local.writeLine("          6. OPUS (not supported yet)");
     local.writeLine("          7. Rbbs-pc version 16.1 and above (uses dorinfo.def)");
+    local.writeLine("          8. Door32.sys (Synchronet, Mystic, ENiGMA and others)");
+    local.writeLine("          9. Door.sys (52-line or 31-line form)");
     local.writeLine();
-    if (auto type = digitAnswer(ask(local, "Enter your selection (number only)"), '1', '7')) c.bbsType = *type;
+    if (auto type = digitAnswer(ask(local, "Enter your selection (number only)"), '1', '9')) c.bbsType = *type;
     return {};
   }
   if (selection == "5") {

@@ -96,8 +96,9 @@ TEST(SaveConfig, WritesEveryFieldAndReadsBackTheSame) {
 
 TEST(SaveConfig, EveryTypeIsSavedUnderItsNameAndReadsBack) {
   const char* kSaved[] = {"1 Kelpbbs 2.0", "2 Rbbs-pc 15.1", "3 Qbbs", "4 Pcboard 12.0",
-                          "5 WWIV",        "6 Opus",         "7 Rbbs-pc 16.1"};
-  for (int type = 1; type <= 7; ++type) {
+                          "5 WWIV",        "6 Opus",         "7 Rbbs-pc 16.1", "8 Door32.sys",
+                          "9 Door.sys"};
+  for (int type = 1; type <= 9; ++type) {
     DoorConfig config;
     config.bbsType = type;
     std::vector<std::string> lines = configLines(config);
@@ -123,8 +124,11 @@ TEST(ReadConfig, FirstCharacterRulesAndNumbersInBytes) {
       {"type X", 4, "X Kelpbbs", 0, 1, true, true, true, 7, 1024, "ARLEN"},
       // only the first character counts
       {"type 3 and text", 4, "3 anything", 3, 1, true, true, true, 7, 1024, "ARLEN"},
-      // 8 is not a type
-      {"type 8", 4, "8", 0, 1, true, true, true, 7, 1024, "ARLEN"},
+      // 0 is not a type
+      {"type 0", 4, "0", 0, 1, true, true, true, 7, 1024, "ARLEN"},
+      // 8 and 9 are DOOR32.SYS and DOOR.SYS, saved as "8 Door32.sys" and "9 Door.sys"
+      {"type 8", 4, "8 Door32.sys", 8, 1, true, true, true, 7, 1024, "ARLEN"},
+      {"type 9", 4, "9 Door.sys", 9, 1, true, true, true, 7, 1024, "ARLEN"},
       // an empty type line
       {"type empty", 4, "", 0, 1, true, true, true, 7, 1024, "ARLEN"},
       // port 5 is not a port: 0 as before the read

@@ -56,6 +56,8 @@ TEST(SetupEditor, AnswersChangeTheirItems) {
       {"BBS name cut to 70", {"3", std::string(80, 'b')},
        [](const DoorConfig& c) { EXPECT_EQ(c.bbsName, std::string(70, 'b')); }},
       {"type 7", {"4", "7"}, [](const DoorConfig& c) { EXPECT_EQ(c.bbsType, 7); }},
+      {"type 8 is DOOR32.SYS", {"4", "8"}, [](const DoorConfig& c) { EXPECT_EQ(c.bbsType, 8); }},
+      {"type 9 is DOOR.SYS", {"4", "9"}, [](const DoorConfig& c) { EXPECT_EQ(c.bbsType, 9); }},
       {"type answer 12 keeps the type", {"4", "12"}, [](const DoorConfig& c) { EXPECT_EQ(c.bbsType, 1); }},
       {"type answer 0 keeps the type", {"4", "0"}, [](const DoorConfig& c) { EXPECT_EQ(c.bbsType, 1); }},
       {"port 0 is variable", {"5", "0"}, [](const DoorConfig& c) { EXPECT_EQ(c.comPort, 0); }},
@@ -99,7 +101,7 @@ TEST(SetupEditor, ItemFourAnsweredFiveDoesNotOpenItemFive) {
   EXPECT_EQ(config.bbsType, 5);
   EXPECT_EQ(config.comPort, 1);
   std::vector<std::string> lines = local.lines();
-  std::vector<std::string> itemScreen(lines.begin() + 21, lines.begin() + 33);
+  std::vector<std::string> itemScreen(lines.begin() + 21, lines.begin() + 35);
   EXPECT_EQ(itemScreen, (std::vector<std::string>{
                             "{clear}Please enter the type of bbs software that your system uses:",
                             "",
@@ -110,14 +112,16 @@ TEST(SetupEditor, ItemFourAnsweredFiveDoesNotOpenItemFive) {
                             "          5. WWIV (not supported yet)",
                             "          6. OPUS (not supported yet)",
                             "          7. Rbbs-pc version 16.1 and above (uses dorinfo.def)",
+                            "          8. Door32.sys (Synchronet, Mystic, ENiGMA and others)",
+                            "          9. Door.sys (52-line or 31-line form)",
                             "",
                             "Enter your selection (number only)",
                             ">5",
                         }));
   // Then the menu again, showing the new type, and the Q.
-  EXPECT_EQ(lines[33 + 3], " 4. BBS software............. WWIV");
+  EXPECT_EQ(lines[35 + 3], " 4. BBS software............. WWIV");
   EXPECT_EQ(lines.back(), "Selection or [Q] to quit? Q");
-  EXPECT_EQ(lines.size(), 33u + 21u);
+  EXPECT_EQ(lines.size(), 35u + 21u);
 }
 
 TEST(SetupEditor, PortAndStatusLineScreens) {

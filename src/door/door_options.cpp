@@ -1,0 +1,57 @@
+#include "door/door_options.hpp"
+
+#include <array>
+#include <system_error>
+
+namespace realm {
+
+namespace {
+
+using PathOption = std::optional<std::filesystem::path> DoorOptions::*;
+
+struct PathOptionName {
+  std::string_view prefix;
+  PathOption field;
+};
+
+constexpr std::array<PathOptionName, 3> kPathOptions{{
+    {"--dropfile=", &DoorOptions::dropFile},
+    {"--game=", &DoorOptions::gameDirectory},
+    {"--bulletins=", &DoorOptions::bulletinsDirectory},
+}};
+
+}  // namespace
+
+bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector<std::string>& errors) {
+  if (argument == "--utf8") {
+    options.utf8 = true;
+    return true;
+  }
+  for (const PathOptionName& option : kPathOptions) {
+    if (!argument.starts_with(option.prefix)) continue;
+    std::string_view value = argument.substr(option.prefix.size());
+    if (value.empty() || value.find('\0') != std::string_view::npos)
+      errors.push_back("Missing path in " + std::string(argument));
+    else
+      options.*option.field = std::filesystem::path(std::string(value));
+    return true;
+  }
+  return false;
+}
+
+void anchorDoorPaths(DoorOptions& options, const std::filesystem::path& startDirectory) {
+  for (const PathOptionName& option : kPathOptions) {
+    std::optional<std::filesystem::path>& path = options.*option.field;
+    if (path && path->is_relative()) path = startDirectory / *path;
+  }
+}
+
+std::optional<std::string> enterGameDirectory(const DoorOptions& options) {
+  if (!options.gameDirectory) return std::nullopt;
+  std::error_code error;
+  std::filesystem::current_path(*options.gameDirectory, error);
+  if (error) return "Can't enter the game directory " + options.gameDirectory->string() + ": " + error.message();
+  return std::nullopt;
+}
+
+}  // namespace realm

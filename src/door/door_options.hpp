@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The options for today's BBS programs, taken out of the command line with
+// the other "--" options before the first parameter is examined:
+//   --dropfile=PATH   read the drop file at PATH (its kind from its name)
+//   --game=DIR        the game directory, entered before anything is read
+//   --utf8            the caller's terminal speaks UTF-8, not code page 437
+//   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
+
+namespace realm {
+
+struct DoorOptions {
+  std::optional<std::filesystem::path> dropFile;
+  std::optional<std::filesystem::path> gameDirectory;
+  std::optional<std::filesystem::path> bulletinsDirectory;
+  bool utf8 = false;
+  bool operator==(const DoorOptions&) const = default;
+};
+
+// True when `argument` is one of the options above; it is then taken into
+// `options`, or, when its value is unusable, a line is added to `errors`.
+bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector<std::string>& errors);
+
+// Makes the paths named relative to the directory the door was started in
+// absolute, so that entering the game directory does not change what they
+// name. The game directory itself is already taken against `startDirectory`.
+void anchorDoorPaths(DoorOptions& options, const std::filesystem::path& startDirectory);
+
+// Enters the game directory named by --game, if any. Gives an error line
+// when it cannot be entered.
+std::optional<std::string> enterGameDirectory(const DoorOptions& options);
+
+}  // namespace realm

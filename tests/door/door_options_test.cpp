@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "door/command_line.hpp"
+#include "door/door_options.hpp"
+#include "support/fixture.hpp"
+
+namespace realm {
+namespace {
+
+TEST(ParseCommandLine, DoorOptionsAreTakenOutBeforeTheFirstParameter) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::vector<std::string> parameters;
+    DoorOptions options;
+    LineChoice line;
+    std::size_t errors;
+  };
+  const Row kRows[] = {
+      {"a drop file in a node directory", {"--dropfile=/bbs/node1/door32.sys"}, {},
+       {"/bbs/node1/door32.sys", std::nullopt, std::nullopt, false}, {}, 0},
+      {"every option around the node parameter",
+       {"--game=/srv/realm", "1", "--utf8", "--dropfile=d/DOOR.SYS", "--line=fd:4"}, {"1"},
+       {"d/DOOR.SYS", "/srv/realm", std::nullopt, true}, {LineChoice::Kind::kDescriptor, 4, ""}, 0},
+      {"the first parameter is the first one left", {"--utf8", "/L"}, {"/L"},
+       {std::nullopt, std::nullopt, std::nullopt, true}, {}, 0},
+      {"bulletins", {"--bulletins=out"}, {}, {std::nullopt, std::nullopt, "out", false}, {}, 0},
+      {"the last of a repeated option counts", {"--game=a", "--game=b"}, {}, {std::nullopt, "b", std::nullopt, false}, {}, 0},
+      {"an empty drop file path", {"--dropfile="}, {}, {}, {}, 1},
+      {"an empty game directory", {"--game="}, {}, {}, {}, 1},
+      {"an empty bulletins directory", {"--bulletins="}, {}, {}, {}, 1},
+      {"--utf8 takes no value", {"--utf8=yes"}, {}, {}, {}, 1},
+      {"an option without its = is unknown", {"--dropfile", "x"}, {"x"}, {}, {}, 1},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    CommandLine parsed = parseCommandLine(row.arguments);
+    EXPECT_EQ(parsed.parameters, row.parameters);
+    EXPECT_EQ(parsed.options, row.options);
+    EXPECT_EQ(parsed.line, row.line);
+    EXPECT_EQ(parsed.errors.size(), row.errors);
+  }
+}
+
+TEST(AnchorDoorPaths, RelativePathsNameWhatTheyNamedWhereTheDoorStarted) {
+  DoorOptions options{"node1/door32.sys", "game", "/var/bulletins", false};
+  anchorDoorPaths(options, "/home/bbs");
+  EXPECT_EQ(options.dropFile, std::filesystem::path("/home/bbs/node1/door32.sys"));
+  EXPECT_EQ(options.gameDirectory, std::filesystem::path("/home/bbs/game"));
+  EXPECT_EQ(options.bulletinsDirectory, std::filesystem::path("/var/bulletins"));  // already absolute
+}
+
+TEST(EnterGameDirectory, EntersItOrSaysWhy) {
+  testing::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  EXPECT_EQ(enterGameDirectory(DoorOptions{}), std::nullopt);  // no --game: stays
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  DoorOptions missing;
+  missing.gameDirectory = dir.path() / "absent";
+  std::optional<std::string> error = enterGameDirectory(missing);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_TRUE(error->starts_with("Can't enter the game directory " + (dir.path() / "absent").string() + ": ")) << *error;
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  DoorOptions present;
+  present.gameDirectory = dir.path();
+  EXPECT_EQ(enterGameDirectory(present), std::nullopt);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path()));
+  std::filesystem::current_path(before);
+}
+
+}  // namespace
+}  // namespace realm
