@@ -68,8 +68,8 @@ void showDomesticStatus(Game& game, int target) {
   Console& con = game.console;
   GameState& state = game.state;
   const NationRecord& nation = state.nation(target);
-  // The departments rate unrest against the richest nation, not against the
-  // average the monthly turn uses.
+  // Intended: the departments rate unrest against the richest nation, not
+  // against the average the monthly turn uses.
   double reference = worthPerRegion(state, richestNation(state));
   if (countRegions(state, target) > 0) {
     // Intended: "controlls" is how this report has always spelt it.
