@@ -19,10 +19,17 @@ constexpr std::array<int, 7> kLetterOffset = {9, 11, 0, 2, 4, 5, 7};
 // the speaker is cut to ten minutes.
 constexpr double kLongestWait = 600000.0;
 
+// The times are exact fractions (60000 / tempo, 1 / length, 7/8...), but
+// their binary approximations can land a hair below a whole number: at
+// tempo 1 an L7 note sounds exactly 30000 ms, computed 29999.999999999996.
+// A relative nudge far below any real fraction keeps such a whole number
+// whole before the fraction is dropped.
+constexpr double kRoundingSlack = 1e-12;
+
 int wholeMs(double ms) {
   if (!(ms > 0.0)) return 0;
   if (ms > kLongestWait) ms = kLongestWait;
-  return static_cast<int>(ms);
+  return static_cast<int>(ms + ms * kRoundingSlack);
 }
 
 constexpr std::array<int, kNotes + 1> makeTable() {

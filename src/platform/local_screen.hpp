@@ -63,10 +63,19 @@ class LocalScreen {
   // Absolute screen position of the cursor.
   int absoluteColumn() const { return column_; }
   int absoluteRow() const { return row_; }
-  // Cursor shape: on (two lowest scan lines) or hidden.
-  void cursorOn() { cursorVisible_ = true; }
-  void cursorOff() { cursorVisible_ = false; }
-  bool cursorVisible() const { return cursorVisible_; }
+  // Cursor shape, in scan lines of the 16-line character cell: on is the
+  // two lowest lines (14 and 15), off sets bit 5 of the start line, which
+  // hides the cursor, as the video BIOS's set-cursor-shape call does.
+  static constexpr int kCellHeight = 16;
+  void cursorOn() { setCursorShape(kCellHeight - 2, kCellHeight - 1); }
+  void cursorOff() { setCursorShape(0x20, 0x00); }
+  void setCursorShape(int startLine, int endLine) {
+    cursorStart_ = startLine;
+    cursorEnd_ = endLine;
+  }
+  int cursorStartLine() const { return cursorStart_; }
+  int cursorEndLine() const { return cursorEnd_; }
+  bool cursorVisible() const { return (cursorStart_ & 0x20) == 0; }
 
   // --- Text attribute ------------------------------------------------------
   // Foreground 0..15; 16 and above also blinks (colour 16 + c is c
@@ -132,7 +141,8 @@ class LocalScreen {
   int column_ = 1;  // absolute
   int row_ = 1;     // absolute
   std::uint8_t attribute_ = 0x07;
-  bool cursorVisible_ = true;
+  int cursorStart_ = kCellHeight - 2;
+  int cursorEnd_ = kCellHeight - 1;
   int bells_ = 0;
   ScreenSnapshot saveArea_{};
 };

@@ -37,6 +37,12 @@ const MusicCase kCases[] = {
     {"C#8.", "tone 1112,wait 327,off,wait 31,off"},
     // ...and in C8# the sharp is a separate, ignored character.
     {"C8#", "tone 1048,wait 218,off,wait 31,off"},
+    // Whole milliseconds stay whole: at tempo 1 an L7 note sounds exactly
+    // 30000 ms (240000/7 x 7/8), as does a C7; at tempo 25 an L9 staccato
+    // note exactly 800 ms.
+    {"T1L7C", "tone 1048,wait 30000,off,wait 4285,off"},
+    {"T1C7", "tone 1048,wait 30000,off,wait 4285,off"},
+    {"T25L9MSC", "tone 1048,wait 800,off,wait 266,off"},
     // Pauses: 4 is a quarter; 0 and none count as 1; 99 as 64.
     {"P4", "off,wait 500,off"},
     {"P0", "off,wait 2000,off"},

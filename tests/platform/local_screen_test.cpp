@@ -219,6 +219,30 @@ TEST(LocalScreen, RestoreScreenGivesBackEveryCellAndTheCursor) {
   EXPECT_EQ(screen.cursorRow(), 12);
 }
 
+TEST(LocalScreen, SavedCursorIsTakenAndPutBackRelativeToTheWindow) {
+  struct Case {
+    ScreenWindow atRestore;  // the output window when restoring
+    int absoluteColumn, absoluteRow;  // where the cursor lands
+  };
+  const Case cases[] = {
+      {{1, 3, 80, 24}, 5, 6},   // the same window: the same cell
+      {{1, 1, 80, 25}, 5, 4},   // the whole screen: 5, 4 counted from its top
+      {{11, 1, 80, 24}, 15, 4}, // counted from the window's left edge
+      {{1, 1, 80, 3}, 1, 1},    // row 4 lies outside: the cursor stays put
+  };
+  for (const Case& c : cases) {
+    LocalScreen screen;
+    screen.setWindow(1, 3, 80, 24);
+    screen.moveCursor(5, 4);  // absolute 5, 6
+    screen.saveScreen();
+    const ScreenWindow w = c.atRestore;
+    screen.setWindow(w.left, w.top, w.right, w.bottom);  // cursor to its top-left
+    screen.restoreScreen();
+    EXPECT_EQ(screen.absoluteColumn(), c.absoluteColumn) << w.left << "," << w.top;
+    EXPECT_EQ(screen.absoluteRow(), c.absoluteRow) << w.left << "," << w.top;
+  }
+}
+
 TEST(LocalScreen, ASecondSaveOverwritesTheFirst) {
   LocalScreen screen;
   screen.writeText("first");
