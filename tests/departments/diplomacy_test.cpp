@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/format/number_format.hpp"
+#include "departments/marked_lines.hpp"
 #include "platform/typed_file.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
@@ -276,6 +278,94 @@ TEST(Abdicate, HiddenCommandWithTheSettingRunsAnotherNation) {
   run(u, "aZXCVBN\rq\rq");  // abort keeps the nation
   EXPECT_EQ(u.state.playerNation, 1);
   EXPECT_EQ(u.state.nation(1).leaderName(), "&&&");
+}
+
+// Each command's exchange with its colours and line kinds: everything after
+// the first menu prompt line, up to the newline before the next prompt.
+TEST(DiplomacyExchanges, ColoursAndLineKinds) {
+  struct Case {
+    const char* keys;     // one command, then Q at the menu
+    char mineToThree;     // the player's posture toward nation 3 before
+    Lines marked;         // "\r{c7}" ends a printed line, "\r" a list line
+    int listLines;
+  };
+  const std::string posture3 = "{c4}New diplomatic posture toward NationC [A,F,H,N,Q,W,?] {c7}";
+  const std::string pick3 = "{c7}Change diplomatic relations with what nation? [? for list, Q aborts] 3\r{c7}";
+  const Case cases[] = {
+      // the posture question's list, then Friendly
+      {"d3\r?fq",
+       'N',
+       {pick3, posture3 + "?\r{c7}", "[A]llied\r", "[F]riendly\r", "[H]ostile\r", "[N]eutral\r", "[Q]uit\r",
+        "at [W]ar\r", posture3 + "F\r{c7}"},
+       6},
+      // an alliance with a Neutral nation is refused
+      {"d3\raq", 'N', {pick3, posture3 + "A\r{c7}", "NationC is not friendly towards you.\r{c7}"}, 0},
+      // war on a nation the player is already at war with
+      {"d3\rwq", 'W', {pick3, posture3 + "W\r{c7}", "Already at war.\r{c7}"}, 0},
+      // a new name: red prompt, grey question, cyan answer
+      {"cAbc\ryq",
+       'N',
+       {"{c4}Enter new name for NationA:  {c7}Abc\r{c7}", "New name will be Abc\r{c7}",
+        "{c7}Is this what you want? {c3}Yes\r{c7}"},
+       0},
+      {"cAb\rq", 'N', {"{c4}Enter new name for NationA:  {c7}Ab\r{c7}", "Aborted.  Name must be at least 3 characters.\r{c7}"}, 0},
+      // an empty announcement
+      {"m\rq", 'N', {"Announcement (75 characters, RETURN aborts): \r{c7}", "\r{c7}", "Aborted.\r{c7}"}, 0},
+      {"s3\rHi\rq",
+       'N',
+       {"{c7}Send message to what nation? [? for list, Q aborts] 3\r{c7}",
+        "Type in message now (75 characters, RETURN to abort):\r{c7}", "Hi\r{c7}"},
+       0},
+      {"ano\rq", 'N', {"If you really wish to abdicate, type \"I'M A QUITTER\"\r{c7}", "NO\r{c7}"}, 0},
+      {"aI'M A QUITTER\rq",
+       'N',
+       {"If you really wish to abdicate, type \"I'M A QUITTER\"\r{c7}", "I'M A QUITTER\r{c7}",
+        "Now slink off to the main menu and hit \"Q\"\r{c7}"},
+       0},
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    t.console.consoleStart();
+    t.state.nation(1).setRelation(3, c.mineToThree);
+    run(t, c.keys);
+    Lines marked = testing::markedLines(t.terminal);
+    ASSERT_GE(marked.size(), 5u) << c.keys;
+    EXPECT_EQ(marked[1], "{c4}" + kPrompt + "{c7}" + std::string(1, upperCase(c.keys[0])) + "\r{c7}") << c.keys;
+    EXPECT_EQ(Lines(marked.begin() + 2, marked.end() - 3), c.marked) << c.keys;
+    EXPECT_EQ(Lines(marked.end() - 3, marked.end()), (Lines{"\r{c7}", "{c4}" + kPrompt + "{c7}Q\r{c7}", ""}))
+        << c.keys;
+    EXPECT_EQ(t.terminal.listLines, c.listLines) << c.keys;
+  }
+}
+
+TEST(DiplomacyExchanges, ListsCountTheirLines) {
+  struct Case {
+    const char* keys;
+    int listLines;
+  };
+  const Case cases[] = {
+      {"?q", 9},    // the menu's choices
+      {"lq", 100},  // twenty headings and eighty regions
+      {"vq", 1},    // the table rows are sent raw; only the legend is a list line
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    run(t, c.keys);
+    EXPECT_EQ(t.terminal.listLines, c.listLines) << c.keys;
+  }
+}
+
+TEST(ViewRelationships, HeadingsArePrintedLinesAndRowsEndWithANewLine) {
+  testing::TestGame t;
+  run(t, "vq");
+  Lines marked = testing::markedLines(t.terminal);
+  ASSERT_EQ(marked.size(), 28u);
+  EXPECT_EQ(marked[2], "                       Nation   1 2 3 4 5 6 7 8 9 1 1 1 1 1 1 1 1 1 1 2\r{c7}");
+  EXPECT_EQ(marked[3], "                       ======                     0 1 2 3 4 5 6 7 8 9 0\r{c7}");
+  const std::string dots = ". . . . . . . . . . . . . . . . . . ";  // 18 cells
+  EXPECT_EQ(marked[4], "{c4}                  NationA( 1)     " + dots + ". {c7}\r{c7}");
+  EXPECT_EQ(marked[5], "                  NationB( 2)   {c4}. {c7}  " + dots + "\r{c7}");
+  EXPECT_EQ(marked[24], "A=Allied F=Friendly .=Neutral H=Hostile W=Warring\r");
 }
 
 }  // namespace

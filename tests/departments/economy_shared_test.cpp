@@ -127,5 +127,46 @@ TEST(ChooseCommodity, DetailedListShowsTheRegionsSectors) {
                                 }));
 }
 
+// The plain list is made of list lines, the detailed one of printed lines;
+// the messages of the checks are printed lines.
+TEST(SharedEconomyOutput, LineKinds) {
+  struct Case {
+    const char* name;
+    void (*act)(Game&);
+    const char* keys;
+    int listLines;
+    std::size_t printedLines;  // lines ended through the console's print
+  };
+  const Case cases[] = {
+      {"plain list", [](Game& g) { chooseCommodity(g, false); }, "?a", 7, 2},
+      {"detailed list", [](Game& g) { chooseCommodity(g, true, 1); }, "?a", 0, 10},
+      {"embargo", [](Game& g) { checkShipEmbargo(g); }, "", 0, 2},
+      {"debt", [](Game& g) { checkDebtLimit(g); }, "", 0, 1},
+      {"treasury", [](Game& g) { showTreasury(g); }, "", 0, 1},
+      {"stockpile", [](Game& g) { showNationalStockpile(g); }, "", 0, 1},
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    t.state.nation(4).setEmbargoShips(1, 3);
+    t.state.player().setTreasury(-30000000);
+    t.terminal.type(c.keys);
+    c.act(t.game);
+    EXPECT_EQ(t.terminal.listLines, c.listLines) << c.name;
+    std::size_t printed = 0;
+    for (std::size_t at = t.terminal.output.find("\r{c7}\n"); at != std::string::npos;
+         at = t.terminal.output.find("\r{c7}\n", at + 1))
+      ++printed;
+    EXPECT_EQ(printed, c.printedLines) << c.name;
+  }
+}
+
+TEST(ShowNationalStockpile, PrintedWithoutColourChangesUntilTheLineEnds) {
+  testing::TestGame t;
+  showNationalStockpile(t.game);
+  EXPECT_EQ(t.terminal.output,
+            "Your national stockpile contains [1000 Agr]  [1000 Ene]  [1000 Met]  [1000 Non]  [1000 Ind]  [1000 Tec] "
+            "\r{c7}\n");
+}
+
 }  // namespace
 }  // namespace realm

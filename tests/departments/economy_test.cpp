@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "departments/marked_lines.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
 
@@ -316,6 +317,83 @@ TEST(ViewEconomicStatus, RegionsTotalsAndTheMonthlyLevels) {
                                  "   Industry       1000     100        0        0          100",
                                  " Technology       1000     100        0        0    2,000,000",
                              }));
+}
+
+// Each command's exchange with its colours and line kinds: everything after
+// the first menu prompt line, up to the newline before the next prompt.
+TEST(EconomyExchanges, ColoursAndLineKinds) {
+  struct Case {
+    const char* keys;  // one command, then Q at the menu
+    Lines marked;      // "\r{c7}" ends a printed line, "\r" a list line
+  };
+  const std::string which = "{c4}" + kWhich + "{c7}";
+  const Case cases[] = {
+      // a Friendly seller asks a tenth less; the deal is declined
+      {"be5\r10\rnq",
+       {"You have $10,000,000.\r{c7}", "{c4}Buy {c7}" + which + "E\r{c7}", "(? for sellers list)\r{c7}",
+        "{c7}Buy from what nation? [? for list, Q aborts] 5\r{c7}", "{c7}How many units? 10\r{c7}",
+        "Cost would be $900\r{c7}", "{c7}Deal? {c3}No\r{c7}", "No transaction, then.\r{c7}",
+        "You have $10,000,000.\r{c7}", "{c4}Buy {c7}" + which + "Q\r{c7}"}},
+      {"em-5\rq",
+       {"{c4}Set export-import levels for {c7}" + which + "M\r{c7}",
+        "Negative numbers represent import quotas; positive numbers indicate export.\r{c7}",
+        "{c7}Import-export level for Metals:  -5\r{c7}", "{c4}Set export-import levels for {c7}" + which + "Q\r{c7}"}},
+      // a wrong amount names the range on the same line
+      {"g2\rq\r",
+       {"{c7}Send commodities to what nation? [? for list, Q aborts] 2\r{c7}",
+        "You have 1000 units of Agriculture.\r{c7}", "{c7}Send how many units? q\r{c7}"}},
+      {"i2\rt2000\r2\ryt0\r",
+       {"{c7}Increase development in what region? [? for list, Q aborts] 2\r{c7}", "{c4}Develop {c7}" + which + "T\r{c7}",
+        "You have $10,000,000.\r{c7}",
+        "{c7}Buy how many credits? 2000\r{c7}", "{c7}Numbers from 0 to 100 only (Q aborts):  2\r{c7}",
+        "{c7}Credits will cost $2,000,000.  Do it? {c3}Yes\r{c7}", "{c4}Develop {c7}" + which + "T\r{c7}",
+        "You have $8,000,000.\r{c7}", "{c7}Buy how many credits? 0\r{c7}"}},
+      {"on40\rq",
+       {"{c4}Organize {c7}" + which + "N\r{c7}", "You have 1100 units of Nonmetals total.\r{c7}",
+        "{c7}Place how many in domestic stockpile? 40\r{c7}", "You have 1060 units left in your trade stockpile.\r{c7}",
+        "{c4}Organize {c7}" + which + "Q\r{c7}"}},
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    t.state.nation(5).setRelation(1, 'F');
+    t.state.nation(5).setAskingPrice(kEnergy, 100);
+    t.state.nation(2).setRelation(1, 'A');
+    run(t, std::string(c.keys) + "q");
+    Lines marked = testing::markedLines(t.terminal);
+    ASSERT_GE(marked.size(), 5u) << c.keys;
+    EXPECT_EQ(Lines(marked.begin() + 2, marked.end() - 3), c.marked) << c.keys;
+    EXPECT_EQ(Lines(marked.end() - 3, marked.end()), (Lines{"\r{c7}", "{c4}" + kPrompt + "{c7}Q\r{c7}", ""}))
+        << c.keys;
+    EXPECT_EQ(t.terminal.listLines, 0) << c.keys;
+  }
+}
+
+TEST(Prices, AskingPricesArePrintedLinesAndTheSellersListListLines) {
+  testing::TestGame t;
+  run(t, "pe0\rqq");
+  Lines marked = testing::markedLines(t.terminal);
+  ASSERT_EQ(marked.size(), 2u + 2 + 1 + 3 + 19 + 1 + 3 + 3);
+  EXPECT_EQ(Lines(marked.begin() + 2, marked.begin() + 8),
+            (Lines{"Your asking price ($) AGR:100   ENE:100   MET:100   NON:100\r{c7}", "IND:100   TEC:100\r{c7}",
+                   "{c4}Change price for {c7}{c4}" + kWhich + "{c7}E\r{c7}", "Sellers list for Energy\r",
+                   "                       Nation     Volume     Price/unit\r",
+                   "                       ======     ======     ==========\r"}));
+  EXPECT_EQ(marked[8], "                  NationB( 2)        100            100\r");
+  EXPECT_EQ(marked[27], "{c7}New price? 0\r{c7}");
+  EXPECT_EQ(t.terminal.listLines, 3 + 19);
+}
+
+TEST(ViewEconomicStatus, EveryLineIsAListLineButTheBlankOne) {
+  testing::TestGame t;
+  run(t, "vq");
+  Lines marked = testing::markedLines(t.terminal);
+  ASSERT_EQ(marked.size(), 2u + 3 + 4 + 1 + 1 + 3 + 6 + 3);
+  EXPECT_EQ(marked[2], "                                   Development/Credits\r");
+  EXPECT_EQ(marked[9], "                       Total:    40/0    40/0    40/0    40/0    40/0    40/0\r");
+  EXPECT_EQ(marked[10], "\r{c7}");  // the newLine between the two tables
+  EXPECT_EQ(marked[11], "                [Stockpiles]     [Monthly levels]\r");
+  EXPECT_EQ(marked[19], " Technology       1000     100        0        0          100\r");
+  EXPECT_EQ(t.terminal.listLines, 3 + 4 + 1 + 3 + 6);
 }
 
 }  // namespace

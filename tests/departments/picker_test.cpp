@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "departments/marked_lines.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {
@@ -364,6 +365,61 @@ TEST(PickRegion, ViewsListHeadingsAndColumns) {
     expected.push_back("");
     EXPECT_EQ(t.terminal.lines(), expected) << k.view;
   }
+}
+
+// The question is asked in the default colour; the "?" list's headings are
+// printed lines (no line count) and its rows list lines (counted for the
+// "<More>" pause).
+TEST(Pickers, QuestionColourHeadingsPrintedRowsListed) {
+  struct Case {
+    bool region;  // pickRegion, else pickNation
+    char view;
+    Lines marked;  // the whole output cut at line feeds
+    int listLines;
+  };
+  const std::string nq = "{c7}" + kNationQuestion, rq = "{c7}" + kRegionQuestion;
+  const std::string pairs = "    10/0    10/0    10/0    10/0    10/0    10/0\r";
+  const Case cases[] = {
+      // one candidate nation (2, Friendly), embargo columns
+      {false,
+       'E',
+       {nq + "?\r{c7}", "                   Nation( #)   Your Embargo   Their Embargo\r{c7}",
+        "                    =========   ============   =============\r{c7}",
+        column("NationB( 2)") + "              0               0\r", nq + "2\r{c7}", ""},
+       1},
+      // names only: no heading at all
+      {false, 'I', {nq + "?\r{c7}", column("NationB( 2)") + "\r", nq + "2\r{c7}", ""}, 1},
+      // the player's four regions under S, three headings
+      {true,
+       'D',
+       {rq + "?\r{c7}", "                                   Development/Credits\r{c7}",
+        "                   Region( #)     AGR     ENE     MET     NON     IND     TEC\r{c7}",
+        "                   ==========     ===     ===     ===     ===     ===     ===\r{c7}",
+        column("Region1( 1)") + pairs, column("Region2( 2)") + pairs, column("Region3( 3)") + pairs,
+        column("Region4( 4)") + pairs, rq + "2\r{c7}", ""},
+       4},
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    t.state.nation(2).setRelation(1, 'F');
+    t.terminal.typeLine("?");
+    t.terminal.typeLine("2");
+    int chosen = 0;
+    if (c.region)
+      pickRegion(t.game, "Pick ", chosen, 'S', c.view);
+    else
+      pickNation(t.game, "Pick ", chosen, 'F', c.view);
+    EXPECT_EQ(chosen, 2) << c.view;
+    EXPECT_EQ(testing::markedLines(t.terminal), c.marked) << c.view;
+    EXPECT_EQ(t.terminal.listLines, c.listLines) << c.view;
+  }
+}
+
+TEST(ReportNoCandidates, IsAPrintedLine) {
+  testing::TestGame t;
+  int chosen = 0;
+  pickNation(t.game, "Pick ", chosen, 'A', 'I');  // nobody is allied
+  EXPECT_EQ(t.terminal.output, "You have no allies.\r{c7}\n");
 }
 
 }  // namespace
