@@ -3,7 +3,9 @@
 namespace realm {
 
 void TimedSpeaker::delay(int milliseconds) {
-  if (milliseconds > 0) clock_.delay(milliseconds);
+  if (milliseconds <= 0) return;
+  if (beforeWait_) beforeWait_();
+  clock_.delay(milliseconds);
 }
 
 std::string RecordingSpeaker::text() const {

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.hpp"
@@ -23,16 +25,21 @@ class Speaker {
 
 // The Linux speaker: there is no sound device, so tones are not heard, but
 // every wait is kept through the clock, so music takes as long as it would
-// on the PC.
+// on the PC. `beforeWait`, when given, runs before each wait: the door
+// sends what it has queued for the caller and brings the sysop's view up
+// to date, so the text in front of the music is seen while it plays.
 class TimedSpeaker final : public Speaker {
  public:
-  explicit TimedSpeaker(Clock& clock) : clock_(clock) {}
+  explicit TimedSpeaker(Clock& clock, std::function<void()> beforeWait = {})
+      : clock_(clock), beforeWait_(std::move(beforeWait)) {}
   void tone(int) override {}
   void silence() override {}
   void delay(int milliseconds) override;
+  void setBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
 
  private:
   Clock& clock_;
+  std::function<void()> beforeWait_;
 };
 
 // Records every call, for tests and for a sysop terminal that wants to

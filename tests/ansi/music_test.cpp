@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/speaker.hpp"
 #include "support/fakes.hpp"
 
@@ -165,6 +167,16 @@ TEST(TimedSpeaker, KeepsEveryWaitOnTheClock) {
   MusicPlayer player(speaker);
   player.playMusic("AP4MLC");
   EXPECT_EQ(clock.delayedMs, 437 + 62 + 500 + 500);
+}
+
+TEST(TimedSpeaker, RunsTheHookBeforeEachWaitThatTakesTime) {
+  testing::FakeClock clock;
+  std::vector<long long> hookAt;  // the clock's total each time the hook runs
+  TimedSpeaker speaker(clock, [&] { hookAt.push_back(clock.delayedMs); });
+  MusicPlayer player(speaker);
+  player.playMusic("AMLC");  // waits 437, 62, 500 and a silence of 0
+  EXPECT_EQ(hookAt, (std::vector<long long>{0, 437, 499}));
+  EXPECT_EQ(clock.delayedMs, 999);
 }
 
 }  // namespace
