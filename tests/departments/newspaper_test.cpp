@@ -72,7 +72,6 @@ TEST_F(Newspaper, ChoosingTheStartingMonth) {
       {11, "", "", "Starting month [JAN] ", "JAN", "Jan news"},     // read last year: January
       {3, "", "", "Starting month [MAR] ", "MAR", ""},              // this month: nothing yet
       {4, "", "", "Starting month [JAN] ", "JAN", "Jan news"},      // later than this month
-      {0, "", "", "Starting month [JAN] ", "JAN", "Jan news"},      // never read
       {1, "feb", "FEB", "Starting month [JAN] ", "FEB", "Feb news 1"},  // typed in lower case
       {1, "xyz", "XYZ", "Starting month [JAN] ", "JAN", "Jan news"},   // no month: the default
       {1, "FE", "FE", "Starting month [JAN] ", "JAN", "Jan news"},    // not a whole name
@@ -93,6 +92,21 @@ TEST_F(Newspaper, ChoosingTheStartingMonth) {
     EXPECT_EQ(lines[4], c.heading) << c.lastRead << c.answer;
     EXPECT_EQ(lines[5], c.first) << c.lastRead << c.answer;
     EXPECT_EQ(g.game.player().lastNewsMonth(), 3) << c.lastRead << c.answer;
+  }
+}
+
+// Mended: a ruler who has never read the paper (a new game sets 0), or
+// whose record holds a month outside 1..12, is offered January.
+TEST_F(Newspaper, MendedNeverReadStartsInJanuary) {
+  writeThisYear();
+  for (int lastRead : {0, -1, 13, 32767}) {
+    t.terminal.clearRecord();
+    t.game.player().setLastNewsMonth(lastRead);
+    std::string text = read("T\r");
+    EXPECT_TRUE(text.ends_with("Starting month [JAN] \r\nJAN\r\nJan news\r\nFEB\r\n"
+                               "Feb news 1\r\nFeb news 2\r\nMAR\r\n"))
+        << lastRead << text;
+    EXPECT_EQ(t.game.player().lastNewsMonth(), 3) << lastRead;
   }
 }
 

@@ -71,6 +71,59 @@ TEST_F(Maintenance, RunsThePhasesAndRecountsTheWorld) {
   EXPECT_GT(population, 7400000);  // the regions grew
 }
 
+// The draws of the phases come in the order the phases run: trade (a tie
+// between two sellers), then the nations' spying allowances, then the
+// regions (a revolt that finds no richer nation).
+TEST_F(Maintenance, ThePhasesDrawInTheirOrder) {
+  for (int n = 1; n <= kNations; ++n) t.state.nation(n).setTradeStockpile(kAgriculture, 0);
+  t.state.nation(3).setTradeStockpile(kAgriculture, 100);
+  t.state.nation(4).setTradeStockpile(kAgriculture, 100);  // the same price, 100
+  t.state.nation(1).setExportImportLevel(kAgriculture, -50);
+  // Region 1 is empty and its 100 rebels face no army; nation 1 stays the
+  // richest nation after its budget, so the region joins a random one.
+  NationRecord& owner = t.state.nation(1);
+  owner.setTreasury(20000000);
+  owner.setForce(kTroops, 0);
+  RegionRecord& region = t.state.region(1);
+  region.setMen(0);
+  region.setWomenAndKids(0);
+  region.setRebelForce(kTroops, 100);
+  t.clock.date = {2026, 12, 22};
+  t.random.push(0.1);  // nation 4 replaces nation 3
+  for (int n = 1; n <= kNations; ++n) t.random.push(0);
+  t.random.push(0);  // nation 1 itself: drawn again
+  t.random.push(4);  // nation 5
+  runDailyMaintenance(t.game);
+
+  EXPECT_EQ(t.random.left(), 0u);
+  ASSERT_EQ(t.random.calls.size(), 23u);
+  EXPECT_EQ(t.random.calls[0].kind, 'r');
+  for (std::size_t i = 1; i <= 20; ++i) {
+    EXPECT_EQ(t.random.calls[i].kind, 'b') << i;
+    EXPECT_EQ(t.random.calls[i].n, 5) << i;
+  }
+  EXPECT_EQ(t.random.calls[21].n, 20);
+  EXPECT_EQ(t.random.calls[22].n, 20);
+  EXPECT_EQ(t.state.nation(4).tradeStockpile(kAgriculture), 50);
+  EXPECT_EQ(t.state.nation(3).tradeStockpile(kAgriculture), 100);
+  EXPECT_EQ(region.owner(), 5);
+}
+
+// The turn into January lowers the fallout before the month's harvest.
+TEST_F(Maintenance, FalloutFadesBeforeTheHarvest) {
+  t.state.world.setMonth(12);
+  testing::writeGameFiles(t.state);
+  t.state.world.setFalloutCover(51);
+  runOn(2026, 12, 22);
+  ASSERT_EQ(t.state.world.falloutCover(), 50);
+  // 4 regions x 10 units, halved twice: 10; the people then eat
+  // (4 x 90000 + 10000) / 1500 = 246 of the 1010 units.
+  EXPECT_EQ(t.state.nation(1).domesticStockpile(kAgriculture), 764);
+  // Energy is not cut: 1000 + 40, less 20 for industry and 13 for
+  // technology, less the 246 eaten.
+  EXPECT_EQ(t.state.nation(1).domesticStockpile(kEnergy), 761);
+}
+
 TEST_F(Maintenance, TwoCallersOnOneDayOnlyTheFirstRunsTheTurn) {
   runOn(2026, 12, 22);
   t.terminal.clearRecord();

@@ -327,6 +327,24 @@ TEST_F(RegionPhase, ARevoltToARicherNation) {
   EXPECT_EQ(readMessages(t.state)[1].recipient(), 12);
 }
 
+// The mean worth per region is taken once, before region 1: when region 1's
+// rebels wreck the only wealth of the world, the other regions are still
+// judged against the mean the phase began with.
+TEST_F(RegionPhase, TheReferenceIsTheMeanAtTheStartOfThePhase) {
+  region.setDevelopment(kAgriculture, 40);  // nation 1: 1,000,000 / 2
+  region.setRebelForce(kTanks, 3200);       // Z = 160: 40 points of agriculture
+  ASSERT_EQ(meanWorthPerRegion(t.state), 25000);
+  updateRegions(t.game);
+  EXPECT_EQ(region.development(kAgriculture), 0);
+  // Region 2 of nation 2, worth nothing against a reference of 25,000:
+  // unrest 20 - 10 = 10. Grown to 32,500 men and 65,000 women and children,
+  // it loses 812 men, 722 women and children and 200 of nation 2's troops.
+  const RegionRecord& second = t.state.region(2);
+  EXPECT_EQ(second.men(), 32500 - 812);
+  EXPECT_EQ(second.womenAndKids(), 65000 - 722);
+  EXPECT_EQ(second.rebelForce(kTroops), 812 + 722 + 200);
+}
+
 TEST_F(RegionPhase, ShowsTheProgressCounterBeforeEachRegion) {
   updateRegions(t.game);
   std::string expected;

@@ -15,8 +15,9 @@ namespace {
 // month (the ruler last read in an earlier year).
 int defaultNewsMonth(const GameState& state) {
   int month = state.player().lastNewsMonth();
-  // A month number outside 1..12 (a nation that never read the paper, or a
-  // damaged record) also starts in January rather than naming no month.
+  // Mended: a month number outside 1..12 (0 for a nation that has never
+  // read the paper, or a damaged record) named a month beyond the table of
+  // month names in the prompt; such a ruler starts in January.
   if (month > state.world.month() || month < 1 || month > 12) return 1;
   return month;
 }
