@@ -1,0 +1,125 @@
+#include "play/bulletins.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "departments/civil/newspaper.hpp"
+#include "departments/civil/world_status.hpp"
+#include "platform/runtime_error.hpp"
+#include "platform/visit_lock.hpp"
+#include "world/side_stores.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+
+namespace {
+
+// Colours of the ANSI bulletins (PC colours 0..15).
+constexpr int kTitleColour = 14;
+constexpr int kTextColour = 7;
+constexpr int kHeadingColour = 11;
+constexpr int kRuleColour = 3;
+constexpr int kTableColour = 10;
+
+// The ANSI sequence the door sends for a PC colour: normal intensity with a
+// reset for 0..7, bold for 8..15.
+std::string colourSequence(int colour) {
+  static constexpr int kAnsi[8] = {30, 34, 32, 36, 31, 35, 33, 37};
+  return std::string("\x1b[") + (colour >= 8 ? "01;" : "00;") + std::to_string(kAnsi[colour & 7]) + "m";
+}
+
+struct BulletinWriter {
+  bool ansi;
+  std::string text;
+
+  void line(std::string_view content, int colour) {
+    if (ansi) text += colourSequence(colour);
+    text += content;
+    text += "\r\n";
+  }
+  std::string finish() {
+    if (ansi) text = "\x1b[0m\x1b[2J\x1b[H" + text + "\x1b[0m";
+    return text;
+  }
+};
+
+void writeWhole(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw RuntimeError(errno != 0 ? errno : EIO, temporary.string());
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw RuntimeError(kShortWrite, temporary.string());
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    throw RuntimeError(EIO, path.string());
+  }
+}
+
+}  // namespace
+
+std::string statusBulletin(const GameState& state, bool ansi) {
+  BulletinWriter out{ansi, {}};
+  std::vector<std::string> figures = worldStatusLines(state);
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const std::string& text = figures[i];
+    int colour = kTextColour;
+    if (i == 0) colour = kTitleColour;
+    else if (text.starts_with("**") || text.starts_with("  Commodity")) colour = kHeadingColour;
+    else if (text.starts_with("  ===")) colour = kRuleColour;
+    else if (i > 4) colour = kTableColour;
+    out.line(text, colour);
+  }
+  out.line("", kTextColour);
+  std::vector<std::string> nations = nationListLines(state);
+  for (std::size_t i = 0; i < nations.size(); ++i)
+    out.line(nations[i], i == 0 ? kHeadingColour : i == 1 ? kRuleColour : kTableColour);
+  return out.finish();
+}
+
+std::string newsBulletin(const GameState& state, const std::vector<std::string>& thisYearsPaper, bool ansi) {
+  BulletinWriter out{ansi, {}};
+  out.line("Realmholds news of " + state.gameDate, kTitleColour);
+  out.line("", kTextColour);
+  std::vector<std::string> news = newsFromMonth(thisYearsPaper, state.world.month());
+  if (news.empty()) out.line("No news yet this month.", kTextColour);
+  for (const std::string& line : news) out.line(line, kTextColour);
+  return out.finish();
+}
+
+void writeBulletins(GameState& state, const std::filesystem::path& directory) {
+  loadWorld(state);
+  refreshGameDate(state);
+  std::vector<std::string> paper = readNewsFile(state, kThisYearFile);
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) throw RuntimeError(error.value(), directory.string());
+  writeWhole(directory / kStatusBulletinText, statusBulletin(state, false));
+  writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true));
+  writeWhole(directory / kNewsBulletinText, newsBulletin(state, paper, false));
+  writeWhole(directory / kNewsBulletinAnsi, newsBulletin(state, paper, true));
+}
+
+bool runBulletins(const std::filesystem::path& directory, std::string& busy) {
+  std::optional<VisitLock> lock = VisitLock::tryAcquire(".");
+  if (!lock) {
+    busy = kBulletinsBusy;
+    return false;
+  }
+  GameState state;
+  writeBulletins(state, directory);
+  return true;
+}
+
+}  // namespace realm
