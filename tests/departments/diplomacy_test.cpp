@@ -255,6 +255,30 @@ TEST(Abdicate, QuitterGivesTheNationUpAndBarsTheCaller) {
   }
 }
 
+TEST(ChangeName, Intended_ANewNameIsNotCheckedAgainstOtherNations) {
+  testing::TestGame t(3);
+  run(t, "cNationB\ry" "s" "NationB\r" "Hello\rq");
+  EXPECT_EQ(t.state.nation(3).nationName(), "NationB");
+  EXPECT_EQ(t.state.nation(2).nationName(), "NationB");
+  // Nation 3 now shares nation 2's name but is not a candidate of its own
+  // question: the name names nation 2.
+  std::vector<MessageRecord> messages = readMessages(t.state);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].recipient(), 2);
+}
+
+TEST(Abdicate, Intended_TheVisitGoesOnForTheNationGivenUp) {
+  testing::TestGame t;
+  t.console.consoleStart();
+  t.state.nation(1).setLeaderName("John Doe #1");
+  run(t, "aI'M A QUITTER\rd2\rfcOld Land\ryq");
+  EXPECT_EQ(t.state.playerNation, 1);
+  EXPECT_EQ(t.state.nation(1).leaderName(), "&&&");
+  EXPECT_EQ(t.state.nation(1).relation(2), 'F');
+  EXPECT_EQ(t.state.nation(1).nationName(), "Old Land");
+  EXPECT_EQ(barredNames(t.state), Lines{"John Doe #1"});
+}
+
 TEST(Abdicate, HiddenCommandIsOffWithoutASetting) {
   for (const char* typed : {"ZXCVBN", ""}) {  // no word set: neither answer asks anything
     testing::TestGame t;

@@ -65,6 +65,24 @@ TEST(ShowTreasury, MoneyOrDebt) {
   }
 }
 
+TEST(ShowTreasury, Intended_ATreasuryNotAboveZeroIsReportedAsADebt) {
+  struct Case {
+    double treasury;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, "You are $0 in debt."},    // nothing at all
+      {-0.4, "You are $0 in debt."}, // less than a dollar owed
+      {0.4, "You have $0."},         // less than a dollar held is still money
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t;
+    t.state.player().setTreasury(c.treasury);
+    showTreasury(t.game);
+    EXPECT_EQ(t.terminal.text, std::string(c.line) + "\r\n") << c.treasury;
+  }
+}
+
 TEST(ShowNationalStockpile, OneLineOfSixCommodities) {
   testing::TestGame t;
   t.state.player().setDomesticStockpile(kAgriculture, 12345);

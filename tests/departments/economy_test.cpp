@@ -116,6 +116,17 @@ TEST(BuyCommodities, EmptyTradeStockpileAnswersZeroItself) {
   EXPECT_EQ(t.state.nation(1).treasury(), 10000000);
 }
 
+TEST(BuyCommodities, Intended_BuyingMayDriveTheTreasuryIntoDebt) {
+  testing::TestGame t;
+  t.state.nation(1).setTreasury(1000);
+  t.state.nation(5).setAskingPrice(kMetals, 1000);
+  run(t, "bm5\r10\ryqq");
+  EXPECT_EQ(t.state.nation(1).treasury(), -9000);
+  EXPECT_EQ(t.state.nation(1).domesticStockpile(kMetals), 1010);
+  Lines lines = commandLines(t);
+  EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"Done.", "You are $9000 in debt.", "Buy " + kWhich + "Q"}));
+}
+
 TEST(EmbargoAgainstThePlayer, StopsBuyingAndSendingGoods) {
   for (const char* command : {"b", "g"}) {
     testing::TestGame t;
@@ -185,7 +196,7 @@ TEST(SendGoods, MovesEachCommodityAndSendsTheNotice) {
                    "Send how many units? 5", "You have 1000 units of Energy.", "Send how many units? 0"}));
 }
 
-TEST(SendGoods, QAtAnAmountKeepsWhatWasSentAndSendsNoNotice) {
+TEST(SendGoods, Intended_QAtAnAmountKeepsWhatWasSentAndSendsNoNotice) {
   testing::TestGame t;
   t.state.nation(2).setRelation(1, 'A');
   run(t, "g2\r7\r3\rq\rq");

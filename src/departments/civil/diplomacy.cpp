@@ -75,6 +75,8 @@ void changeName(Game& game) {
   con.printLine("New name will be " + name);
   con.question("Is this what you want? ");
   if (!con.askYesNo()) return;
+  // Intended: the new name is not checked against the other nations' names;
+  // the pickers choose the higher number when two nations share one.
   writeNews(game.state, old + " changed its name to " + name + ".");
   player.setNationName(name);
 }
@@ -159,6 +161,8 @@ void abdicate(Game& game) {
     player.setLeaderName(holdsLand ? kLeaderless : kAbdicated);
     barCaller(game.state, callerIdentity(con.displayName()));
     con.printLine("Now slink off to the main menu and hit \"Q\"");
+    // Intended: the visit goes on for the nation given up until the caller
+    // quits; only the new leaderName is saved with the world.
     return;
   }
   // Mended: the hidden word is a setting; with none (empty) the command is

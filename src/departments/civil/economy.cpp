@@ -62,6 +62,8 @@ void buyCommodities(Game& game) {
     if (game.commandAborted) return;
     double cost = salePrice(game.state, seller, game.state.playerNation, k) * units;
     con.printLine("Cost would be $" + number(cost));
+    // Intended: beyond the debt limit tested on entry no money check is
+    // made; a purchase may drive the treasury into debt.
     con.question("Deal? ");
     if (con.askYesNo()) {
       NationRecord& player = game.player();
@@ -106,7 +108,7 @@ void sendGoods(Game& game) {
     con.question("Send how many units? ");
     double units = 0;
     askNumber(game, units, 0, player.domesticStockpile(k));
-    // Units already sent stay sent; no notice goes out.
+    // Intended: units already sent stay sent, and no notice goes out.
     if (game.commandAborted) return;
     to.setDomesticStockpile(k, to.domesticStockpile(k) + units);
     player.setDomesticStockpile(k, player.domesticStockpile(k) - units);

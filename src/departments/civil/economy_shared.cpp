@@ -41,6 +41,7 @@ bool checkDebtLimit(Game& game) {
 
 void showTreasury(Game& game) {
   double treasury = game.player().treasury();
+  // Intended: an empty treasury is reported as a debt of $0.
   if (treasury > 0)
     game.console.printLine("You have $" + number(treasury) + ".");
   else
