@@ -122,6 +122,9 @@ TEST(AnsiColour, ParametersSetTheLocalAttribute) {
       {"\033[33;1mX", 0x0E},      // 33 then 1: yellow
       {"\033[32m\033[1mX", 0x0A}, // bright applies to the last colour: light green
       {"\033[35;5mX", 0x85},      // blinking magenta, normal intensity
+      {"\033[35;1;5mX", 0x85},    // blinking drops the brightness
+      {"\033[35;5;1mX", 0x0D},    // bright after blinking: no more blinking
+      {"\033[44m\033[33;1mX", 0x1E},  // a colour keeps the background
       {"\033[44mX", 0x17},        // blue background
       {"\033[31;47mX", 0x74},     // red on grey
       {"\033[1mX", 0x08},         // bright of colour index 0: dark grey
