@@ -1,0 +1,162 @@
+#include "door/door_session.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "door/telnet_line.hpp"
+
+namespace realm {
+
+namespace {
+
+DoorSession* activeSession = nullptr;
+
+extern "C" void closeActiveSession() {
+  if (activeSession) activeSession->close();
+}
+
+std::unique_ptr<Line> makeLine(const LineChoice& choice) {
+  switch (choice.kind) {
+    case LineChoice::Kind::kDescriptor:
+      if (isTcpSocket(choice.descriptor)) return std::make_unique<TelnetLine>(makeDescriptorLine(choice.descriptor));
+      return makeDescriptorLine(choice.descriptor);
+    case LineChoice::Kind::kDevice:
+      return makeDeviceLine(choice.device);
+    case LineChoice::Kind::kStandardIo:
+      break;
+  }
+  return makeStandardLine();
+}
+
+}  // namespace
+
+// The start-up's steps on the line and the terminal.
+class DoorSession::Control final : public DoorLineControl {
+ public:
+  explicit Control(DoorSession& session) : session_(session) {}
+  void prepare() override {
+    if (!installed_) {
+      installed_ = true;
+      std::atexit(closeActiveSession);
+    }
+    session_.terminal_->startOutput();
+  }
+  void setPortNumber(int portNumber) override { session_.link_->setPortNumber(portNumber); }
+  void openLine(int baudRate) override { session_.link_->openLine(baudRate); }
+  void sendDefaultColours(int foreground, int background) override {
+    session_.terminal_->setForeground(foreground);
+    session_.terminal_->setBackground(background);
+  }
+  void startOutput() override { session_.terminal_->startOutput(); }
+
+ private:
+  DoorSession& session_;
+  static inline bool installed_ = false;
+};
+
+DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock)
+    : clock_(clock), speaker_(clock), ansi_(screen_, speaker_), line_(makeLine(line)) {
+  installHangupSignals();
+  const bool standardIsCaller = line.kind == LineChoice::Kind::kStandardIo && mode == StartMode::kDropFile;
+  if (!standardIsCaller) {
+    const bool terminal = isSysopTerminal(STDIN_FILENO, STDOUT_FILENO);
+    // The standard descriptors are the sysop's when the sysop plays, or
+    // when they are a terminal beside a caller on another line.
+    if (terminal || line.kind == LineChoice::Kind::kStandardIo) {
+      sysop_ = std::make_unique<SysopTerminal>(STDIN_FILENO, STDOUT_FILENO);
+      sysopShown_ = terminal;
+      if (sysopShown_) sysop_->takeOver();
+    }
+  }
+  Keyboard& keyboard = sysop_ ? static_cast<Keyboard&>(*sysop_) : noKeyboard_;
+  link_ = std::make_unique<SerialLink>(line_.get(), [this](std::string_view text) {
+    screen_.writeText(text);
+    screen_.writeText("\r\n");
+    showScreen();
+  });
+  wait_ = std::make_unique<PollInputWait>(line_.get(), keyboard);
+  DoorDevices devices{*link_,
+                      keyboard,
+                      screen_,
+                      ansi_,
+                      clock_,
+                      *wait_,
+                      commandProcessor_,
+                      [this] { showScreen(); },
+                      [this] {
+                        if (sysop_ && sysopShown_) sysop_->giveBack();
+                      },
+                      [this] {
+                        if (sysop_ && sysopShown_) sysop_->takeOver();
+                      },
+                      "."};
+  terminal_ = std::make_unique<RemoteTerminal>(caller_, config_, std::move(devices));
+  speaker_.setBeforeWait([this] { terminal_->flushOutput(); });
+  control_ = std::make_unique<Control>(*this);
+  activeSession = this;
+}
+
+DoorLineControl& DoorSession::lineControl() { return *control_; }
+
+DoorSession::~DoorSession() {
+  close();
+  if (activeSession == this) activeSession = nullptr;
+}
+
+void DoorSession::close() {
+  if (closed_) return;
+  closed_ = true;
+  if (!caller_.localMode) terminal_->flushOutput();
+  link_->closeFossil();
+  showScreen();
+  if (sysop_) sysop_->giveBack();
+}
+
+void DoorSession::showScreen() {
+  if (sysop_ && sysopShown_) sysop_->show(screen_);
+}
+
+LocalConsole::LineReader DoorSession::localLineReader() {
+  if (!sysop_) return {};
+  return [this] { return readLocalLine(); };
+}
+
+LocalConsole::Mirror DoorSession::localMirror() {
+  return [this](std::string_view) { showScreen(); };
+}
+
+std::optional<std::string> DoorSession::readLocalLine() {
+  SysopTerminal& keyboard = *sysop_;
+  std::string line;
+  for (;;) {
+    showScreen();
+    while (!keyboard.keyPressed()) {
+      if (keyboard.closed() || hangupSignalled()) {
+        if (line.empty()) return std::nullopt;
+        break;
+      }
+      wait_->waitForInput(false, -1);
+    }
+    if (!keyboard.keyPressed()) break;
+    const int key = keyboard.readKey();
+    if (key == 13) break;
+    if (key == 0) {
+      if (keyboard.keyPressed()) keyboard.readKey();  // an extended key has no place in a line
+    } else if (key == 8) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen_.writeText("\b \b");
+      }
+    } else if (key >= 32) {
+      line += static_cast<char>(key);
+      screen_.writeChar(static_cast<std::uint8_t>(key));
+    }
+  }
+  // The local console writes the line itself: take the echo off again.
+  for (std::size_t i = 0; i < line.size(); ++i) screen_.writeChar(8);
+  screen_.clearToEndOfLine();
+  return line;
+}
+
+}  // namespace realm

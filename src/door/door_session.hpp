@@ -1,0 +1,89 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ansi/ansi_display.hpp"
+#include "door/command_line.hpp"
+#include "door/door_caller.hpp"
+#include "door/door_config.hpp"
+#include "door/door_start.hpp"
+#include "door/local_console.hpp"
+#include "door/remote_terminal.hpp"
+#include "door/serial_link.hpp"
+#include "platform/clock.hpp"
+#include "platform/command_processor.hpp"
+#include "platform/line.hpp"
+#include "platform/local_screen.hpp"
+#include "platform/speaker.hpp"
+#include "platform/sysop_terminal.hpp"
+
+// Everything a real run of the door talks through, put together once in
+// main: the caller's line chosen on the command line, the sysop's terminal
+// (when there is one), the local screen and its ANSI display, and the
+// remote terminal the game plays on. Use:
+//
+//   SystemClock clock;
+//   DoorSession session(commandLine.line, startMode(parameters), clock);
+//   session.ansi().ansiInit();
+//   LocalConsole local(session.screen(), session.localLineReader(), session.localMirror());
+//   DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(), parameters};
+//   doorStart(start);                     // opens the line, sends the default colours
+//   Console console(session.terminal());  // the game's terminal
+//   ... runVisit ...
+//
+// Leaving the scope (a normal end, ProgramExit, a run-time error) closes
+// the line ("De-initializing fossil." when it was open) and gives the
+// sysop's terminal back; an exit() elsewhere does the same from an exit
+// handler.
+
+namespace realm {
+
+class DoorSession {
+ public:
+  DoorSession(const LineChoice& line, StartMode mode, Clock& clock);
+  ~DoorSession();
+  DoorSession(const DoorSession&) = delete;
+  DoorSession& operator=(const DoorSession&) = delete;
+
+  DoorConfig& config() { return config_; }
+  DoorCaller& caller() { return caller_; }
+  LocalScreen& screen() { return screen_; }
+  ansi::AnsiDisplay& ansi() { return ansi_; }
+  RemoteTerminal& terminal() { return *terminal_; }
+  DoorLineControl& lineControl();
+  bool hasSysopTerminal() const { return sysopShown_; }
+
+  // For the LocalConsole of the start-up and the setup editor: lines typed
+  // at the sysop's keyboard (echoed on the local screen), and a mirror that
+  // brings the sysop's view up to date after each local message.
+  LocalConsole::LineReader localLineReader();
+  LocalConsole::Mirror localMirror();
+
+  // Closes the line and gives the sysop's terminal back; done once.
+  void close();
+
+ private:
+  class Control;
+  std::optional<std::string> readLocalLine();
+  void showScreen();
+
+  Clock& clock_;
+  DoorConfig config_;
+  DoorCaller caller_;
+  LocalScreen screen_;
+  TimedSpeaker speaker_;
+  ansi::AnsiDisplay ansi_;
+  std::unique_ptr<Line> line_;
+  std::unique_ptr<SysopTerminal> sysop_;
+  NoKeyboard noKeyboard_;
+  bool sysopShown_ = false;
+  std::unique_ptr<SerialLink> link_;
+  std::unique_ptr<PollInputWait> wait_;
+  SystemCommandProcessor commandProcessor_;
+  std::unique_ptr<RemoteTerminal> terminal_;
+  std::unique_ptr<Control> control_;
+  bool closed_ = false;
+};
+
+}  // namespace realm

@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "platform/line.hpp"
+
+// The door's use of the caller's line around the FOSSIL driver's life:
+// opening at the line speed, giving the line up for the sysop's shell and
+// taking it again, and closing it at the end of the program. Its messages
+// go to the local screen only, each on a line of its own.
+
+namespace realm {
+
+inline constexpr const char* kFossilInitialized = "Fossil initialized, setting baud rate.";
+inline constexpr const char* kFossilStolen = "Somebody stole the Fossil driver! Switching to BIOS comm.";
+inline constexpr const char* kFossilClosing = "De-initializing fossil.";
+
+class SerialLink {
+ public:
+  using LocalLine = std::function<void(std::string_view)>;
+  // `line` may be null (no line at all); `localLine` writes one local line.
+  SerialLink(Line* line, LocalLine localLine) : line_(line), localLine_(std::move(localLine)) {}
+
+  // The port number of the original driver calls (port minus 1); kept for
+  // the record, a Linux line is chosen on the command line.
+  void setPortNumber(int portNumber) { portNumber_ = portNumber; }
+  int portNumber() const { return portNumber_; }
+
+  // Opens the line at this speed.
+  void openLine(int speed);
+  // Before the sysop's shell: flushes and gives the line back.
+  void suspendFossil();
+  // After the shell: takes the line again, at the same speed.
+  void resumeFossil();
+  // At the end of the program: flushes and gives the line back, once.
+  void closeFossil();
+
+  bool fossilActive() const { return fossilActive_; }
+  int lineSpeed() const { return lineSpeed_; }
+  Line* line() const { return line_; }
+
+ private:
+  Line* line_;
+  LocalLine localLine_;
+  int portNumber_ = 0;
+  int lineSpeed_ = 0;
+  bool fossilActive_ = false;
+};
+
+}  // namespace realm

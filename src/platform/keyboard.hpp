@@ -1,0 +1,29 @@
+#pragma once
+
+// The local keyboard: stands in for the BIOS keyboard service. Keys are
+// bytes; an extended key (arrow, function key, Alt-letter) is a 0 followed
+// by its scan code.
+
+namespace realm {
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // A key code waits (BIOS keyboard status).
+  virtual bool keyPressed() = 0;
+  // The next key code; only called when keyPressed() (BIOS read key).
+  virtual int readKey() = 0;
+  // The descriptor poll() waits on for keys; -1 for none.
+  virtual int waitDescriptor() const { return -1; }
+  // True once the keyboard can give no more keys (its input has ended).
+  virtual bool closed() const { return false; }
+};
+
+// A machine without a local keyboard: no key ever waits.
+class NoKeyboard final : public Keyboard {
+ public:
+  bool keyPressed() override { return false; }
+  int readKey() override { return 0; }
+};
+
+}  // namespace realm

@@ -1,0 +1,245 @@
+#include "platform/line.hpp"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <deque>
+
+namespace realm {
+
+namespace {
+
+volatile std::sig_atomic_t hangupFlag = 0;
+int hangupPipe[2] = {-1, -1};
+
+extern "C" void onHangupSignal(int) {
+  hangupFlag = 1;
+  if (hangupPipe[1] >= 0) {
+    const int saved = errno;
+    [[maybe_unused]] ssize_t n = ::write(hangupPipe[1], "h", 1);
+    errno = saved;
+  }
+}
+
+speed_t termiosSpeed(int bitsPerSecond) {
+  switch (bitsPerSecond) {
+    case 300: return B300;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    default: return B19200;
+  }
+}
+
+// Bytes queued before they are written without waiting for a flush.
+constexpr std::size_t kSendQueueLimit = 4096;
+
+class DescriptorLine final : public Line {
+ public:
+  enum class Kind { standard, descriptor, device };
+
+  DescriptorLine(Kind kind, int in, int out, std::string path)
+      : kind_(kind), in_(in), out_(out), path_(std::move(path)) {}
+  ~DescriptorLine() override {
+    close();
+    if (kind_ == Kind::device && in_ >= 0) ::close(in_);
+  }
+
+  bool open() override {
+    if (kind_ == Kind::device && in_ < 0) {
+      in_ = out_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (in_ < 0) return false;
+    }
+    if (in_ < 0 || fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return false;
+    lost_ = false;
+    if (isatty(in_) && tcgetattr(in_, &savedMode_) == 0) {
+      termios raw = savedMode_;
+      cfmakeraw(&raw);
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      if (kind_ == Kind::device) {
+        raw.c_cflag &= static_cast<tcflag_t>(~(CLOCAL | CSTOPB | PARENB | CSIZE));
+        raw.c_cflag |= CS8 | CREAD;
+      }
+      modeSaved_ = tcsetattr(in_, TCSANOW, &raw) == 0;
+    }
+    opened_ = true;
+    return true;
+  }
+
+  void setSpeed(int bitsPerSecond) override {
+    if (kind_ != Kind::device || in_ < 0) return;
+    termios mode{};
+    if (tcgetattr(in_, &mode) != 0) return;
+    const speed_t speed = termiosSpeed(speedOfBaudCode(baudCode(bitsPerSecond)));
+    cfsetispeed(&mode, speed);
+    cfsetospeed(&mode, speed);
+    mode.c_cflag &= static_cast<tcflag_t>(~(CSTOPB | PARENB | CSIZE));
+    mode.c_cflag |= CS8;
+    tcsetattr(in_, TCSANOW, &mode);
+  }
+
+  void send(std::string_view bytes) override {
+    if (lost_) return;
+    queued_.append(bytes);
+    if (queued_.size() >= kSendQueueLimit) writeQueued();
+  }
+
+  bool dataReady() override {
+    if (received_.empty()) fill();
+    return !received_.empty();
+  }
+
+  std::optional<char> receive() override {
+    if (received_.empty()) fill();
+    if (received_.empty()) return std::nullopt;
+    char c = received_.front();
+    received_.pop_front();
+    return c;
+  }
+
+  bool carrierLost() override {
+    if (hangupSignalled() || in_ < 0) return true;
+    if (received_.empty()) fill();
+    if (kind_ == Kind::device && !lost_) {
+      int status = 0;
+      if (ioctl(in_, TIOCMGET, &status) == 0 && (status & TIOCM_CAR) == 0) lost_ = true;
+    }
+    return lost_;
+  }
+
+  void flush() override {
+    writeQueued();
+    if (kind_ == Kind::device && in_ >= 0 && !lost_) tcdrain(out_);
+  }
+
+  void close() override {
+    if (!opened_) return;
+    flush();
+    if (modeSaved_) tcsetattr(in_, TCSANOW, &savedMode_);
+    modeSaved_ = false;
+    opened_ = false;
+  }
+
+  int waitDescriptor() const override { return lost_ ? -1 : in_; }
+
+ private:
+  // Reads whatever has arrived, without waiting.
+  void fill() {
+    if (lost_ || in_ < 0) return;
+    pollfd ready{in_, POLLIN, 0};
+    if (poll(&ready, 1, 0) != 1) return;
+    char buffer[512];
+    ssize_t n = ::read(in_, buffer, sizeof buffer);
+    if (n > 0) {
+      received_.insert(received_.end(), buffer, buffer + n);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // End of file, EIO on a hung-up terminal, a reset connection.
+      lost_ = true;
+    }
+  }
+
+  void writeQueued() {
+    std::size_t done = 0;
+    while (done < queued_.size() && !lost_) {
+      ssize_t n = ::write(out_, queued_.data() + done, queued_.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno == EAGAIN) {
+        pollfd room{out_, POLLOUT, 0};
+        poll(&room, 1, 1000);
+      } else if (n < 0 && errno == EINTR) {
+        if (hangupSignalled()) lost_ = true;
+      } else {
+        lost_ = true;  // EPIPE, a closed peer
+      }
+    }
+    queued_.clear();
+  }
+
+  Kind kind_;
+  int in_;
+  int out_;
+  std::string path_;
+  bool opened_ = false;
+  bool lost_ = false;
+  bool modeSaved_ = false;
+  termios savedMode_{};
+  std::string queued_;
+  std::deque<char> received_;
+};
+
+}  // namespace
+
+std::uint8_t baudCode(int bitsPerSecond) {
+  switch (bitsPerSecond) {
+    case 300: return 0x43;
+    case 1200: return 0x83;
+    case 2400: return 0xA3;
+    case 4800: return 0xC3;
+    case 9600: return 0xE3;
+    // Intended: 19200 and every speed the table does not name share the
+    // rate code 000, which a FOSSIL driver takes for 19200.
+    default: return 0x03;
+  }
+}
+
+int speedOfBaudCode(std::uint8_t code) {
+  switch (code & 0xE0) {
+    case 0x40: return 300;
+    case 0x80: return 1200;
+    case 0xA0: return 2400;
+    case 0xC0: return 4800;
+    case 0xE0: return 9600;
+    default: return 19200;
+  }
+}
+
+std::unique_ptr<Line> makeStandardLine() {
+  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::standard, STDIN_FILENO, STDOUT_FILENO, "");
+}
+
+std::unique_ptr<Line> makeDescriptorLine(int descriptor) {
+  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::descriptor, descriptor, descriptor, "");
+}
+
+std::unique_ptr<Line> makeDeviceLine(std::string path) {
+  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::device, -1, -1, std::move(path));
+}
+
+bool isTcpSocket(int descriptor) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
+  int type = 0;
+  socklen_t typeLength = sizeof type;
+  if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_STREAM) return false;
+  return address.ss_family == AF_INET || address.ss_family == AF_INET6;
+}
+
+void installHangupSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  if (hangupPipe[0] < 0 && pipe2(hangupPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    hangupPipe[0] = hangupPipe[1] = -1;
+  }
+  struct sigaction action {};
+  action.sa_handler = onHangupSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a blocked write returns at once
+  sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool hangupSignalled() { return hangupFlag != 0; }
+
+int hangupDescriptor() { return hangupPipe[0]; }
+
+}  // namespace realm
