@@ -32,6 +32,8 @@ std::string lengthPrefixed(std::span<const std::uint8_t> bytes, std::size_t offs
 // The name split shared by the RBBS-PC and PCBoard files: the characters
 // before the first separator form the first name, every later character
 // that is not a separator the last name; each name stops at 30.
+// Intended: later words run together ("JOHN VAN DYKE" gives JOHN VANDYKE);
+// the leader names stored from earlier visits depend on it.
 void splitName(std::string_view field, bool nulSeparates, DoorCaller& caller) {
   auto separator = [&](char c) { return c == ' ' || (nulSeparates && c == '\0'); };
   caller.firstName.clear();
@@ -171,6 +173,8 @@ DorinfoSpeed dorinfoSpeed(std::string_view line) {
   if (!speed.empty() && speed.front() == ' ') speed.erase(0, 1);
   DorinfoSpeed result;
   result.baudRate = integerValue(speed);
+  // Intended: only the text before "BAUD" says local, so a line of LOCAL
+  // alone is speed 0 with a caller on the line.
   result.local = speed == "LOCA" || speed == "LOCAL";
   return result;
 }
@@ -268,7 +272,8 @@ void readDropFile(int type, const std::vector<std::string>& parameters, DoorCall
       readDoorSysFile(directory, caller, local);
       return;
     default:
-      // WWIV, OPUS and an unset type: nothing is read; the caller stays empty.
+      // Intended: WWIV, OPUS and an unset type read nothing; the caller stays
+      // empty, with no minutes allowed.
       return;
   }
 }

@@ -162,6 +162,48 @@ TEST(DoorStart, OtherParametersReadTheDropFileAndShowTheCaller) {
   EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port 1", "open 2400", "colours 14 1", "output"}));
 }
 
+TEST(DoorStart, QuickBbsTakesTheCallerFromTheParametersBeforeThePortIsSet) {
+  StartFixture f;
+  f.writeConfigOfType(3, 0);
+  EXPECT_EQ(f.run({"2400", "45", "x", "john", "smith", "1"}), std::nullopt);
+  std::vector<std::string> expected = kBanner;
+  for (const char* line : {"", "Com port information", "    Baud rate: 2400", "        Local: FALSE",
+                           "     Graphics: 3", "    Time left: 45", "     Com Port: 1", "         User: john smith",
+                           " Access level: 0", ""})
+    expected.push_back(line);
+  EXPECT_EQ(f.local.lines(), expected);
+  EXPECT_TRUE(f.caller.ansiCapable);
+  // The variable port became COM1 in the reader, so the line is port 0.
+  EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port 0", "open 2400", "colours 14 1", "output"}));
+}
+
+TEST(DoorStart, TheLocalColoursComeFromTheConfiguration) {
+  struct Row {
+    const char* what;
+    bool colourDisplay;
+    int screenForeground, screenBackground;
+  };
+  const Row kRows[] = {
+      {"a colour display shows them", true, 14, 1},
+      {"a mono display keeps grey on black", false, 7, 0},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    StartFixture f;
+    DoorConfig c;
+    c.foreground = 14;
+    c.background = 1;
+    c.colourDisplay = row.colourDisplay;
+    writeFile(f.dir.path() / "Config.dor", configFileBytes(c));
+    EXPECT_EQ(f.run({"/M"}), std::nullopt);
+    EXPECT_EQ(f.local.screen.foreground(), row.screenForeground);
+    EXPECT_EQ(f.local.screen.background(), row.screenBackground);
+    // Either way they are remembered as the current local colours.
+    EXPECT_EQ(f.local.console.foreground(), 14);
+    EXPECT_EQ(f.local.console.background(), 1);
+  }
+}
+
 TEST(DoorStart, ALongerParameterIsNoSwitch) {
   for (const char* parameter : {"/C2", "/CONFIG", "/LOCAL"}) {
     StartFixture f;

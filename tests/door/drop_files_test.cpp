@@ -35,7 +35,7 @@ std::optional<int> readEnding(int type, const std::vector<std::string>& paramete
   return std::nullopt;
 }
 
-TEST(DorinfoSpeed, TheSpeedLine) {
+TEST(DorinfoSpeed, TheSpeedLineSaysLocalOnlyBeforeBaud) {
   struct Row {
     const char* line;
     int baudRate;
@@ -48,6 +48,7 @@ TEST(DorinfoSpeed, TheSpeedLine) {
       {"LOCALBAUD", 0, true},            // the L just before BAUD is left out: LOCA
       {"LOCAL", 0, false},               // no BAUD: nothing, and not local by itself
       {"9600 baud", 9600, false},        // upper-cased before the search
+      {"local baud", 0, true},           // and before LOCAL is recognised
       {" 14400 BAUD", 14400, false},     // one leading blank removed
       {"BAUD", 0, false},                // BAUD at the start gives nothing
       {"2400  BAUD", 0, false},          // a second blank stays and spoils the number
@@ -172,7 +173,7 @@ TEST(ReadDropFile, RbbsMessagesFile) {
                            }));
 }
 
-TEST(RbbsName, SplitAtTheFirstBlankWithoutChangingCase) {
+TEST(RbbsName, SplitAtTheFirstBlankLaterWordsRunTogether) {
   struct Row {
     const char* field;
     const char* first;
@@ -192,6 +193,11 @@ TEST(RbbsName, SplitAtTheFirstBlankWithoutChangingCase) {
     EXPECT_EQ(caller.firstName, row.first) << row.field;
     EXPECT_EQ(caller.lastName, row.last) << row.field;
   }
+  // A first name of the whole field without a blank stops at 30 characters.
+  DoorCaller longName;
+  readRbbsName(std::string(31, 'A'), longName);
+  EXPECT_EQ(longName.firstName, std::string(30, 'A'));
+  EXPECT_EQ(longName.lastName, "");
   // A file of one record has no name: blanks.
   std::vector<std::uint8_t> oneRecord(128, 'x');
   EXPECT_EQ(rbbsNameField(oneRecord), std::string(31, ' '));
@@ -237,6 +243,7 @@ TEST(ReadDropFile, KelpdoorRecord) {
       {"graphics 4 is stored as 3", 0, 2400, 45, 4, 3},
       {"graphics 2 stays", 0, 9600, 300, 2, 2},
       {"a local flag", 1, 0, 60, 1, 1},
+      {"any flag but 0 is local", 255, 0, 60, 1, 1},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);

@@ -78,6 +78,17 @@ TEST(SetupEditor, AnswersChangeTheirItems) {
       {"prompt answer foreground", {"18", "11"}, [](const DoorConfig& c) { EXPECT_EQ(c.promptAnswerForeground, 11); }},
       {"mono display", {"19", "M"}, [](const DoorConfig& c) { EXPECT_FALSE(c.colourDisplay); }},
       {"colour display", {"19", "m", "19", "c"}, [](const DoorConfig& c) { EXPECT_TRUE(c.colourDisplay); }},
+      // an answer of Q is only an answer: the editor goes on to the final Q
+      {"a Q answer to item 1 is the name", {"1", "Q"}, [](const DoorConfig& c) { EXPECT_EQ(c.sysopFirstName, "Q"); }},
+      {"a q answer to item 4 keeps the type", {"4", "q"}, [](const DoorConfig& c) { EXPECT_EQ(c.bbsType, 1); }},
+      {"a Q answer to a number item is 0", {"7", "Q"}, [](const DoorConfig& c) { EXPECT_EQ(c.foreground, 0); }},
+      {"a Q answer to a yes/no item is no", {"11", "Q"}, [](const DoorConfig& c) { EXPECT_FALSE(c.ctsChecking); }},
+      // only the first character of a yes/no answer counts
+      {"status line yes please", {"6", "no", "6", "yes please"}, [](const DoorConfig& c) { EXPECT_TRUE(c.statusLine); }},
+      {"status line blank then Y is no", {"6", " Y"}, [](const DoorConfig& c) { EXPECT_FALSE(c.statusLine); }},
+      // buffer sizes have no range limit and keep the low 16 bits, signed
+      {"input buffer 70000 keeps 4464", {"14", "70000"}, [](const DoorConfig& c) { EXPECT_EQ(c.inputBufferSize, 4464); }},
+      {"output buffer -1", {"15", "-1"}, [](const DoorConfig& c) { EXPECT_EQ(c.outputBufferSize, -1); }},
       {"an unknown selection changes nothing", {"20"}, [](const DoorConfig& c) { EXPECT_EQ(c, DoorConfig{}); }},
       {"selections compare exactly: 07 is not 7", {"07"}, [](const DoorConfig& c) { EXPECT_EQ(c, DoorConfig{}); }},
   };
