@@ -70,6 +70,9 @@ double regionUnrest(const GameState& state, int r, double reference) {
   // divide by zero and make the unrest NaN; such a region gets no bonus.
   if (reference != 0) {
     double w = worthPerRegion(state, region.owner()) / reference;
+    // Intended: the bonus is greatest at 1.4 of the reference and falls off
+    // above it; beyond 2.1 it turns into a penalty, so the regions of a very
+    // rich nation grow restless.
     if (std::isfinite(w)) unrest -= wholePart(20 * std::sin((w - 0.7) * kUnrestWave));
   }
   unrest -= 10;

@@ -90,8 +90,6 @@ TEST(RegionUnrest, FromPeopleTaxesSpendingAndWorth) {
       {30000, 60000, 40, 5, 0.7 + 7.0 / 30, 15},
       // very poor: 20 more
       {30000, 60000, 20, 5, 0, 25},
-      // beyond 2.1 the bonus is a penalty: sin(1.6 x 5 pi / 7) = -0.43, so +8
-      {30000, 60000, 20, 5, 2.3, 13},
       // capped at 100
       {0, 60000, 99, 0, 0, 100},
   };
@@ -105,6 +103,30 @@ TEST(RegionUnrest, FromPeopleTaxesSpendingAndWorth) {
     double reference = 1000000;
     setWorthPerRegion(t.state, 1, c.worthRatio * reference);
     EXPECT_EQ(regionUnrest(t.state, 1, reference), c.unrest) << c.men << " " << c.worthRatio;
+  }
+}
+
+// Intended: above 1.4 of the reference the bonus shrinks, and beyond 2.1 it
+// is a penalty.
+TEST(RegionUnrest, IntendedVeryRichNationsRegionsPayAPenalty) {
+  struct Case {
+    double worthRatio;
+    double unrest;
+  };
+  // (20 - 5) - whole part of 20 sin((ratio - 0.7) x 5 pi / 7) - 10
+  const Case cases[] = {
+      {1.75, 0},   // sin(0.75 pi) = 0.71: still a bonus of 14
+      {2.1, 5},    // sin(pi) = 0: no bonus
+      {2.3, 13},   // sin(1.6 x 5 pi / 7) = -0.43: 8 more
+      {2.8, 25},   // sin(1.5 pi) = -1: 20 more, "In Revolt"
+  };
+  for (const Case& c : cases) {
+    TestGame t(1);
+    t.state.nation(1).setTaxRate(20);
+    t.state.nation(1).setSocialSpending(5);
+    double reference = 1000000;
+    setWorthPerRegion(t.state, 1, c.worthRatio * reference);
+    EXPECT_EQ(regionUnrest(t.state, 1, reference), c.unrest) << c.worthRatio;
   }
 }
 

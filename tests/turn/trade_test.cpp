@@ -156,7 +156,8 @@ TEST_F(Trade, IntendedPurchasesAreMadeWhateverTheTreasury) {
   EXPECT_EQ(buyer.treasury(), -1000300);
 }
 
-TEST_F(Trade, ABuyerCanBeItsOwnSeller) {
+// Intended: a buyer may buy from its own trade stockpile; the payment cancels.
+TEST_F(Trade, IntendedABuyerCanBeItsOwnSeller) {
   buyer.setTradeStockpile(kAgriculture, 50);
   buyer.setAskingPrice(kAgriculture, 30);
   buyer.setExportImportLevel(kAgriculture, -20);
