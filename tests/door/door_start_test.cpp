@@ -162,6 +162,34 @@ TEST(DoorStart, OtherParametersReadTheDropFileAndShowTheCaller) {
   EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port 1", "open 2400", "colours 14 1", "output"}));
 }
 
+// Notes how much the local screen had shown when the time of day was first read.
+struct WatchingClock : FakeClock {
+  const std::string* shown = nullptr;
+  std::optional<std::size_t> shownAtFirstReading;
+  TimeOfDay now() override {
+    if (!shownAtFirstReading) shownAtFirstReading = shown->size();
+    return time;
+  }
+};
+
+TEST(DoorStart, TheVisitClockStartsBeforeTheDropFileIsRead) {
+  StartFixture f;
+  f.writeConfigOfType(1);
+  writeFile(f.dir.path() / "KELPDOOR", std::string(69, '\0'));
+  WatchingClock clock;
+  clock.shown = &f.local.shown;
+  clock.time = {23, 59, 58, 50};
+  DoorStart start{f.config, f.caller, f.local.console, clock, f.line, {}, f.dir.path()};
+  doorStart(start);
+  ASSERT_TRUE(clock.shownAtFirstReading);
+  // Read after the banner and the configuration, before the reader's first line.
+  EXPECT_EQ(f.local.shown.substr(0, *clock.shownAtFirstReading),
+            "{clear}Realmholds door kit\r\nWritten for the Realmholds game of world politics\r\n\r\nInitializing....\r\n");
+  EXPECT_EQ(f.local.shown.substr(*clock.shownAtFirstReading, 25), "Opening file \"Kelpdoor\"\r\n");
+  EXPECT_EQ(f.caller.visitStart.hour, 23);
+  EXPECT_EQ(f.caller.visitStart.hundredths, 50);
+}
+
 TEST(DoorStart, QuickBbsTakesTheCallerFromTheParametersBeforeThePortIsSet) {
   StartFixture f;
   f.writeConfigOfType(3, 0);
