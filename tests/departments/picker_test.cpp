@@ -111,6 +111,9 @@ TEST(PickNation, NamesMatchWithCaseAndTheHighestNumberWins) {
       {{"21", "0", "x3", "4"}, 4}, // out of range, zero and not a number re-ask
       {{"1", "NationA", "2"}, 2},  // under W the own nation is never offered
       {{"Twin "}, 0},              // names must match exactly (aborts next)
+      {{"03"}, 3},                 // a decimal number may have leading zeros
+      {{"+3"}, 3},                 // and a sign
+      {{" 3", "3 ", "3.0", "3"}, 3},  // blanks or a fraction: not a whole number
   };
   for (const Case& c : cases) {
     testing::TestGame t;
