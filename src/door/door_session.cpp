@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "door/telnet_line.hpp"
 
 namespace realm {
 
@@ -14,19 +13,6 @@ DoorSession* activeSession = nullptr;
 
 extern "C" void closeActiveSession() {
   if (activeSession) activeSession->close();
-}
-
-std::unique_ptr<Line> makeLine(const LineChoice& choice) {
-  switch (choice.kind) {
-    case LineChoice::Kind::kDescriptor:
-      if (isTcpSocket(choice.descriptor)) return std::make_unique<TelnetLine>(makeDescriptorLine(choice.descriptor));
-      return makeDescriptorLine(choice.descriptor);
-    case LineChoice::Kind::kDevice:
-      return makeDeviceLine(choice.device);
-    case LineChoice::Kind::kStandardIo:
-      break;
-  }
-  return makeStandardLine();
 }
 
 }  // namespace
@@ -43,7 +29,12 @@ class DoorSession::Control final : public DoorLineControl {
     session_.terminal_->startOutput();
   }
   void setPortNumber(int portNumber) override { session_.link_->setPortNumber(portNumber); }
-  void openLine(int baudRate) override { session_.link_->openLine(baudRate); }
+  void openLine(int baudRate) override {
+    // The drop file has been read: the caller's own line is known now.
+    if (session_.callerLine_->settle(session_.caller_).handleUnusable)
+      session_.screen_.writeText("The drop file names a line that is not open; using standard input and output.\r\n");
+    session_.link_->openLine(baudRate);
+  }
   void sendDefaultColours(int foreground, int background) override {
     session_.terminal_->setForeground(foreground);
     session_.terminal_->setBackground(background);
@@ -55,8 +46,11 @@ class DoorSession::Control final : public DoorLineControl {
   static inline bool installed_ = false;
 };
 
-DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock)
-    : clock_(clock), speaker_(clock), ansi_(screen_, speaker_), line_(makeLine(line)) {
+DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, bool utf8)
+    : clock_(clock), speaker_(clock), ansi_(screen_, speaker_) {
+  auto callerLine = std::make_unique<CallerLine>(line, utf8);
+  callerLine_ = callerLine.get();
+  line_ = std::move(callerLine);
   installHangupSignals();
   const bool standardIsCaller = line.kind == LineChoice::Kind::kStandardIo && mode == StartMode::kDropFile;
   if (!standardIsCaller) {

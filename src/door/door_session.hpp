@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ansi/ansi_display.hpp"
+#include "door/caller_line.hpp"
 #include "door/command_line.hpp"
 #include "door/door_caller.hpp"
 #include "door/door_config.hpp"
@@ -41,7 +42,10 @@ namespace realm {
 
 class DoorSession {
  public:
-  DoorSession(const LineChoice& line, StartMode mode, Clock& clock);
+  // `utf8` (--utf8): the caller's terminal speaks UTF-8. The line is the
+  // command line's until the start-up opens it; then a socket named by a
+  // DOOR32.SYS takes its place (CallerLine).
+  DoorSession(const LineChoice& line, StartMode mode, Clock& clock, bool utf8 = false);
   ~DoorSession();
   DoorSession(const DoorSession&) = delete;
   DoorSession& operator=(const DoorSession&) = delete;
@@ -75,6 +79,7 @@ class DoorSession {
   TimedSpeaker speaker_;
   ansi::AnsiDisplay ansi_;
   std::unique_ptr<Line> line_;
+  CallerLine* callerLine_ = nullptr;  // line_ itself
   std::unique_ptr<SysopTerminal> sysop_;
   NoKeyboard noKeyboard_;
   bool sysopShown_ = false;

@@ -1,0 +1,82 @@
+#include "door/caller_line.hpp"
+
+#include <fcntl.h>
+
+#include "door/telnet_line.hpp"
+#include "platform/cp437.hpp"
+
+namespace realm {
+
+namespace {
+
+// The --utf8 layer: what is sent is translated, everything else passes.
+class Utf8Line final : public Line {
+ public:
+  explicit Utf8Line(std::unique_ptr<Line> inner) : inner_(std::move(inner)) {}
+  bool open() override { return inner_->open(); }
+  void setSpeed(int bitsPerSecond) override { inner_->setSpeed(bitsPerSecond); }
+  void send(std::string_view bytes) override { inner_->send(cp437HighToUtf8(bytes)); }
+  bool dataReady() override { return inner_->dataReady(); }
+  std::optional<char> receive() override { return inner_->receive(); }
+  bool carrierLost() override { return inner_->carrierLost(); }
+  void flush() override { inner_->flush(); }
+  void close() override { inner_->close(); }
+  int waitDescriptor() const override { return inner_->waitDescriptor(); }
+
+ private:
+  std::unique_ptr<Line> inner_;
+};
+
+}  // namespace
+
+std::unique_ptr<Line> layerLine(std::unique_ptr<Line> raw, LineLayers layers) {
+  if (layers.telnet) raw = std::make_unique<TelnetLine>(std::move(raw));
+  if (layers.utf8) raw = std::make_unique<Utf8Line>(std::move(raw));
+  return raw;
+}
+
+DescriptorProbe systemDescriptorProbe() {
+  return {[](int fd) { return fd >= 0 && fcntl(fd, F_GETFD) >= 0; }, [](int fd) { return isTcpSocket(fd); }};
+}
+
+CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe) {
+  CallerLinePlan plan;
+  plan.line = commandLine;
+  const bool lineOnCommandLine = commandLine.kind != LineChoice::Kind::kStandardIo;
+  if (!lineOnCommandLine && caller.lineHandle >= 0) {
+    if (probe.isOpen(caller.lineHandle)) {
+      plan.line = LineChoice{LineChoice::Kind::kDescriptor, caller.lineHandle, {}};
+      plan.telnet = caller.telnetLine && probe.isTcpSocket(caller.lineHandle);
+      return plan;
+    }
+    plan.handleUnusable = true;
+  }
+  plan.telnet = plan.line.kind == LineChoice::Kind::kDescriptor && probe.isTcpSocket(plan.line.descriptor);
+  return plan;
+}
+
+std::unique_ptr<Line> makeRawLine(const LineChoice& line) {
+  switch (line.kind) {
+    case LineChoice::Kind::kDescriptor: return makeDescriptorLine(line.descriptor);
+    case LineChoice::Kind::kDevice: return makeDeviceLine(line.device);
+    case LineChoice::Kind::kStandardIo: break;
+  }
+  return makeStandardLine();
+}
+
+CallerLine::CallerLine(LineChoice commandLine, bool utf8, DescriptorProbe probe, RawMaker makeRaw)
+    : commandLine_(std::move(commandLine)), utf8_(utf8), probe_(std::move(probe)), makeRaw_(std::move(makeRaw)) {
+  CallerLinePlan first = planCallerLine(commandLine_, DoorCaller{}, probe_);
+  current_ = layerLine(makeRaw_(first.line), {first.telnet, utf8_});
+}
+
+const CallerLinePlan& CallerLine::settle(const DoorCaller& caller) {
+  if (plan_) return *plan_;
+  plan_ = planCallerLine(commandLine_, caller, probe_);
+  // A line the drop file names replaces the command line's, which was
+  // never opened.
+  if (plan_->line != commandLine_) current_ = layerLine(makeRaw_(plan_->line), {plan_->telnet, utf8_});
+  return *plan_;
+}
+
+}  // namespace realm

@@ -1,0 +1,98 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "door/command_line.hpp"
+#include "door/door_caller.hpp"
+#include "platform/line.hpp"
+
+// The caller's line as the door talks over it: the raw line (standard
+// input/output, an inherited descriptor or a serial device) with the
+// layers today's callers need on top.
+//   telnet  on an inherited TCP socket only (TelnetLine): the peer is a
+//           telnet client. Never on standard input/output (a BBS or telnet
+//           server there has done the telnet already) nor on a serial
+//           device.
+//   utf8    (--utf8) every byte above 127 sent to the caller is translated
+//           from code page 437 to UTF-8, for terminals that do not speak
+//           code page 437. It sits above the telnet layer: translated text
+//           holds no 255, so the telnet doubling never applies to it.
+// Enter typed as CR LF or CR NUL is folded into one key by the remote
+// terminal on every line (and by the telnet layer before it).
+
+namespace realm {
+
+struct LineLayers {
+  bool telnet = false;
+  bool utf8 = false;
+  bool operator==(const LineLayers&) const = default;
+};
+
+// The raw line with the layers on top; the raw line itself when none is
+// asked for.
+std::unique_ptr<Line> layerLine(std::unique_ptr<Line> raw, LineLayers layers);
+
+// Which line a visit uses, and whether it speaks telnet.
+struct CallerLinePlan {
+  LineChoice line;
+  bool telnet = false;
+  // The drop file named a descriptor that is not open, so the line from
+  // the command line is used instead.
+  bool handleUnusable = false;
+  bool operator==(const CallerLinePlan&) const = default;
+};
+
+// What the plan asks of a descriptor, given from outside for tests.
+struct DescriptorProbe {
+  std::function<bool(int)> isOpen;
+  std::function<bool(int)> isTcpSocket;
+};
+// The probe of the running program (fcntl and getsockname).
+DescriptorProbe systemDescriptorProbe();
+
+// A "--line=" on the command line is the sysop's own choice and wins.
+// Otherwise a descriptor named by a DOOR32.SYS (comm type 1 or 2) that is
+// open is the line; else standard input/output. Telnet is spoken on a
+// descriptor that is a TCP socket, from either source, and on nothing else
+// (a DOOR32.SYS serial line, comm type 1, never speaks telnet).
+CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe);
+
+// The raw line of a choice.
+std::unique_ptr<Line> makeRawLine(const LineChoice& line);
+
+// The caller's line of a run, settled in two steps: from the command line
+// when the program starts, and again once the drop file has been read (a
+// DOOR32.SYS names the caller's socket), before the line is first opened.
+// Until it is settled it is the command line's line.
+class CallerLine final : public Line {
+ public:
+  // `makeRaw` makes the raw line of a choice (makeRawLine unless a test
+  // gives another).
+  using RawMaker = std::function<std::unique_ptr<Line>(const LineChoice&)>;
+  CallerLine(LineChoice commandLine, bool utf8, DescriptorProbe probe = systemDescriptorProbe(),
+             RawMaker makeRaw = makeRawLine);
+
+  // Chooses the line for this caller; done once, later calls give the
+  // first plan again.
+  const CallerLinePlan& settle(const DoorCaller& caller);
+
+  bool open() override { return current_->open(); }
+  void setSpeed(int bitsPerSecond) override { current_->setSpeed(bitsPerSecond); }
+  void send(std::string_view bytes) override { current_->send(bytes); }
+  bool dataReady() override { return current_->dataReady(); }
+  std::optional<char> receive() override { return current_->receive(); }
+  bool carrierLost() override { return current_->carrierLost(); }
+  void flush() override { current_->flush(); }
+  void close() override { current_->close(); }
+  int waitDescriptor() const override { return current_->waitDescriptor(); }
+
+ private:
+  LineChoice commandLine_;
+  bool utf8_;
+  DescriptorProbe probe_;
+  RawMaker makeRaw_;
+  std::optional<CallerLinePlan> plan_;
+  std::unique_ptr<Line> current_;
+};
+
+}  // namespace realm
