@@ -44,9 +44,13 @@ CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& c
   plan.line = commandLine;
   const bool lineOnCommandLine = commandLine.kind != LineChoice::Kind::kStandardIo;
   if (!lineOnCommandLine && caller.lineHandle >= 0) {
-    if (probe.isOpen(caller.lineHandle)) {
+    // A telnet handle must be a TCP socket of this program: a BBS that runs
+    // the door on standard input/output may still write a DOOR32.SYS whose
+    // handle is its own socket, which here is nothing, or another file.
+    const bool usable = caller.telnetLine ? probe.isTcpSocket(caller.lineHandle) : probe.isOpen(caller.lineHandle);
+    if (usable) {
       plan.line = LineChoice{LineChoice::Kind::kDescriptor, caller.lineHandle, {}};
-      plan.telnet = caller.telnetLine && probe.isTcpSocket(caller.lineHandle);
+      plan.telnet = caller.telnetLine;
       return plan;
     }
     plan.handleUnusable = true;

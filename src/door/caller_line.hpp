@@ -36,8 +36,9 @@ std::unique_ptr<Line> layerLine(std::unique_ptr<Line> raw, LineLayers layers);
 struct CallerLinePlan {
   LineChoice line;
   bool telnet = false;
-  // The drop file named a descriptor that is not open, so the line from
-  // the command line is used instead.
+  // The drop file named a line this program does not have (a telnet handle
+  // that is no TCP socket here, a serial handle that is not open), so the
+  // line from the command line is used instead.
   bool handleUnusable = false;
   bool operator==(const CallerLinePlan&) const = default;
 };
@@ -51,10 +52,10 @@ struct DescriptorProbe {
 DescriptorProbe systemDescriptorProbe();
 
 // A "--line=" on the command line is the sysop's own choice and wins.
-// Otherwise a descriptor named by a DOOR32.SYS (comm type 1 or 2) that is
-// open is the line; else standard input/output. Telnet is spoken on a
-// descriptor that is a TCP socket, from either source, and on nothing else
-// (a DOOR32.SYS serial line, comm type 1, never speaks telnet).
+// Otherwise the descriptor a DOOR32.SYS names is the line: with comm type 2
+// when it is a TCP socket (then it speaks telnet), with comm type 1 (serial,
+// never telnet) when it is open; else standard input/output. A "--line=fd:N"
+// speaks telnet when N is a TCP socket.
 CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe);
 
 // The raw line of a choice.

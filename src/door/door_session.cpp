@@ -32,7 +32,7 @@ class DoorSession::Control final : public DoorLineControl {
   void openLine(int baudRate) override {
     // The drop file has been read: the caller's own line is known now.
     if (session_.callerLine_->settle(session_.caller_).handleUnusable)
-      session_.screen_.writeText("The drop file names a line that is not open; using standard input and output.\r\n");
+      session_.screen_.writeText("The drop file names a line this door does not have; using standard input and output.\r\n");
     session_.link_->openLine(baudRate);
   }
   void sendDefaultColours(int foreground, int background) override {

@@ -171,7 +171,9 @@ TEST(PlanCallerLine, WhichLineAndWhetherItSpeaksTelnet) {
   const Row kRows[] = {
       {"nothing named: standard input and output, no telnet", kStdio, DoorCaller{}, {kStdio, false, false}},
       {"DOOR32.SYS comm type 2 on a TCP socket: telnet", kStdio, door32(5, true), {kFd5, true, false}},
-      {"comm type 2 on a descriptor that is no TCP socket: no telnet", kStdio, door32(6, true), {kFd6, false, false}},
+      {"comm type 2 on a descriptor that is no TCP socket: standard I/O, said so", kStdio, door32(6, true),
+       {kStdio, false, true}},
+      {"comm type 1 on an open descriptor that is no socket", kStdio, door32(6, false), {kFd6, false, false}},
       {"comm type 1 (serial) never speaks telnet", kStdio, door32(5, false), {kFd5, false, false}},
       {"a handle that is not open: standard I/O, said so", kStdio, door32(9, true), {kStdio, false, true}},
       {"--line=fd:N on a TCP socket: telnet", kFd5, DoorCaller{}, {kFd5, true, false}},
