@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "marked_lines.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
 
@@ -225,8 +226,9 @@ TEST(AttackRegion, AVictoryTakesTheRegionAndATenthOfItsMenTurnRebel) {
   EXPECT_EQ(t.forcesOf(1), (std::vector<double>{99999, 99, 49, 20}));
   EXPECT_EQ(t.forcesOf(2), (std::vector<double>{9999, 99, 49, 0}));
   EXPECT_EQ(t.state.player().attacksLeft(), 4);
-  // Mended: the recount sees the held-back soldiers; two fell.
-  EXPECT_EQ(t.state.world.worldPopulation(), population - 2);
+  // Recounted before the held-back quarter came home: two fell, and
+  // NationB's 2,500 held-back troops are left out of the total.
+  EXPECT_EQ(t.state.world.worldPopulation(), population - 2 - 2500);
   Lines news = testing::newsLines(t.state);
   EXPECT_EQ(Lines(news.begin() + 2, news.end()),
             (Lines{"*** Conflict in Region5", "   NationA defeated NationB and took the region."}));
@@ -285,6 +287,75 @@ TEST(AttackRegion, TheDefendersWeightComesFromItsRegionsBeforeTheBattle) {
     EXPECT_EQ(t.terminal.text.find("Continue the attack? ") != std::string::npos, c.asked);
     EXPECT_EQ(t.terminal.keysLeft(), 0u);
   }
+}
+
+TEST(AttackRegion, IntendedWorldPopulationIsRecountedBeforeTheHeldBackUnitsReturn) {
+  // 5,000 troops go without ships: no round is fought. The recount misses
+  // the 5,000 troops NationA kept back and the 2,500 of NationB; both come
+  // home afterwards.
+  WarGame t;
+  recomputeWorldPopulation(t.state);
+  double population = t.state.world.worldPopulation();
+  t.commit(5000, 0, 0, 0);
+  t.terminal.type("y");
+  attackRegion(t.game);
+  EXPECT_EQ(t.state.world.worldPopulation(), population - 5000 - 2500);
+  EXPECT_EQ(t.forcesOf(1), (std::vector<double>{10000, 100, 50, 20}));
+  EXPECT_EQ(t.forcesOf(2), (std::vector<double>{10000, 100, 50, 20}));
+  // The next recount finds everybody again.
+  recomputeWorldPopulation(t.state);
+  EXPECT_EQ(t.state.world.worldPopulation(), population);
+}
+
+// ---- attackRegion: whole exchanges with colours and line kinds ----
+
+const std::string kMarkedStockpile = std::string(kStockpile) + "\r{c7}";
+
+TEST(AttackRegion, TheWholeExchangeOfAStalemateWithItsColours) {
+  WarGame t;
+  t.commit(5000, 0, 0, 0);
+  t.terminal.type("y");
+  attackRegion(t.game);
+  EXPECT_EQ(testing::markedLines(t.terminal),
+            (Lines{"{c7}Attack what region? [? for list, Q aborts] 5\r{c7}",
+                   "{c7}Use how many troops [0..10,000]? 5000\r{c7}",
+                   "{c7}Use how many tanks [0..100]? 0\r{c7}",
+                   "{c7}Use how many planes [0..50]? 0\r{c7}",
+                   "{c7}Use how many ships [0..20]? 0\r{c7}",
+                   "The attack will consume:\r{c7}",
+                   "   4 units of Agriculture\r{c7}",
+                   "   2 units of Energy\r{c7}",
+                   "   0 units of Metals\r{c7}",
+                   "   2 units of Nonmetals\r{c7}",
+                   "   0 units of Industry\r{c7}",
+                   "   0 units of Technology\r{c7}",
+                   kMarkedStockpile,
+                   "{c7}Go through with the attack? {c3}Yes\r{c7}",
+                   std::string(kMainland) + "\r{c7}",
+                   "Stalemate.\r{c7}",
+                   ""}));
+}
+
+TEST(AttackRegion, AnUnaffordableAttackIsAnsweredInTheQuestionsColour) {
+  WarGame t;
+  t.state.player().setForce(kTroops, 0);
+  t.state.player().setForce(kTanks, 0);
+  t.state.player().setForce(kPlanes, 0);
+  t.state.player().setDomesticStockpile(kTechnology, 1);
+  t.commit(0, 0, 0, 10);  // needs 2 Technology
+  attackRegion(t.game);
+  Lines marked = testing::markedLines(t.terminal);
+  ASSERT_EQ(marked.size(), 15u);
+  // The kinds the player has none of take their only value without asking.
+  EXPECT_EQ(Lines(marked.begin() + 1, marked.begin() + 5),
+            (Lines{"{c7}Use how many troops [0..0]? 0\r{c7}", "{c7}Use how many tanks [0..0]? 0\r{c7}",
+                   "{c7}Use how many planes [0..0]? 0\r{c7}", "{c7}Use how many ships [0..20]? 10\r{c7}"}));
+  EXPECT_EQ(Lines(marked.end() - 3, marked.end()),
+            (Lines{"Your national stockpile contains [1000 Agr]  [1000 Ene]  [1000 Met]  [1000 Non]  "
+                   "[1000 Ind]  [1 Tec] \r{c7}",
+                   "{c7}Go through with the attack? No (not enough commodities in national stockpile)\r{c7}",
+                   ""}));
+  EXPECT_EQ(t.terminal.listLines, 0);
 }
 
 // ---- breakEmbargo ----

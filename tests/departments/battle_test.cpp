@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "marked_lines.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {
@@ -281,6 +282,36 @@ TEST(FightBattle, IntendedMinimumLossesInEveryLandRoundExceptForAnAttackerFighti
     EXPECT_EQ(t.random.left(), 0u);
     EXPECT_EQ(t.terminal.keysLeft(), 0u);
   }
+}
+
+TEST(FightBattle, TheWholeExchangeOfASeaBattleAndALandRoundWithItsColours) {
+  testing::TestGame t;
+  // At sea each side loses one ship and we go on; 29 against 9 ends the sea
+  // battle. On land each side loses one troop; 399 against 100 is not yet
+  // five times, so we are asked again and stop.
+  pushDraws(t.random, 2 + kRoundDraws);
+  t.terminal.type("yn");
+  ForceArray a = forces(400, 0, 0, 30), d = forces(101, 0, 0, 10);
+  fightBattle(t.game, a, d, 1);
+  EXPECT_EQ(testing::markedLines(t.terminal),
+            (Lines{"Air cover ratio is 0%\r{c7}",
+                   "Your navy of 30 ships attacks the enemy fleet of 10 ships.\r{c7}",
+                   "Your fleet lost 1 ship(s).\r{c7}",
+                   "The enemy navy lost 1 ship(s).\r{c7}",
+                   "{c7}Continue the attack? {c3}Yes\r{c7}",
+                   "The enemy fleet is vanquished.\r{c7}",
+                   "Your army attacks the enemy forces.\r{c7}",
+                   "Your army has 399 troop(s), 0 tank(s), and 0 plane(s) left.\r{c7}",
+                   "(Total strength:  399)\r{c7}",
+                   "The enemy army has 100 troop(s), 0 tank(s), and 0 plane(s) left.\r{c7}",
+                   "(Total strength:  100)\r{c7}",
+                   "{c7}Continue the attack? {c3}No\r{c7}",
+                   ""}));
+  EXPECT_EQ(a, forces(399, 0, 0, 29));
+  EXPECT_EQ(d, forces(100, 0, 0, 9));
+  EXPECT_EQ(t.game.battleOutcome, 2);
+  EXPECT_EQ(t.random.left(), 0u);
+  EXPECT_EQ(t.terminal.listLines, 0);
 }
 
 // ---- fightBattle: outcome ----

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "marked_lines.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
 
@@ -287,6 +288,19 @@ TEST(AttackRebels, ADefeatRevoltsTheRegionToAnotherNation) {
             (Lines{"Region2 revolted from NationA", "and joined NationG"}));
 }
 
+TEST(AttackRebels, IntendedLostBattleRevoltsTheRegionWithoutTheMonthlyTurnsMessages) {
+  testing::TestGame t;
+  t.state.nation(7).setTreasury(1e9);
+  t.state.region(2).setRebelForce(kTroops, 100000);
+  for (int i = 0; i < 18; ++i) t.random.push(0);
+  t.terminal.typeLine("2");
+  t.terminal.type("n");
+  attackRebels(t.game);
+  EXPECT_EQ(t.state.region(2).owner(), 7);
+  EXPECT_EQ(testing::newsLines(t.state).size(), 4u);
+  EXPECT_TRUE(readMessages(t.state).empty());
+}
+
 TEST(AttackRebels, WithoutAFleetTheRebelsSignATruce) {
   testing::TestGame t;
   t.state.player().setForce(kShips, 9);
@@ -340,6 +354,88 @@ TEST(DomesticStatus, ANationWithoutRegionsSaysSo) {
             (Lines{"NationA controls no regions.", "Military population:  10,000",
                    "National population is 10,000", "You are $0 in debt.",
                    "Social expenditures per capita:  $5", "Tax rate:  20%", ""}));
+}
+
+// ---- whole exchanges with colours and line kinds ----
+
+// A printed line ends in "\r{c7}", a list line in "\r"; questions are
+// colour 7, menu prompts 4, yes/no answers 3.
+struct ExchangeCase {
+  const char* what;
+  void (*command)(Game&);
+  const char* keys;
+  Lines marked;
+};
+
+const ExchangeCase kExchanges[] = {
+    {"the menu list", runDomesticDepartment, "?q",
+     {"{clear}\r{c7}", "{c4}Domestic command [A,C,H,M,Q,R,T,V,?] {c7}?\r{c7}",
+      "    [A]djust per capita expenditures\r", "    [C]ede region\r", "    [H]elp\r",
+      "    [M]ove people\r", "    [Q]uit\r", "    attack [R]ebels\r", "    [T]ax rate\r",
+      "    [V]iew domestic status\r", "\r{c7}", "{c4}Domestic command [A,C,H,M,Q,R,T,V,?] {c7}Q\r{c7}",
+      ""}},
+    {"social expenditure", adjustSocialSpending, "25\r7\r",
+     {"You have $10,000,000.\r{c7}", "National population is 370,000\r{c7}",
+      "Current social expenditure is $5 per person per month.\r{c7}",
+      "{c7}Enter new rate:  25\r{c7}", "{c7}Numbers from 0 to 20 only (Q aborts):  7\r{c7}", ""}},
+    {"tax rate", setTaxRate, "30\r",
+     {"Current tax rate is 20%\r{c7}", "{c7}Enter new rate:  30\r{c7}", ""}},
+    {"moving people", movePeople, "1\r100\r200\r2\r",
+     {"{c7}Move people from what region? [? for list, Q aborts] 1\r{c7}",
+      "{c7}Migrate how many men [30,000]: 100\r{c7}",
+      "{c7}Migrate how many women and children [60,000]: 200\r{c7}",
+      "{c7}Move people to what region? [? for list, Q aborts] 2\r{c7}", "The long march begins. . .\r{c7}",
+      ""}},
+    {"the insurgencies", attackRebels, "q\r",
+     {"Insurgencies in NationA:\r{c7}",
+      "                   Region( #)   Troops   Tanks   Planes   Ships\r{c7}",
+      "                   ==========   ======   =====   ======   =====\r{c7}",
+      label(1) + "        0       0        0       0\r{c7}", label(2) + "        0       0        0       0\r{c7}",
+      label(3) + "        0       0        0       0\r{c7}", label(4) + "        0       0        0       0\r{c7}",
+      "{c7}Attack rebels in what region? [? for list, Q aborts] q\r{c7}", ""}},
+    {"the status", viewDomesticStatus, "",
+     {"NationA controls the following regions:\r{c7}",
+      "                   Region( #)      Men   Women&Kids   Rebels      People\r",
+      "                   ==========      ===   ==========   ========    ======\r",
+      label(1) + "   30,000       60,000        0       Happy\r", label(2) + "   30,000       60,000        0       Happy\r",
+      label(3) + "   30,000       60,000        0       Happy\r", label(4) + "   30,000       60,000        0       Happy\r",
+      "\r{c7}", "Military population:  10,000\r{c7}", "National population is 370,000\r{c7}",
+      "You have $10,000,000.\r{c7}", "Social expenditures per capita:  $5\r{c7}", "Tax rate:  20%\r{c7}", ""}},
+};
+
+TEST(DomesticExchanges, EveryTextHasItsColourAndItsKindOfLine) {
+  for (const ExchangeCase& c : kExchanges) {
+    SCOPED_TRACE(c.what);
+    testing::TestGame t;
+    t.terminal.type(c.keys);
+    c.command(t.game);
+    EXPECT_EQ(testing::markedLines(t.terminal), c.marked);
+    EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  }
+}
+
+TEST(DomesticExchanges, ALostBattleAgainstRebelsEndsWithTheRevoltAndTheNewAlly) {
+  testing::TestGame t;
+  t.state.nation(7).setTreasury(1e9);
+  t.state.player().setForce(kTanks, 0);
+  t.state.player().setForce(kPlanes, 0);
+  t.state.region(2).setRebelForce(kTroops, 100000);
+  for (int i = 0; i < 18; ++i) t.random.push(0);
+  t.terminal.typeLine("2");
+  t.terminal.type("n");
+  attackRebels(t.game);
+  Lines marked = testing::markedLines(t.terminal);
+  ASSERT_GE(marked.size(), 8u);
+  // No minimum losses for the army; the rebels lose one troop.
+  EXPECT_EQ(Lines(marked.end() - 11, marked.end()),
+            (Lines{"{c7}Attack rebels in what region? [? for list, Q aborts] 2\r{c7}",
+                   "The enemy fleet is vanquished.\r{c7}", "Your army attacks the enemy forces.\r{c7}",
+                   "Your army has 10,000 troop(s), 0 tank(s), and 0 plane(s) left.\r{c7}",
+                   "(Total strength:  10,000)\r{c7}",
+                   "The enemy army has 99,999 troop(s), 0 tank(s), and 0 plane(s) left.\r{c7}",
+                   "(Total strength:  99,999)\r{c7}", "{c7}Continue the attack? {c3}No\r{c7}",
+                   "The rebel forces crush the national army and win freedom for their region.\r{c7}",
+                   "Region2 allies itself with NationG.\r{c7}", ""}));
 }
 
 }  // namespace

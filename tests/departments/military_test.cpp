@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/format/number_format.hpp"
+#include "marked_lines.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {
@@ -505,6 +506,90 @@ TEST(ViewMilitary, ShowsTheForcesTheirStrengthAndTheEmbargoesKept) {
             (Lines{"troops:  10,000", "tanks:  100", "planes:  50", "ships:  20",
                    "Total strength:  15,000", "You have 7 ships embargoing NationC",
                    "You have 1500 ships embargoing NationT", ""}));
+}
+
+// ---- whole exchanges with colours and line kinds ----
+
+// Each command's whole exchange as marked lines: a printed line ends in
+// "\r{c7}", a list line in "\r"; questions are colour 7, menu prompts 4,
+// yes/no answers 3. NationA is at war with NationB.
+struct ExchangeCase {
+  const char* what;
+  void (*command)(Game&);
+  const char* keys;
+  std::vector<double> draws;
+  double metals;  // the player's stock of Metals
+  Lines marked;
+};
+
+const ExchangeCase kExchanges[] = {
+    {"the menu list", runMilitaryDepartment, "?q", {}, 1000,
+     {"{clear}\r{c7}", "{c4}Military command [A,B,D,E,H,N,Q,S,T,V,?] {c7}?\r{c7}",
+      "    [A]ttack enemy region\r", "    [B]uild weapons\r", "    [D]estroy weapons\r",
+      "    [E]mbargo levels\r", "    [H]elp\r", "    attack embargoing [N]avies\r",
+      "    [Q]uit to main menu\r", "    air[S]trike enemy region\r", "    change [T]roop size\r",
+      "    [V]iew military\r", "\r{c7}", "{c4}Military command [A,B,D,E,H,N,Q,S,T,V,?] {c7}Q\r{c7}",
+      ""}},
+    {"the build table", buildWeapons, "?tq\r", {}, 1000,
+     {"You have $10,000,000.\r{c7}",
+      "Your national stockpile contains [1000 Agr]  [1000 Ene]  [1000 Met]  [1000 Non]  [1000 Ind]  "
+      "[1000 Tec] \r{c7}",
+      "{c4}Build what [T,P,Q,S,?] {c7}?\r{c7}", "                     [cost/weapon]\r{c7}",
+      "  Weapon   Owned   MET   NON   IND   TEC   Money (millions of $)\r{c7}",
+      "  ======   =====   ===   ===   ===   ===   =====\r{c7}",
+      " [T]anks     100     3     2     4     4       1\r{c7}",
+      "[P]lanes      50     3     3     6     7       1\r{c7}",
+      " [S]hips      20    10     8    11     6       2\r{c7}", "or [Q]uit\r{c7}",
+      "{c4}Build what [T,P,Q,S,?] {c7}T\r{c7}", "{c7}How many tanks do you wish to build? q\r{c7}", ""}},
+    {"not enough to build", buildWeapons, "sn", {}, 9,
+     {"You have $10,000,000.\r{c7}",
+      "Your national stockpile contains [1000 Agr]  [1000 Ene]  [9 Met]  [1000 Non]  [1000 Ind]  "
+      "[1000 Tec] \r{c7}",
+      "{c4}Build what [T,P,Q,S,?] {c7}S\r{c7}", "Not enough commodities available to build ships.\r{c7}",
+      "{c7}Build more weapons? {c3}No\r{c7}", ""}},
+    {"scrapping", destroyWeapons, "0\r0\r3\ry", {}, 1000,
+     {"NationA has 100 tanks\r{c7}", "{c7}Destroy how many? 0\r{c7}", "NationA has 50 planes\r{c7}",
+      "{c7}Destroy how many? 0\r{c7}", "NationA has 20 ships\r{c7}", "{c7}Destroy how many? 3\r{c7}",
+      "Salvage value:\r{c7}", "MET: 15 NON:12 IND:17 TEC:9\r{c7}", "{c7}Destroy the ships?{c3}Yes\r{c7}",
+      ""}},
+    {"an embargo", setEmbargo, "2\r5\r", {}, 1000,
+     {"{c7}Change embargo on what nation? [? for list, Q aborts] 2\r{c7}",
+      "You have 20 ships available in your navy.\r{c7}", "You have 0 ships embargoing NationB\r{c7}",
+      "{c7}How many ships do you want to embargo NationB with? 5\r{c7}", ""}},
+    {"a raid on the people", airStrike, "5\r11\rp", {0.05, 30000}, 1000,
+     {"{c7}Bomb what region? [? for list, Q aborts] 5\r{c7}",
+      "{c7}Use how many planes, up to 50? 11\r{c7}", "{c4}[P]opulation centers or [F]actories? {c7}P\r{c7}",
+      "Encountering enemy air defenses...\r{c7}",
+      "You lost 1 plane(s) in the raid...but killed 3000 people!\r{c7}", ""}},
+    {"a raid with the last plane", airStrike, "5\r1\rf", {0.5}, 1000,
+     {"{c7}Bomb what region? [? for list, Q aborts] 5\r{c7}", "{c7}Use how many planes, up to 50? 1\r{c7}",
+      "{c4}[P]opulation centers or [F]actories? {c7}F\r{c7}", "Encountering enemy air defenses...\r{c7}",
+      "You lost 1 plane(s) in the raid...No planes left to bomb with.\r{c7}", ""}},
+    {"a troop transfer", changeTroopSize, "1\r-10000\r", {}, 1000,
+     {"{c7}Transfer soldiers to/from what region? [? for list, Q aborts] 1\r{c7}",
+      "Army has 10,000 men in it.\r{c7}", "Region1 has 30,000 eligible men.\r{c7}",
+      "(Positive for draft, negative for discharge)\r{c7}",
+      "{c7}How many soldiers do you wish to transfer? -10000\r{c7}", "Army now has 0 men in it.\r{c7}",
+      "Region1 now has 40,000 eligible men left in it.\r{c7}", ""}},
+    {"the view", viewMilitary, "", {}, 1000,
+     {"troops:  10,000\r{c7}", "tanks:  100\r{c7}", "planes:  50\r{c7}", "ships:  20\r{c7}",
+      "Total strength:  15,000\r{c7}", "You have 7 ships embargoing NationC\r{c7}", ""}},
+};
+
+TEST(MilitaryExchanges, EveryTextHasItsColourAndItsKindOfLine) {
+  for (const ExchangeCase& c : kExchanges) {
+    SCOPED_TRACE(c.what);
+    AirStrikeGame t;
+    t.state.player().setDomesticStockpile(kMetals, c.metals);
+    t.state.player().setEmbargoShips(3, 7);
+    t.state.player().setForce(kShips, 20);
+    for (double draw : c.draws) t.random.push(draw);
+    t.terminal.type(c.keys);
+    c.command(t.game);
+    EXPECT_EQ(testing::markedLines(t.terminal), c.marked);
+    EXPECT_EQ(t.terminal.keysLeft(), 0u);
+    EXPECT_EQ(t.random.left(), 0u);
+  }
 }
 
 }  // namespace

@@ -166,6 +166,9 @@ void attackRebels(Game& game) {
       break;
     case 2:
       con.printLine("The rebel forces crush the national army and win freedom for their region.");
+      // Intended: the region revolts as it would in the monthly turn, with
+      // its news lines, new owner and the rebels joining that owner, but the
+      // turn's two messages to the old and the new owner are not sent.
       revoltRegion(game, r);
       con.printLine(region.regionName() + " allies itself with " +
                     state.nation(region.owner()).nationName() + ".");

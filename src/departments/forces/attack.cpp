@@ -144,12 +144,13 @@ void attackRegion(Game& game) {
                            " fought to a standstill.");
       break;
   }
+  // Intended: the world population is recounted while the units kept out of
+  // the battle are still away, so the total leaves out every held-back
+  // soldier of both sides until its next recount (at the next visit or
+  // monthly turn), as an air strike's total waits for it too.
+  recomputeWorldPopulation(state);
   giveBack(nation, ownHeld);
   giveBack(defender, enemyHeld);
-  // Mended: the world population was recounted before the units kept out of
-  // the battle came back, so it left out every held-back soldier of both
-  // sides; it is recounted once they are home.
-  recomputeWorldPopulation(state);
   nation.setAttacksLeft(nation.attacksLeft() - 1);
 }
 
