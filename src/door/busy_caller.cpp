@@ -1,0 +1,68 @@
+#include "door/busy_caller.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "door/door32_sys.hpp"
+#include "door/door_config.hpp"
+#include "door/door_config_io.hpp"
+#include "door/drop_file_path.hpp"
+
+namespace realm {
+
+namespace {
+
+std::optional<std::vector<std::string>> fileLines(const std::optional<std::filesystem::path>& path) {
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return splitTextLines(bytes);
+}
+
+// The DOOR32.SYS of this start, if there is one.
+std::optional<std::vector<std::string>> door32Lines(const CommandLine& commandLine,
+                                                    const std::filesystem::path& gameDirectory) {
+  const DoorOptions& options = commandLine.options;
+  if (options.dropFile) {
+    if (dropFileTypeOf(options.dropFile->filename().string(), 0) != kBbsDoor32) return std::nullopt;
+    return fileLines(options.dropFile);
+  }
+  std::optional<std::vector<std::string>> config = fileLines(gameDirectory / kConfigFileName);
+  if (!config || config->size() < 4 || (*config)[3].empty() || (*config)[3][0] != '8') return std::nullopt;
+  return fileLines(findFileAnyCase(gameDirectory, kDoor32FileName));
+}
+
+}  // namespace
+
+int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::path& gameDirectory,
+                         const DescriptorProbe& probe) {
+  if (commandLine.line.kind == LineChoice::Kind::kDescriptor) return commandLine.line.descriptor;
+  if (commandLine.line.kind == LineChoice::Kind::kStandardIo) {
+    if (std::optional<std::vector<std::string>> lines = door32Lines(commandLine, gameDirectory)) {
+      DoorCaller caller;
+      readDoor32Lines(*lines, caller);
+      CallerLinePlan plan = planCallerLine(commandLine.line, caller, probe);
+      if (plan.line.kind == LineChoice::Kind::kDescriptor) return plan.line.descriptor;
+    }
+  }
+  return STDOUT_FILENO;
+}
+
+void tellBusyCaller(int descriptor) {
+  std::string text = std::string(kGameBusy) + "\r\n";
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    pollfd room{descriptor, POLLOUT, 0};
+    // A caller who reads nothing for a few seconds is not waited for.
+    if (poll(&room, 1, 5000) != 1) return;
+    ssize_t n = ::write(descriptor, rest.data(), rest.size());
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace realm
