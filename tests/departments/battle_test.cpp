@@ -81,6 +81,22 @@ TEST(NavalBattle, TwoToOneSuperiorityEndsTheRoundsWhateverTheAnswer) {
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
 }
 
+TEST(FightBattle, IntendedContinueIsAskedAfterTwoToOneAndNoStillBlocksTheLanding) {
+  testing::TestGame t;
+  // 29 ships against 9 end the sea battle; the answer No keeps the army home.
+  pushDraws(t.random, 2);
+  t.terminal.type("n");
+  ForceArray a = forces(400, 0, 0, 30), d = forces(101, 0, 0, 10);
+  fightBattle(t.game, a, d, 1);
+  EXPECT_EQ(t.terminal.lines(), (Lines{"Air cover ratio is 0%",
+                                       "Your navy of 30 ships attacks the enemy fleet of 10 ships.",
+                                       "Your fleet lost 1 ship(s).", "The enemy navy lost 1 ship(s).",
+                                       "Continue the attack? No", kMainland, ""}));
+  EXPECT_EQ(t.game.battleOutcome, 0);
+  EXPECT_EQ(a, forces(400, 0, 0, 29));
+  EXPECT_EQ(t.random.left(), 0u);
+}
+
 TEST(NavalBattle, AFleetSunkEndsWithoutAQuestion) {
   testing::TestGame t;
   // They lose whole(0.99 x 3 x 0.2) x 1 + 1 = 1 of their 1 ship.

@@ -140,6 +140,9 @@ void navalBattle(Game& game, double& ownShips, double& enemyShips, double airCov
     con.printLine("Your fleet lost " + number(ownLost) + " ship(s).");
     con.printLine("The enemy navy lost " + number(enemyLost) + " ship(s).");
     game.lastAnswer = true;
+    // Intended: asked whenever both fleets are left, even after the round
+    // that gave the two-to-one superiority ending the sea battle; a No then
+    // still keeps the army from landing.
     if (ownShips > 0 && enemyShips > 0) game.lastAnswer = askContinue(game);
     if (ownShips <= 0 || enemyShips <= 0 || ownShips > 2 * enemyShips || !game.lastAnswer) break;
   }
