@@ -18,6 +18,8 @@ deps:
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
 	[ -f /usr/include/gmock/gmock.h ] || missing="$$missing libgmock-dev"; \
 	command -v clang++ >/dev/null 2>&1 || missing="$$missing clang"; \
+	command -v telnet >/dev/null 2>&1 || missing="$$missing telnet"; \
+	command -v socat >/dev/null 2>&1 || missing="$$missing socat"; \
 	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || \
 	  missing="$$missing libclang-rt-dev"; \
 	if [ -n "$$missing" ]; then \
