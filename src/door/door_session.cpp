@@ -55,9 +55,9 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, b
   const bool standardIsCaller = line.kind == LineChoice::Kind::kStandardIo && mode == StartMode::kDropFile;
   if (!standardIsCaller) {
     const bool terminal = isSysopTerminal(STDIN_FILENO, STDOUT_FILENO);
-    // The standard descriptors are the sysop's when the sysop plays, or
-    // when they are a terminal beside a caller on another line.
-    if (terminal || line.kind == LineChoice::Kind::kStandardIo) {
+    // The standard descriptors are the sysop's when the sysop plays (or
+    // sets up), or when they are a terminal beside a caller on another line.
+    if (terminal || mode != StartMode::kDropFile) {
       sysop_ = std::make_unique<SysopTerminal>(STDIN_FILENO, STDOUT_FILENO);
       sysopShown_ = terminal;
       if (sysopShown_) sysop_->takeOver();
