@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "door/door32_sys.hpp"
 #include "door/door_config_io.hpp"
+#include "door/door_sys.hpp"
 #include "door/drop_files.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -27,7 +29,7 @@ std::array<std::uint8_t, N> record(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  int reader = data[0] % 5;
+  int reader = data[0] % 7;
   ++data;
   --size;
   std::string text(reinterpret_cast<const char*>(data), size);
@@ -45,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 3:
         readPcBoardRecord(record<kPcBoardRecordSize>(data, size), caller);
+        break;
+      case 4:
+        readDoor32Lines(splitTextLines(text), caller);
+        if (caller.lineHandle < -1) std::abort();
+        break;
+      case 5:
+        readDoorSysLines(splitTextLines(text), caller);
+        if (caller.comPort > 4) std::abort();
         break;
       default:
         readDorinfoLines(splitTextLines(text), caller);

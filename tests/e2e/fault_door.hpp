@@ -1,0 +1,219 @@
+#pragma once
+// The door run as a BBS runs it, for the fault tests: standard input and
+// output are pipes to the caller, standard error goes to a file, the game
+// directory holds a Config.dor of type 7 and the caller's DORINFO1.DEF.
+// Every wait is bounded by poll() timeouts; a bound that passes is a failure
+// of the door (it hung), never a measure of its speed.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "newgame/new_game.hpp"
+
+extern char** environ;
+
+namespace realm::faults {
+
+inline const std::string kDoorProgram = REALM_BINARY_DIR "/realmholds";
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's files (*.RLM) by name.
+inline std::map<std::string, std::string> worldFiles(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".RLM") files[entry.path().filename().string()] = fileText(entry.path());
+  return files;
+}
+
+// A new game (seed 11) in `dir` as a BBS leaves it for node 1 and the
+// caller Mary Jones with ANSI graphics.
+inline void prepareGame(const std::filesystem::path& dir) {
+  writeNewGame(dir, 11);
+  writeFile(dir / "Config.dor",
+            "Sam\r\nSysop\r\nNight Owl\r\n7 Rbbs-pc 16.1\r\n0\r\nYES\r\n7\r\n0\r\n0\r\n7\r\nYES\r\nYES\r\nYES\r\n"
+            "1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n");
+  writeFile(dir / "DORINFO1.DEF",
+            "Night Owl\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n \r\nmary\r\njones\r\nSpringfield\r\n2\r\n30\r\n60\r\n");
+}
+
+// How a door ended.
+struct DoorEnd {
+  bool ended = false;  // false: still running when the bound passed
+  bool signalled = false;
+  int code = -1;  // exit code, or the signal's number
+};
+
+// The output without colour sequences and carriage returns.
+inline std::string plainText(const std::string& output) {
+  static const std::regex kEscape("\x1b\\[[0-9;?]*[A-Za-z]|\r");
+  return std::regex_replace(output, kEscape, "");
+}
+
+inline long long monotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+class PipedDoor {
+ public:
+  PipedDoor(const std::filesystem::path& dir, const std::filesystem::path& errors,
+            std::vector<std::string> arguments = {kDoorProgram, "1"}) {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+      ::close(in[0]);
+      ::close(in[1]);
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    toDoor_ = in[1];
+    fromDoor_ = out[0];
+    if (pid_ > 0) pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  }
+  ~PipedDoor() {
+    closeLine();
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (pidfd_ >= 0) ::close(pidfd_);
+  }
+  PipedDoor(const PipedDoor&) = delete;
+  PipedDoor& operator=(const PipedDoor&) = delete;
+
+  bool started() const { return pid_ > 0 && pidfd_ >= 0; }
+  pid_t pid() const { return pid_; }
+  int outputDescriptor() const { return fromDoor_; }
+
+  // Reads one chunk of output; false when the door closed its output or
+  // nothing came for `timeoutMs`.
+  bool readSome(int timeoutMs) {
+    if (fromDoor_ < 0) return false;
+    pollfd ready{fromDoor_, POLLIN, 0};
+    if (poll(&ready, 1, timeoutMs) != 1) return false;
+    char buffer[4096];
+    const ssize_t n = ::read(fromDoor_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  // Reads until `text` appears in the plain output after what an earlier
+  // wait found (true), or the output ends or stalls for `timeoutMs`
+  // (false). With `stopAfterBytes`, gives up (false) once that much output
+  // has arrived in all.
+  bool waitFor(const std::string& text, int timeoutMs = 10000, std::size_t stopAfterBytes = std::string::npos) {
+    for (;;) {
+      const std::string plain = plainText(output_);
+      const std::size_t found = plain.find(text, seen_);
+      if (found != std::string::npos) {
+        seen_ = found + text.size();
+        return true;
+      }
+      if (output_.size() >= stopAfterBytes) return false;
+      if (!readSome(timeoutMs)) return false;
+    }
+  }
+
+  // Writes keys; false when the door no longer reads them.
+  bool type(const std::string& keys) {
+    if (toDoor_ < 0) return false;
+    return ::write(toDoor_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
+
+  // The caller hangs up: both ends of the line close.
+  void closeLine() {
+    if (toDoor_ >= 0) ::close(toDoor_);
+    if (fromDoor_ >= 0) ::close(fromDoor_);
+    toDoor_ = fromDoor_ = -1;
+  }
+
+  // Reads the rest of the output (while the line is open) and waits for the
+  // end, at most `timeoutMs` in all; a door still running then is left
+  // running (ended false) for the destructor to kill.
+  DoorEnd waitEnd(int timeoutMs) {
+    const long long deadline = monotonicMs() + timeoutMs;
+    while (fromDoor_ >= 0) {
+      const long long left = deadline - monotonicMs();
+      if (left <= 0) return {};
+      if (!readSome(static_cast<int>(left))) break;
+    }
+    const long long left = deadline - monotonicMs();
+    pollfd ready{pidfd_, POLLIN, 0};
+    if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) != 1) return {};
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    DoorEnd end;
+    end.ended = true;
+    end.signalled = WIFSIGNALED(status);
+    end.code = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
+    return end;
+  }
+
+  const std::string& output() const { return output_; }
+  std::string plain() const { return plainText(output_); }
+
+ private:
+  pid_t pid_ = -1;
+  int pidfd_ = -1;
+  int toDoor_ = -1;
+  int fromDoor_ = -1;
+  std::string output_;
+  std::size_t seen_ = 0;
+};
+
+// One step of a scripted visit: wait for the prompt, then type.
+struct VisitStep {
+  const char* prompt;
+  const char* keys;
+};
+
+// Warms a game up: Mary Jones takes her nation and the day's maintenance
+// runs, so later visits of the day write nothing unless they quit. True
+// when the visit went as planned.
+inline bool warmUp(const std::filesystem::path& dir, const std::filesystem::path& errors) {
+  prepareGame(dir);
+  PipedDoor door(dir, errors);
+  if (!door.started() || !door.waitFor("(-*-)") || !door.type("x")) return false;
+  if (!door.waitFor("Do you wish to take control of it? ") || !door.type("Y")) return false;
+  if (!door.waitFor("W,?] ") || !door.type("Q") || !door.waitFor("sure? ") || !door.type("Y")) return false;
+  const DoorEnd end = door.waitEnd(10000);
+  return end.ended && !end.signalled && end.code == 0;
+}
+
+}  // namespace realm::faults

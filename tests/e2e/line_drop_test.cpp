@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <random>
+#include <thread>
+
+#include "fault_door.hpp"
+#include "support/fixture.hpp"
+
+namespace realm {
+namespace {
+
+using faults::DoorEnd;
+using faults::PipedDoor;
+using faults::VisitStep;
+
+// A returning ruler's visit that looks at every department and changes the
+// tax rate, but never quits: nothing of it may reach the world files.
+constexpr VisitStep kVisit[] = {
+    {"(-*-)", "x"},                              // title
+    {"W,?] ", "W"},                              // world status
+    {"See nation list? ", "N"},
+    {"W,?] ", "S"},                              // domestic: view, tax rate
+    {"T,V,?] ", "V"},
+    {"T,V,?] ", "T"},
+    {"Enter new rate: ", "35\r"},
+    {"T,V,?] ", "Q"},
+    {"W,?] ", "D"},                              // diplomacy's list
+    {"V,?] ", "?"},
+    {"V,?] ", "Q"},
+    {"W,?] ", "P"},                              // this year's paper
+    {"ast year's? ", "T"},
+    {"month [JAN] ", "\r"},
+    {"W,?] ", "Q"},                              // quit, then think better of it
+    {"sure? ", "N"},
+    {"W,?] ", ""},
+};
+
+// The calendar date, which decides whether a visit runs the daily
+// maintenance (and saves the world right after it).
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::to_string(local.tm_year) + "-" + std::to_string(local.tm_yday);
+}
+
+struct DropResult {
+  std::size_t closedAfterBytes = 0;
+  std::size_t stepsDone = 0;
+  DoorEnd end;
+  std::string said;
+};
+
+// Plays the visit until `closeAt` bytes of output have arrived (or the
+// script is done), hangs up, and gives the door one second to end.
+DropResult playAndHangUp(const std::filesystem::path& dir, const std::filesystem::path& errors, std::size_t closeAt) {
+  DropResult result;
+  PipedDoor door(dir, errors);
+  if (!door.started()) return result;
+  for (const VisitStep& step : kVisit) {
+    if (!door.waitFor(step.prompt, 10000, closeAt)) break;
+    if (!door.type(step.keys)) break;
+    ++result.stepsDone;
+  }
+  result.closedAfterBytes = door.output().size();
+  door.closeLine();
+  result.end = door.waitEnd(1000);
+  result.said = door.plain();
+  return result;
+}
+
+TEST(LineDrop, AtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNothing) {
+  testing::TempDir scratch;
+  const std::filesystem::path game = scratch.path() / "game";
+  std::filesystem::create_directory(game);
+  ASSERT_TRUE(faults::warmUp(game, scratch.path() / "warm-up.err"));
+  const std::string day = today();
+  const auto before = faults::worldFiles(game);
+
+  // The whole script first: it must reach its last prompt, which fixes the
+  // range of the points at which the line is cut.
+  const std::filesystem::path whole = scratch.path() / "whole";
+  std::filesystem::copy(game, whole);
+  DropResult full = playAndHangUp(whole, scratch.path() / "whole.err", std::string::npos);
+  ASSERT_EQ(full.stepsDone, std::size(kVisit)) << full.said;
+  EXPECT_TRUE(full.end.ended && !full.end.signalled && full.end.code == 0) << full.said;
+  const std::size_t length = full.closedAfterBytes;
+  ASSERT_GT(length, 1000u);
+
+  // Twelve points of the output, fixed by the seed; the first byte of the
+  // title at the earliest, so the door is past its start-up pause.
+  std::mt19937 draws(20261222);
+  std::uniform_int_distribution<std::size_t> point(1, length);
+  std::vector<std::size_t> closeAt;
+  for (int i = 0; i < 12; ++i) closeAt.push_back(point(draws));
+  std::vector<std::filesystem::path> dirs;
+  for (std::size_t i = 0; i < closeAt.size(); ++i) {
+    dirs.push_back(scratch.path() / ("cut" + std::to_string(i)));
+    std::filesystem::copy(game, dirs.back());
+  }
+  std::vector<DropResult> results(closeAt.size());
+  {
+    std::vector<std::jthread> visits;
+    for (std::size_t i = 0; i < closeAt.size(); ++i)
+      visits.emplace_back([&, i] {
+        results[i] = playAndHangUp(dirs[i], scratch.path() / ("cut" + std::to_string(i) + ".err"), closeAt[i]);
+      });
+  }
+
+  for (std::size_t i = 0; i < closeAt.size(); ++i) {
+    SCOPED_TRACE("line cut after " + std::to_string(results[i].closedAfterBytes) + " bytes, step " +
+                 std::to_string(results[i].stepsDone));
+    const DoorEnd& end = results[i].end;
+    EXPECT_TRUE(end.ended) << "still running a second after the caller hung up\n" << results[i].said;
+    EXPECT_FALSE(end.signalled) << "signal " << end.code;
+    EXPECT_EQ(end.code, 0);
+    // A new day would have the maintenance save the world, rightly.
+    if (today() == day) {
+      EXPECT_EQ(faults::worldFiles(dirs[i]), before);
+    }
+  }
+  if (today() == day) {
+    EXPECT_EQ(faults::worldFiles(whole), before);
+  }
+}
+
+}  // namespace
+}  // namespace realm
