@@ -110,6 +110,15 @@ TEST(StatusLine, NameAndTitleOnceInTheStatusColoursThenTheWindowKeepsRow25Free) 
   EXPECT_EQ(rig.screen.rowText(25).substr(0, 10), "MARY JONES");
 }
 
+TEST(StatusLine, MendedTheLastCellOfRow25IsNeverWrittenSoTheScreenDoesNotScroll) {
+  DoorRig rig;
+  rig.caller.timeCredit = 32000;  // a five-digit count-down reaches column 80
+  rig.terminal.sendText("top line");
+  rig.terminal.updateStatusLine();
+  EXPECT_EQ(rig.screen.rowText(25).substr(69), "32059:60  ");
+  EXPECT_EQ(rig.row(1), "top line");
+}
+
 TEST(StatusLine, ThreeUpArrowsWithTenMinutesShow15_60) {
   DoorRig rig;
   rig.config.statusLine = true;
