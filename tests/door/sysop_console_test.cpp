@@ -115,7 +115,7 @@ TEST(StatusLine, MendedTheLastCellOfRow25IsNeverWrittenSoTheScreenDoesNotScroll)
   rig.caller.timeCredit = 32000;  // a five-digit count-down reaches column 80
   rig.terminal.sendText("top line");
   rig.terminal.updateStatusLine();
-  EXPECT_EQ(rig.screen.rowText(25).substr(69), "32059:60  ");
+  EXPECT_EQ(rig.screen.rowText(25).substr(69), "32059:60   ");  // the last blank is the cleared cell
   EXPECT_EQ(rig.row(1), "top line");
 }
 
