@@ -162,6 +162,12 @@ class PipedDoor {
     toDoor_ = fromDoor_ = -1;
   }
 
+  // The caller stops typing but reads on.
+  void closeKeys() {
+    if (toDoor_ >= 0) ::close(toDoor_);
+    toDoor_ = -1;
+  }
+
   // Reads the rest of the output (while the line is open) and waits for the
   // end, at most `timeoutMs` in all; a door still running then is left
   // running (ended false) for the destructor to kill.

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "fault_door.hpp"
+#include "support/fixture.hpp"
+#include "world/game_state.hpp"
+#include "world/message_record.hpp"
+#include "world/nation_record.hpp"
+#include "world/region_record.hpp"
+#include "world/tables.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+namespace {
+
+using faults::DoorEnd;
+using faults::PipedDoor;
+
+using Damage = std::function<void(const std::filesystem::path& dir)>;
+
+void cutFile(const std::filesystem::path& path, std::size_t length) { std::filesystem::resize_file(path, length); }
+
+// Sets the little-endian integer at `offset` of record `record` (from 1).
+void setInteger(const std::filesystem::path& path, std::size_t recordSize, int record, std::size_t offset,
+                int value) {
+  std::string bytes = faults::fileText(path);
+  const std::size_t at = (record - 1) * recordSize + offset;
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+  faults::writeFile(path, bytes);
+}
+
+// A waiting message appended to the store, from `sender` to `recipient`.
+void appendMessage(const std::filesystem::path& path, int sender, int recipient) {
+  MessageRecord message;
+  message.setText("Greetings");
+  message.setSender(sender);
+  message.setRecipient(recipient);
+  std::string bytes = faults::fileText(path);
+  bytes.append(reinterpret_cast<const char*>(message.bytes().data()), MessageRecord::kSize);
+  faults::writeFile(path, bytes);
+}
+
+std::size_t messageCount(const std::filesystem::path& dir) {
+  return std::filesystem::file_size(dir / kMessagesFile) / MessageRecord::kSize;
+}
+
+// The nation Mary Jones took in the warm-up.
+int callersNation(const std::filesystem::path& dir) {
+  GameState state;
+  state.directory = dir;
+  loadWorld(state);
+  for (int n = 1; n <= kNations; ++n)
+    if (state.nation(n).leaderName() == "Mary Jones #1") return n;
+  return 0;
+}
+
+std::string lastMessageReport(const std::filesystem::path& dir) {
+  return "Runtime error 100 at MESSAGES.RLM record " + std::to_string(messageCount(dir)) + ".";
+}
+
+struct DamageCase {
+  const char* name;
+  Damage damage;
+  // The report, given the damaged directory (for record numbers that
+  // depend on what the warm-up left).
+  std::function<std::string(const std::filesystem::path&)> report;
+  int code;
+};
+
+std::function<std::string(const std::filesystem::path&)> fixed(std::string report) {
+  return [report](const std::filesystem::path&) { return report; };
+}
+
+const std::vector<DamageCase>& damageCases() {
+  static const std::vector<DamageCase> kCases = {
+      // A nation file cut in the middle of its sixth record.
+      {"short nations", [](const auto& dir) { cutFile(dir / kNationsFile, NationRecord::kSize * 5 + 100); },
+       fixed("Runtime error 100 at NATIONS.RLM record 6."), 100},
+      // An empty nation file.
+      {"empty nations", [](const auto& dir) { cutFile(dir / kNationsFile, 0); },
+       fixed("Runtime error 100 at NATIONS.RLM record 1."), 100},
+      // A region file one byte short.
+      {"short regions",
+       [](const auto& dir) { cutFile(dir / kRegionsFile, RegionRecord::kSize * kRegions - 1); },
+       fixed("Runtime error 100 at REGIONS.RLM record 80."), 100},
+      // Region 7 owned by nobody.
+      {"owner zero", [](const auto& dir) { setInteger(dir / kRegionsFile, RegionRecord::kSize, 7, 134, 0); },
+       fixed("Runtime error 100 at REGIONS.RLM record 7."), 100},
+      // Region 80 owned by a 21st nation.
+      {"owner past the nations",
+       [](const auto& dir) { setInteger(dir / kRegionsFile, RegionRecord::kSize, 80, 134, 21); },
+       fixed("Runtime error 100 at REGIONS.RLM record 80."), 100},
+      // Region 1 owned by a negative nation.
+      {"negative owner", [](const auto& dir) { setInteger(dir / kRegionsFile, RegionRecord::kSize, 1, 134, -3); },
+       fixed("Runtime error 100 at REGIONS.RLM record 1."), 100},
+      // The world record half there.
+      {"short world", [](const auto& dir) { cutFile(dir / kWorldFile, 10); },
+       fixed("Runtime error 100 at WORLD.RLM record 1."), 100},
+      // No world record file at all.
+      {"missing world", [](const auto& dir) { std::filesystem::remove(dir / kWorldFile); },
+       fixed("Runtime error 2 at WORLD.RLM."), 2},
+      // A message waiting for the caller from a nation 0.
+      {"message from nation 0", [](const auto& dir) { appendMessage(dir / kMessagesFile, 0, callersNation(dir)); },
+       lastMessageReport, 100},
+      // A message waiting for the caller from a 22nd nation (21 is the game's own notices).
+      {"message from nation 22", [](const auto& dir) { appendMessage(dir / kMessagesFile, 22, callersNation(dir)); },
+       lastMessageReport, 100},
+  };
+  return kCases;
+}
+
+struct DamagedRun {
+  DoorEnd end;
+  std::string said;
+};
+
+DamagedRun visit(const std::filesystem::path& dir, const std::filesystem::path& errors) {
+  DamagedRun run;
+  PipedDoor door(dir, errors);
+  if (!door.started()) return run;
+  if (door.waitFor("(-*-)")) door.type("x");
+  run.end = door.waitEnd(10000);
+  run.said = door.plain();
+  return run;
+}
+
+TEST(DamagedWorld, StopsWithTheRuntimeReportAndItsCodeAndWritesNothing) {
+  testing::TempDir scratch;
+  const std::filesystem::path game = scratch.path() / "game";
+  std::filesystem::create_directory(game);
+  ASSERT_TRUE(faults::warmUp(game, scratch.path() / "warm-up.err"));
+
+  const auto& cases = damageCases();
+  std::vector<std::filesystem::path> dirs;
+  std::vector<std::map<std::string, std::string>> damaged;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    dirs.push_back(scratch.path() / ("case" + std::to_string(i)));
+    std::filesystem::copy(game, dirs.back());
+    cases[i].damage(dirs.back());
+    damaged.push_back(faults::worldFiles(dirs.back()));
+  }
+  std::vector<DamagedRun> runs(cases.size());
+  {
+    std::vector<std::jthread> visits;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+      visits.emplace_back([&, i] { runs[i] = visit(dirs[i], dirs[i].string() + ".err"); });
+  }
+
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const DoorEnd& end = runs[i].end;
+    ASSERT_TRUE(end.ended) << runs[i].said;
+    EXPECT_FALSE(end.signalled) << "signal " << end.code;
+    EXPECT_EQ(end.code, cases[i].code);
+    const std::string report = cases[i].report(dirs[i]);
+    const std::string errors = faults::fileText(dirs[i].string() + ".err");
+    EXPECT_NE(("\n" + errors).find("\n" + report + "\n"), std::string::npos) << errors;
+    // The report is the sysop's: the caller is not shown it.
+    EXPECT_EQ(runs[i].said.find("Runtime error"), std::string::npos) << runs[i].said;
+    EXPECT_EQ(faults::worldFiles(dirs[i]), damaged[i]);
+  }
+}
+
+}  // namespace
+}  // namespace realm
