@@ -9,6 +9,7 @@
 #include "console/numbers.hpp"
 #include "departments/civil/economy_shared.hpp"
 #include "departments/civil/picker.hpp"
+#include "departments/forces/arsenal.hpp"
 #include "departments/forces/attack.hpp"
 #include "departments/forces/weapon_tables.hpp"
 #include "world/arithmetic.hpp"
@@ -22,29 +23,17 @@ std::string number(double value) { return formatNumber(value, 0); }
 
 std::string weaponName(int kind) { return std::string(weaponNames[static_cast<std::size_t>(kind)]); }
 
-// The four commodities weapons are made of, in cost order.
-constexpr std::array<int, 4> kMaterials = {kMetals, kNonmetals, kIndustry, kTechnology};
-
-std::array<int, 4> materialCosts(int kind) {
-  const ConventionalCost& cost = conventionalCosts[static_cast<std::size_t>(kind)];
-  return {cost.metals, cost.nonmetals, cost.industry, cost.technology};
-}
-
 void showBuildCosts(Game& game) {
-  Console& con = game.console;
-  const NationRecord& nation = game.player();
-  con.printLine("                     [cost/weapon]");
-  con.printLine("  Weapon   Owned   MET   NON   IND   TEC   Money (millions of $)");
-  con.printLine("  ======   =====   ===   ===   ===   ===   =====");
-  for (int k = kTanks; k <= kShips; ++k) {
-    const ConventionalCost& cost = conventionalCosts[static_cast<std::size_t>(k)];
-    con.printLine(padLeft(weaponLabels[static_cast<std::size_t>(k)], 8) +
-                  formatNumber(nation.force(k), 8) + formatNumber(cost.metals, 6) +
-                  formatNumber(cost.nonmetals, 6) + formatNumber(cost.industry, 6) +
-                  formatNumber(cost.technology, 6) + formatNumber(cost.millions, 8));
-  }
-  con.printLine("or [Q]uit");
+  showArsenalCosts(game, kTanks, kShips, 8, weaponLabels, conventionalCosts, &NationRecord::force);
 }
+
+WeaponKind conventionalKind(int kind) {
+  return {weaponName(kind), conventionalCosts[static_cast<std::size_t>(kind)], kind, &NationRecord::force,
+          &NationRecord::setForce};
+}
+
+constexpr ArsenalWords kMilitaryWords{"Not enough commodities available to build ", "Build more weapons? ",
+                                      "Destroy the ", "?"};
 
 // The kind chosen at "Build what", or 0 for Q.
 int chooseKindToBuild(Game& game) {
@@ -86,65 +75,9 @@ constexpr DepartmentMenu kMilitaryMenu{"Military command [A,B,D,E,H,N,Q,S,T,V,?]
 
 void runMilitaryDepartment(Game& game) { runDepartmentLoop(game, kMilitaryMenu); }
 
-void buildWeapons(Game& game) {
-  Console& con = game.console;
-  if (!checkDebtLimit(game)) return;
-  NationRecord& nation = game.player();
-  do {
-    showTreasury(game);
-    showNationalStockpile(game);
-    int kind = chooseKindToBuild(game);
-    if (kind == 0) return;
-    std::string name = weaponName(kind);
-    std::array<int, 4> costs = materialCosts(kind);
-    double most = nation.domesticStockpile(kMaterials[0]) / costs[0];
-    for (std::size_t i = 1; i < kMaterials.size(); ++i)
-      most = truncMin(most, nation.domesticStockpile(kMaterials[i]) / costs[i]);
-    if (most > 0) {
-      con.question("How many " + name + " do you wish to build? ");
-      double units = 0;
-      askNumber(game, units, 0, most);
-      if (game.commandAborted) return;
-      for (std::size_t i = 0; i < kMaterials.size(); ++i)
-        nation.setDomesticStockpile(kMaterials[i],
-                                    nation.domesticStockpile(kMaterials[i]) - units * costs[i]);
-      nation.setForce(kind, nation.force(kind) + units);
-      // Intended: money never limits the number built; the treasury may go
-      // into debt by the price.
-      nation.setTreasury(nation.treasury() -
-                         units * conventionalCosts[static_cast<std::size_t>(kind)].millions * 1000000);
-    } else {
-      con.printLine("Not enough commodities available to build " + name + ".");
-    }
-    con.question("Build more weapons? ");
-  } while (con.askYesNo());
-}
+void buildWeapons(Game& game) { buildArsenal(game, chooseKindToBuild, conventionalKind, kMilitaryWords); }
 
-void destroyWeapons(Game& game) {
-  Console& con = game.console;
-  NationRecord& nation = game.player();
-  for (int kind = kTanks; kind <= kShips; ++kind) {
-    std::string name = weaponName(kind);
-    double owned = nation.force(kind);
-    con.printLine(nation.nationName() + " has " + number(owned) + " " + name);
-    con.question("Destroy how many? ");
-    double units = 0;
-    askNumber(game, units, 0, owned);
-    if (game.commandAborted) return;
-    if (units <= 0) continue;
-    std::array<int, 4> costs = materialCosts(kind);
-    std::array<double, 4> salvage{};
-    for (std::size_t i = 0; i < salvage.size(); ++i) salvage[i] = costs[i] * units / 2;
-    con.printLine("Salvage value:");
-    con.printLine("MET: " + number(salvage[0]) + " NON:" + number(salvage[1]) +
-                  " IND:" + number(salvage[2]) + " TEC:" + number(salvage[3]));
-    con.question("Destroy the " + name + "?");
-    if (!con.askYesNo()) continue;
-    nation.setForce(kind, nation.force(kind) - units);
-    for (std::size_t i = 0; i < kMaterials.size(); ++i)
-      nation.setDomesticStockpile(kMaterials[i], nation.domesticStockpile(kMaterials[i]) + salvage[i]);
-  }
-}
+void destroyWeapons(Game& game) { scrapArsenal(game, kTanks, kShips, conventionalKind, kMilitaryWords); }
 
 void setEmbargo(Game& game) {
   Console& con = game.console;

@@ -7,6 +7,7 @@
 #include "console/menu.hpp"
 #include "console/numbers.hpp"
 #include "departments/civil/economy_shared.hpp"
+#include "departments/forces/arsenal.hpp"
 #include "departments/forces/nuclear_attack.hpp"
 #include "departments/forces/nuclear_tables.hpp"
 #include "world/arithmetic.hpp"
@@ -17,29 +18,17 @@ namespace {
 
 std::string number(double value) { return formatNumber(value, 0); }
 
-// The four commodities weapons are made of, in cost order.
-constexpr std::array<int, 4> kMaterials = {kMetals, kNonmetals, kIndustry, kTechnology};
-
-std::array<int, 4> materialCosts(int kind) {
-  const NuclearCost& cost = nuclearCosts[static_cast<std::size_t>(kind)];
-  return {cost.metals, cost.nonmetals, cost.industry, cost.technology};
-}
-
 void showBuildCosts(Game& game) {
-  Console& con = game.console;
-  const NationRecord& nation = game.player();
-  con.printLine("                     [cost/weapon]");
-  con.printLine("           Weapon   Owned   MET   NON   IND   TEC   Money (millions of $)");
-  con.printLine("           ======   =====   ===   ===   ===   ===   =====");
-  for (int k = 1; k <= kNuclearKinds; ++k) {
-    const NuclearCost& cost = nuclearCosts[static_cast<std::size_t>(k)];
-    con.printLine(padLeft(nuclearWeaponLabels[static_cast<std::size_t>(k)], 17) +
-                  formatNumber(nation.nuclearForce(k), 8) + formatNumber(cost.metals, 6) +
-                  formatNumber(cost.nonmetals, 6) + formatNumber(cost.industry, 6) +
-                  formatNumber(cost.technology, 6) + formatNumber(cost.millions, 8));
-  }
-  con.printLine("or [Q]uit");
+  showArsenalCosts(game, 1, kNuclearKinds, 17, nuclearWeaponLabels, nuclearCosts, &NationRecord::nuclearForce);
 }
+
+WeaponKind nuclearKind(int kind) {
+  return {std::string(nuclearWeaponNames[static_cast<std::size_t>(kind)]), nuclearCosts[static_cast<std::size_t>(kind)],
+          kind, &NationRecord::nuclearForce, &NationRecord::setNuclearForce};
+}
+
+constexpr ArsenalWords kNuclearWords{"Not enough commodities and/or money available to build ",
+                                     "Build more nuclear weapons? ", "Scrap the ", "? "};
 
 // The kind chosen at "Build what", or 0 for Q.
 int chooseKindToBuild(Game& game) {
@@ -60,64 +49,9 @@ int chooseKindToBuild(Game& game) {
 
 }  // namespace
 
-void buildNuclearForces(Game& game) {
-  Console& con = game.console;
-  if (!checkDebtLimit(game)) return;
-  NationRecord& nation = game.player();
-  do {
-    showTreasury(game);
-    showNationalStockpile(game);
-    int kind = chooseKindToBuild(game);
-    if (kind == 0) return;
-    std::string_view name = nuclearWeaponNames[static_cast<std::size_t>(kind)];
-    std::array<int, 4> costs = materialCosts(kind);
-    double most = nation.domesticStockpile(kMaterials[0]) / costs[0];
-    for (std::size_t i = 1; i < kMaterials.size(); ++i)
-      most = truncMin(most, nation.domesticStockpile(kMaterials[i]) / costs[i]);
-    if (most > 0) {
-      con.question("How many " + std::string(name) + " do you wish to build? ");
-      double units = 0;
-      askNumber(game, units, 0, most);
-      if (game.commandAborted) return;
-      for (std::size_t i = 0; i < kMaterials.size(); ++i)
-        nation.setDomesticStockpile(kMaterials[i],
-                                    nation.domesticStockpile(kMaterials[i]) - units * costs[i]);
-      nation.setNuclearForce(kind, nation.nuclearForce(kind) + units);
-      nation.setTreasury(nation.treasury() -
-                         units * nuclearCosts[static_cast<std::size_t>(kind)].millions * 1000000);
-    } else {
-      con.printLine("Not enough commodities and/or money available to build " + std::string(name) +
-                    ".");
-    }
-    con.question("Build more nuclear weapons? ");
-  } while (con.askYesNo());
-}
+void buildNuclearForces(Game& game) { buildArsenal(game, chooseKindToBuild, nuclearKind, kNuclearWords); }
 
-void scrapNuclearForces(Game& game) {
-  Console& con = game.console;
-  NationRecord& nation = game.player();
-  for (int kind = 1; kind <= kNuclearKinds; ++kind) {
-    std::string name(nuclearWeaponNames[static_cast<std::size_t>(kind)]);
-    double owned = nation.nuclearForce(kind);
-    con.printLine(nation.nationName() + " has " + number(owned) + " " + name);
-    con.question("Destroy how many? ");
-    double units = 0;
-    askNumber(game, units, 0, owned);
-    if (game.commandAborted) return;
-    if (units <= 0) continue;
-    std::array<int, 4> costs = materialCosts(kind);
-    std::array<double, 4> salvage{};
-    for (std::size_t i = 0; i < salvage.size(); ++i) salvage[i] = costs[i] * units / 2;
-    con.printLine("Salvage value:");
-    con.printLine("MET: " + number(salvage[0]) + " NON:" + number(salvage[1]) +
-                  " IND:" + number(salvage[2]) + " TEC:" + number(salvage[3]));
-    con.question("Scrap the " + name + "? ");
-    if (!con.askYesNo()) continue;
-    nation.setNuclearForce(kind, nation.nuclearForce(kind) - units);
-    for (std::size_t i = 0; i < kMaterials.size(); ++i)
-      nation.setDomesticStockpile(kMaterials[i], nation.domesticStockpile(kMaterials[i]) + salvage[i]);
-  }
-}
+void scrapNuclearForces(Game& game) { scrapArsenal(game, 1, kNuclearKinds, nuclearKind, kNuclearWords); }
 
 void upgradeDefense(Game& game) {
   Console& con = game.console;

@@ -2,6 +2,8 @@
 #include <array>
 #include <string_view>
 
+#include "departments/forces/weapon_cost.hpp"
+
 // The five kinds of nuclear weapon, indexed like a nation's nuclearForces
 // (kMinutemanSilos..kSpacePlatforms); [0] unused.
 
@@ -15,17 +17,7 @@ inline constexpr std::array<std::string_view, 6> nuclearWeaponNames = {
 inline constexpr std::array<std::string_view, 6> nuclearWeaponLabels = {
     "", "[M]inuteman silos", "M[X] silos", "[S]ubmarines", "[B]ombers", "space [P]latforms"};
 
-// Price of one unit: Metals, Nonmetals, Industry, Technology, then money in
-// millions of dollars.
-struct NuclearCost {
-  int metals;
-  int nonmetals;
-  int industry;
-  int technology;
-  double millions;
-};
-
-inline constexpr std::array<NuclearCost, 6> nuclearCosts = {{
+inline constexpr std::array<WeaponCost, 6> nuclearCosts = {{
     {0, 0, 0, 0, 0},
     {5, 7, 20, 18, 2},     // Minuteman silos
     {10, 13, 30, 70, 14},  // MX silos

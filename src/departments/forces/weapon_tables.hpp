@@ -2,6 +2,8 @@
 #include <array>
 #include <string_view>
 
+#include "departments/forces/weapon_cost.hpp"
+
 // The four kinds of conventional force, indexed like a nation's forces
 // (kTroops..kShips); [0] unused.
 
@@ -15,17 +17,7 @@ inline constexpr std::array<std::string_view, 5> weaponNames = {"", "troops", "t
 inline constexpr std::array<std::string_view, 5> weaponLabels = {"", "", "[T]anks", "[P]lanes",
                                                                  "[S]hips"};
 
-// Price of one unit: Metals, Nonmetals, Industry, Technology, then money in
-// millions of dollars. Agriculture and Energy are never spent on weapons.
-struct ConventionalCost {
-  int metals;
-  int nonmetals;
-  int industry;
-  int technology;
-  double millions;
-};
-
-inline constexpr std::array<ConventionalCost, 5> conventionalCosts = {{
+inline constexpr std::array<WeaponCost, 5> conventionalCosts = {{
     {0, 0, 0, 0, 0},      // unused
     {0, 0, 0, 0, 0},      // troops: drafted from the regions' men, never built
     {3, 2, 4, 4, 1},      // tanks
