@@ -19,11 +19,12 @@ class Keyboard {
   virtual bool closed() const { return false; }
 };
 
-// A machine without a local keyboard: no key ever waits.
+// A machine without a local keyboard: no key ever waits, and none ever will.
 class NoKeyboard final : public Keyboard {
  public:
   bool keyPressed() override { return false; }
   int readKey() override { return 0; }
+  bool closed() const override { return true; }
 };
 
 }  // namespace realm
