@@ -6,6 +6,8 @@
 #include <string>
 
 #include "console/terminal.hpp"
+#include "newgame/new_game.hpp"
+#include "world/world_files.hpp"
 #include "platform/random.hpp"
 
 // The small kit the benchmarks share: a stopwatch, a scratch directory and
@@ -29,6 +31,15 @@ inline std::filesystem::path scratchDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "realm-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   return pattern;
+}
+
+// A new game written to a scratch directory and loaded, as a visit finds it.
+inline realm::GameState loadedNewGame() {
+  realm::GameState state;
+  state.directory = scratchDirectory();
+  realm::writeNewGame(state.directory, 1);
+  realm::loadWorld(state, nullptr);
+  return state;
 }
 
 // "name: figure unit (goal)"

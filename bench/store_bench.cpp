@@ -20,11 +20,7 @@ class NoRandom : public realm::Random {
 
 int main() {
   using namespace realm;
-  std::filesystem::path dir = bench::scratchDirectory();
-  writeNewGame(dir, 1);
-  GameState state;
-  state.directory = dir;
-  loadWorld(state, nullptr);
+  GameState state = bench::loadedNewGame();
 
   // 100,000 waiting messages, none for nation 1 and none free.
   constexpr int kRecords = 100000;
@@ -50,5 +46,5 @@ int main() {
   Game game(state, console, random, clock);
   double deliver = bench::meanMilliseconds(5, [&] { deliverMessages(game, 1); });
   bench::report("deliverMessages, 100,000-record store", deliver, "ms", "< 50 ms");
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(state.directory);
 }

@@ -28,11 +28,7 @@ class NewDayClock : public realm::Clock {
 
 int main() {
   using namespace realm;
-  std::filesystem::path dir = bench::scratchDirectory();
-  writeNewGame(dir, 1);
-  GameState state;
-  state.directory = dir;
-  loadWorld(state, nullptr);
+  GameState state = bench::loadedNewGame();
   state.playerNation = 1;
   bench::SilentTerminal terminal;
   Console console(terminal);
@@ -41,5 +37,5 @@ int main() {
   Game game(state, console, random, clock);
   double turn = bench::meanMilliseconds(24, [&] { runDailyMaintenance(game); });
   bench::report("monthly turn, full world", turn, "ms", "< 1 ms");
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(state.directory);
 }
