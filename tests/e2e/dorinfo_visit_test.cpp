@@ -159,7 +159,7 @@ TEST(DorinfoVisit, ACallerOnStandardInputAndOutputPlaysAndQuits) {
   EXPECT_EQ(fileText(errors), "");
 
   std::smatch offered;
-  ASSERT_TRUE(std::regex_search(said, offered, std::regex("\n([^\n]+) is leaderless, and controls"))) << said;
+  ASSERT_TRUE(std::regex_search(said, offered, std::regex("[\n\f]([^\n\f]+) is leaderless, and controls"))) << said;
   GameState state;
   state.directory = game.path();
   loadWorld(state);
