@@ -138,6 +138,7 @@ void PcKeyDecoder::finishCsi(unsigned char final) {
 
 void PcKeyDecoder::endOfBurst() {
   if (state_ == State::escape) codes_.push_back(27);
+  if (state_ == State::ss3) extended(altScanCode('O'));  // ESC O alone is Alt-O
   state_ = State::ground;
 }
 

@@ -35,6 +35,7 @@ TEST(PcKeyDecoder, TerminalKeysBecomePcKeys) {
       {"\x1bI", {0, 23}},               // Alt-I, upper case too
       {"\x1bh", {0, 35}},               // Alt-H
       {"\x1b", {27}},                   // ESC alone, once the burst is over
+      {"\x1bO", {0, 24}},               // ESC O alone is Alt-O
       {"\x1b\x1b[A", {27, 0, 72}},      // ESC, then an arrow
       {"\x1b" "1", {27, '1'}},          // ESC and a digit: two keys
       {"\x7f", {8}},                    // DEL is backspace
