@@ -8,7 +8,9 @@
 // The remote terminal's key read (cursor keys as ESC [ A..D, Ctrl-N, the
 // pushed-back key) runs on an in-memory line; when the caller's bytes are
 // used up the wait ends the run. It never returns 0 or Ctrl-A and never
-// gives more keys than bytes arrived.
+// gives more keys than bytes arrived. In the same run the sysop's keyboard
+// may type too (hot keys: system information, help, chat, shell, time) and
+// the status line may keep the time, on a clock that moves on at every look.
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -25,6 +27,7 @@
 #include "platform/line.hpp"
 #include "platform/local_screen.hpp"
 #include "platform/pc_keys.hpp"
+#include "platform/runtime_error.hpp"
 #include "platform/speaker.hpp"
 
 using namespace realm;
@@ -73,6 +76,34 @@ class BytesLine final : public Line {
   std::size_t sent_ = 0;
 };
 
+// The sysop's keys, typed in advance.
+class BytesKeyboard final : public Keyboard {
+ public:
+  std::deque<int> codes;
+  bool keyPressed() override { return !codes.empty(); }
+  int readKey() override {
+    const int code = codes.front();
+    codes.pop_front();
+    return code;
+  }
+};
+
+// A clock a second further on at every look, the visit begun at noon.
+class MovingClock final : public Clock {
+ public:
+  CalendarDate today() override { return {2026, 12, 22}; }
+  TimeOfDay now() override {
+    ++seconds_;
+    const long s = 12 * 3600 + seconds_;
+    return {static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60), 0};
+  }
+  void delay(int) override {}
+  long long monotonicMs() override { return seconds_ * 1000; }
+
+ private:
+  long seconds_ = 0;
+};
+
 // The key wait with nothing more to come ends the run.
 class EndingWait final : public InputWait {
  public:
@@ -91,10 +122,22 @@ class NoShell final : public CommandProcessor {
   void run() override {}
 };
 
-void checkRemoteKeys(const std::string& bytes) {
-  fuzz::StillClock clock;
-  BytesLine line(bytes);
-  NoKeyboard keyboard;
+// `bytes` come in pairs: where the byte goes (the caller's line or the
+// sysop's keyboard) and the byte. With `sysop` false all go to the line.
+void checkRemoteKeys(std::string_view bytes, bool sysop, bool statusLine) {
+  std::string callerBytes;
+  BytesKeyboard keyboard;
+  if (sysop) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      if (bytes[i] & 1) keyboard.codes.push_back(static_cast<unsigned char>(bytes[i + 1]));
+      else callerBytes += bytes[i + 1];
+    }
+  } else {
+    callerBytes = bytes;
+  }
+  const std::size_t typed = callerBytes.size() + keyboard.codes.size();
+  MovingClock clock;
+  BytesLine line(callerBytes);
   LocalScreen screen;
   SilentSpeaker speaker;
   ansi::AnsiDisplay ansi(screen, speaker);
@@ -107,17 +150,21 @@ void checkRemoteKeys(const std::string& bytes) {
   caller.timeAllowed = 60;
   caller.graphicsLevel = 3;
   caller.ansiCapable = true;
+  caller.visitStart = TimeOfDay{12, 0, 0, 0};
   DoorConfig config;
-  config.statusLine = false;
+  config.statusLine = statusLine;
   RemoteTerminal terminal(caller, config, DoorDevices{link, keyboard, screen, ansi, clock, wait, shell, {}, {}, {}, "."});
   std::size_t keys = 0;
   try {
     for (;;) {
       const char key = terminal.getKey();
       if (key == 0 || key == 1) std::abort();
-      if (++keys > bytes.size() + 1) std::abort();
+      if (++keys > typed + 1) std::abort();
     }
   } catch (const fuzz::InputEnd&) {
+  } catch (const ProgramExit& end) {
+    // The time limit ends the visit, and with code 0.
+    if (end.code() != 0) std::abort();
   }
 }
 
@@ -129,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t choice = data[0];
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if (choice & 1) {
-    checkRemoteKeys(bytes);
+    checkRemoteKeys(bytes, choice & 2, choice & 4);
   } else {
     checkDecoder(bytes, 1 + (choice >> 1) % 7);
   }
