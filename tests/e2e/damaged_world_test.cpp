@@ -164,5 +164,37 @@ TEST(DamagedWorld, StopsWithTheRuntimeReportAndItsCodeAndWritesNothing) {
   }
 }
 
+// Length bytes past their fields read as the fields' full length: the
+// visit goes on, shows the names and saves a world that loads.
+TEST(DamagedWorld, NameLengthsPastTheirFieldsAreReadAsTheWholeFieldAndTheVisitGoesOn) {
+  testing::TempDir scratch;
+  const std::filesystem::path game = scratch.path() / "game";
+  std::filesystem::create_directory(game);
+  ASSERT_TRUE(faults::warmUp(game, scratch.path() / "warm-up.err"));
+  std::string nations = faults::fileText(game / kNationsFile);
+  for (int n = 0; n < kNations; ++n) nations[n * NationRecord::kSize + 26] = '\xff';
+  faults::writeFile(game / kNationsFile, nations);
+  std::string regions = faults::fileText(game / kRegionsFile);
+  for (int r = 0; r < kRegions; ++r) regions[r * RegionRecord::kSize] = '\xff';
+  faults::writeFile(game / kRegionsFile, regions);
+
+  PipedDoor door(game, scratch.path() / "visit.err");
+  ASSERT_TRUE(door.started());
+  const faults::VisitStep visit[] = {
+      {"(-*-)", "x"}, {"W,?] ", "W"}, {"See nation list? ", "Y"}, {"<More>", "x"}, {"W,?] ", "S"},
+      {"T,V,?] ", "V"}, {"T,V,?] ", "Q"}, {"W,?] ", "Q"}, {"sure? ", "Y"},
+  };
+  for (const auto& step : visit) {
+    ASSERT_TRUE(door.waitFor(step.prompt)) << door.plain();
+    ASSERT_TRUE(door.type(step.keys));
+  }
+  const DoorEnd end = door.waitEnd(10000);
+  ASSERT_TRUE(end.ended && !end.signalled) << door.plain();
+  EXPECT_EQ(end.code, 0);
+  GameState state;
+  state.directory = game;
+  EXPECT_NO_THROW(loadWorld(state));
+}
+
 }  // namespace
 }  // namespace realm
