@@ -1,0 +1,121 @@
+// A BBS hands a telnet caller's TCP connection to the door, as Synchronet
+// and Mystic do with their socket doors: the connection stays open in the
+// door under its own number, named on line 2 of a DOOR32.SYS of comm type
+// 2. The caller is Debian's telnet client, on a pseudo-terminal of its own.
+
+#include "bbs_peers.hpp"
+#include "support/fixture.hpp"
+
+namespace realm::e2e {
+namespace {
+
+std::string door32For(int connection) {
+  return dropFile({"2", std::to_string(connection), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60",
+                   "1", "2"});
+}
+
+TEST(Door32Telnet, ATelnetCallerOnTheBbsSocketPlaysAVisitInColour) {
+  testing::TempDir game;
+  testing::TempDir node;
+  testing::TempDir scratch;
+  makeGame(game.path(), 40);
+
+  Listener bbs;
+  ASSERT_TRUE(bbs.listening());
+  PtyProgram telnet({"telnet", "127.0.0.1", std::to_string(bbs.port())});
+  ASSERT_TRUE(telnet.child.started());
+  const int connection = bbs.accept();
+  ASSERT_GE(connection, 0);
+  writeFile(node.path() / "door32.sys", door32For(connection));
+  Child door = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
+                                "--dropfile=" + (node.path() / "door32.sys").string()},
+                               connection, scratch.path() / "stdout", scratch.path() / "stderr");
+  close(connection);  // the door has it now; its end ends the call
+  ASSERT_TRUE(door.started());
+
+  Peer& screen = telnet.screen;
+  ASSERT_TRUE(screen.waitFor("(-*-)")) << screen.plain();
+  screen.type("x");
+  ASSERT_TRUE(screen.waitFor("Do you wish to take control of it? ")) << screen.plain();
+  screen.type("y");
+  ASSERT_TRUE(screen.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << screen.plain();
+  // This year's paper from January: Enter in the telnet client is CR NUL
+  // on the wire, one key for the door. Every "<More>" of the long paper is
+  // answered with W; a stray NUL would answer one itself, and the spare W
+  // would then reach the department menu and show the world status.
+  screen.type("P");
+  ASSERT_TRUE(screen.waitFor("[T]his year's paper or [L]ast year's? ")) << screen.plain();
+  screen.type("T");
+  ASSERT_TRUE(screen.waitFor("Starting month [")) << screen.plain();
+  screen.type("\r");
+  ASSERT_TRUE(screen.waitFor("Item 40 of the news.", "W")) << screen.plain();
+  ASSERT_TRUE(screen.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ", "W")) << screen.plain();
+  EXPECT_GE(screen.moreAnswered(), 1);
+  screen.type("Q");
+  ASSERT_TRUE(screen.waitFor("Are you sure? ")) << screen.plain();
+  screen.type("Y");
+  ASSERT_TRUE(screen.waitFor("* * * Saving * * *")) << screen.plain();
+  EXPECT_EQ(door.exitWithin(kStepMs), 0);
+  // The door's end closes the connection, and the client says so.
+  EXPECT_TRUE(screen.waitFor("Connection closed by foreign host.")) << screen.plain();
+
+  EXPECT_EQ(screen.plain().find("World status as of"), std::string::npos) << screen.plain();
+  // ANSI colours reach the caller's terminal (the menu prompt is red).
+  EXPECT_NE(screen.bytes().find("\x1b[00;31mDepartment ["), std::string::npos);
+  // No telnet command reaches the caller's screen as text.
+  EXPECT_EQ(screen.bytes().find('\xff'), std::string::npos);
+  // The socket is the caller's line: nothing on standard output.
+  EXPECT_EQ(fileText(scratch.path() / "stdout"), "");
+  EXPECT_EQ(fileText(scratch.path() / "stderr"), "");
+
+  const int ruled = nationRuledBy(game.path(), "Ann Lee #1");
+  ASSERT_NE(ruled, 0);
+  GameState saved;
+  saved.directory = game.path();
+  loadWorld(saved);
+  // The paper was read: its month is remembered.
+  EXPECT_EQ(saved.nation(ruled).lastNewsMonth(), saved.world.month());
+}
+
+TEST(Door32Telnet, ASecondCallerIsToldOnItsSocketThatTheGameIsBusy) {
+  testing::TempDir game;
+  testing::TempDir node;
+  testing::TempDir scratch;
+  makeGame(game.path(), 0);
+  Listener bbs;
+  ASSERT_TRUE(bbs.listening());
+
+  // The first caller is in the game.
+  const int first = connectTo(bbs.port());
+  ASSERT_GE(first, 0);
+  Peer firstCaller(first, first);
+  const int firstConnection = bbs.accept();
+  ASSERT_GE(firstConnection, 0);
+  writeFile(node.path() / "DOOR32.SYS", door32For(firstConnection));
+  Child firstDoor = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
+                                     "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
+                                    firstConnection, scratch.path() / "out1", scratch.path() / "err1");
+  close(firstConnection);
+  ASSERT_TRUE(firstCaller.waitFor("(-*-)")) << firstCaller.plain();
+  const std::map<std::string, std::string> before = gameFiles(game.path());
+
+  // The second is told so on its own connection, and the door ends.
+  const int second = connectTo(bbs.port());
+  ASSERT_GE(second, 0);
+  Peer secondCaller(second, second);
+  const int secondConnection = bbs.accept();
+  ASSERT_GE(secondConnection, 0);
+  writeFile(scratch.path() / "door32.sys", door32For(secondConnection));
+  Child secondDoor = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
+                                      "--dropfile=" + (scratch.path() / "door32.sys").string()},
+                                     secondConnection, scratch.path() / "out2", scratch.path() / "err2");
+  close(secondConnection);
+  EXPECT_EQ(secondDoor.exitWithin(kStepMs), 0);
+  EXPECT_TRUE(secondCaller.readToEnd());
+  EXPECT_EQ(secondCaller.bytes(), "Another caller is playing Realmholds right now; please try again later.\r\n");
+  EXPECT_EQ(fileText(scratch.path() / "out2"), "");
+  EXPECT_EQ(gameFiles(game.path()), before);
+}
+
+}  // namespace
+}  // namespace realm::e2e
