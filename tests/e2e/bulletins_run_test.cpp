@@ -1,0 +1,80 @@
+// "realmholds --bulletins=DIR" as a BBS's event scheduler runs it: no
+// caller, the game named with --game, the bulletins written, exit code 0.
+
+#include <fcntl.h>
+
+#include "bbs_peers.hpp"
+#include "console/format/number_format.hpp"
+#include "platform/visit_lock.hpp"
+#include "support/fixture.hpp"
+
+namespace realm::e2e {
+namespace {
+
+Child runBulletins(const std::filesystem::path& game, const std::filesystem::path& out,
+                   const std::filesystem::path& errors) {
+  std::string errorFile = errors.string();
+  return Child({kDoorProgram, "--game=" + game.string(), "--bulletins=" + out.string()}, [&] {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    int e = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(e, 2);
+  });
+}
+
+TEST(BulletinsRun, WritesTheFourBulletinsAndChangesNoGameFile) {
+  testing::TempDir game;
+  testing::TempDir scratch;
+  makeGame(game.path(), 0);
+  const std::map<std::string, std::string> before = gameFiles(game.path());
+  const std::filesystem::path out = scratch.path() / "bulletins";
+
+  Child run = runBulletins(game.path(), out, scratch.path() / "errors");
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.exitWithin(kStepMs), 0);
+  EXPECT_EQ(fileText(scratch.path() / "errors"), "");
+  EXPECT_EQ(gameFiles(game.path()), before);
+
+  GameState state;
+  state.directory = game.path();
+  loadWorld(state);
+  refreshGameDate(state);
+  const std::string status = fileText(out / "REALMST.TXT");
+  EXPECT_TRUE(status.starts_with("World status as of " + state.gameDate + "\r\nWorld population:  " +
+                                 formatNumber(state.world.worldPopulation(), 0) + "\r\n"))
+      << status;
+  EXPECT_EQ(fileText(out / "REALMNWS.TXT"),
+            "Realmholds news of " + state.gameDate + "\r\n\r\nNo news yet this month.\r\n");
+  EXPECT_TRUE(fileText(out / "REALMST.ANS").starts_with("\x1b[0m\x1b[2J"));
+  EXPECT_TRUE(fileText(out / "REALMNWS.ANS").starts_with("\x1b[0m\x1b[2J"));
+}
+
+TEST(BulletinsRun, WhileACallerPlaysNothingIsWrittenAndTheRunStillEndsWithZero) {
+  testing::TempDir game;
+  testing::TempDir scratch;
+  makeGame(game.path(), 0);
+  std::optional<VisitLock> visit = VisitLock::tryAcquire(game.path());
+  ASSERT_TRUE(visit.has_value());
+
+  Child run = runBulletins(game.path(), scratch.path() / "bulletins", scratch.path() / "errors");
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.exitWithin(kStepMs), 0);
+  EXPECT_EQ(fileText(scratch.path() / "errors"),
+            "realmholds: Another caller is playing Realmholds right now; the bulletins were not written.\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "bulletins"));
+}
+
+TEST(BulletinsRun, AGameDirectoryThatIsNotThereIsReported) {
+  testing::TempDir scratch;
+  Child run = runBulletins(scratch.path() / "nowhere", scratch.path() / "bulletins", scratch.path() / "errors");
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.exitWithin(kStepMs), 1);
+  EXPECT_TRUE(fileText(scratch.path() / "errors")
+                  .starts_with("realmholds: Can't enter the game directory " + (scratch.path() / "nowhere").string()))
+      << fileText(scratch.path() / "errors");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "bulletins"));
+}
+
+}  // namespace
+}  // namespace realm::e2e
