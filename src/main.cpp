@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +27,9 @@
 
 int main(int argc, char** argv) {
   using namespace realm;
+  // A caller who has gone is carrier loss, never a death by SIGPIPE (also
+  // for the busy line, written before the line is set up).
+  std::signal(SIGPIPE, SIG_IGN);
   CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!commandLine.errors.empty()) {
     for (const std::string& error : commandLine.errors) std::cerr << "realmholds: " << error << "\n";
