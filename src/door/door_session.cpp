@@ -117,6 +117,8 @@ LocalConsole::LineReader DoorSession::localLineReader() {
 }
 
 LocalConsole::Mirror DoorSession::localMirror() {
+  // None when the local screen is kept in memory only.
+  if (!sysop_ || !sysopShown_) return {};
   return [this](std::string_view) { showScreen(); };
 }
 

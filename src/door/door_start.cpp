@@ -34,7 +34,9 @@ void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
   local.writeLine("         User: " + caller.firstName + " " + caller.lastName);
   local.writeLine(" Access level: " + number(caller.accessLevel));
   local.writeLine();
-  clock.delay(1000);
+  // The pause gives the sysop time to read the panel; with nobody watching
+  // the local screen it would only keep the caller waiting a second.
+  if (local.watched()) clock.delay(1000);
 }
 
 void doorStart(DoorStart& start) {

@@ -59,7 +59,8 @@ inline constexpr const char* kBannerCredit = "Written for the Realmholds game of
 // error.
 void doorStart(DoorStart& start);
 
-// The local panel of the caller's data, then a pause of one second.
+// The local panel of the caller's data, then, when someone watches the
+// local screen, a pause of one second.
 void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock);
 
 }  // namespace realm

@@ -46,6 +46,8 @@ class LocalConsole {
   bool keyboardClosed() const { return closed_; }
 
   LocalScreen& screen() { return screen_; }
+  // Someone sees what is written: a mirror is plugged in.
+  bool watched() const { return static_cast<bool>(mirror_); }
 
  private:
   void mirror(std::string_view text) {
