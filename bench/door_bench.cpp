@@ -207,7 +207,6 @@ int main() {
   const rusage usage = door.finish();
 
   bench::report("door start to the title's key pause", startUp, "ms", "< 20 ms");
-  bench::report("  the same less the 1 s com information pause", startUp - 1000.0, "ms", "< 20 ms");
   bench::report("door CPU idling at a prompt for 10 s", idleShare, "%", "<= 0.5 % of one core");
   bench::report("write calls for a 23-line list", static_cast<double>(listWrites), "", "<= 2");
   bench::report("peak memory of a whole visit", static_cast<double>(usage.ru_maxrss) / 1024.0, "MB", "< 8 MB");
