@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -76,10 +77,19 @@ inline long long monotonicMs() {
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
+// How the caller reaches the door: its standard input and output on two
+// pipes, or one end of a socket pair handed over as "--line=fd:3" (the
+// door's standard output then goes to a file beside the errors).
+enum class CallerLink { pipes, socket };
+
 class PipedDoor {
  public:
   PipedDoor(const std::filesystem::path& dir, const std::filesystem::path& errors,
-            std::vector<std::string> arguments = {kDoorProgram, "1"}) {
+            std::vector<std::string> arguments = {kDoorProgram, "1"}, CallerLink link = CallerLink::pipes) {
+    if (link == CallerLink::socket) {
+      startOnSocket(dir, errors, std::move(arguments));
+      return;
+    }
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0) return;
     if (pipe2(out, O_CLOEXEC) != 0) {
@@ -92,18 +102,14 @@ class PipedDoor {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    spawn(dir, actions, arguments);
     ::close(in[0]);
     ::close(out[1]);
     toDoor_ = in[1];
     fromDoor_ = out[0];
-    if (pid_ > 0) pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   }
+  PipedDoor(const std::filesystem::path& dir, const std::filesystem::path& errors, CallerLink link)
+      : PipedDoor(dir, errors, {kDoorProgram, "1"}, link) {}
   ~PipedDoor() {
     closeLine();
     if (pid_ > 0) {
@@ -195,6 +201,33 @@ class PipedDoor {
   std::string plain() const { return plainText(output_); }
 
  private:
+  void spawn(const std::filesystem::path& dir, posix_spawn_file_actions_t& actions, std::vector<std::string>& arguments) {
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid_ > 0) pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  }
+
+  void startOnSocket(const std::filesystem::path& dir, const std::filesystem::path& errors,
+                     std::vector<std::string> arguments) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
+    arguments.insert(arguments.begin() + 1, "--line=fd:3");
+    const std::string output = errors.string() + ".out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
+    spawn(dir, actions, arguments);
+    ::close(pair[1]);
+    toDoor_ = fromDoor_ = pair[0];
+  }
+
   pid_t pid_ = -1;
   int pidfd_ = -1;
   int toDoor_ = -1;
