@@ -54,9 +54,10 @@ struct DropResult {
 
 // Plays the visit until `closeAt` bytes of output have arrived (or the
 // script is done), hangs up, and gives the door one second to end.
-DropResult playAndHangUp(const std::filesystem::path& dir, const std::filesystem::path& errors, std::size_t closeAt) {
+DropResult playAndHangUp(const std::filesystem::path& dir, const std::filesystem::path& errors, std::size_t closeAt,
+                         faults::CallerLink link) {
   DropResult result;
-  PipedDoor door(dir, errors);
+  PipedDoor door(dir, errors, link);
   if (!door.started()) return result;
   for (const VisitStep& step : kVisit) {
     if (!door.waitFor(step.prompt, 10000, closeAt)) break;
@@ -70,7 +71,7 @@ DropResult playAndHangUp(const std::filesystem::path& dir, const std::filesystem
   return result;
 }
 
-TEST(LineDrop, AtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNothing) {
+void checkLineDrops(faults::CallerLink link) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
@@ -82,7 +83,7 @@ TEST(LineDrop, AtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNot
   // range of the points at which the line is cut.
   const std::filesystem::path whole = scratch.path() / "whole";
   std::filesystem::copy(game, whole);
-  DropResult full = playAndHangUp(whole, scratch.path() / "whole.err", std::string::npos);
+  DropResult full = playAndHangUp(whole, scratch.path() / "whole.err", std::string::npos, link);
   ASSERT_EQ(full.stepsDone, std::size(kVisit)) << full.said;
   EXPECT_TRUE(full.end.ended && !full.end.signalled && full.end.code == 0) << full.said;
   const std::size_t length = full.closedAfterBytes;
@@ -104,7 +105,8 @@ TEST(LineDrop, AtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNot
     std::vector<std::jthread> visits;
     for (std::size_t i = 0; i < closeAt.size(); ++i)
       visits.emplace_back([&, i] {
-        results[i] = playAndHangUp(dirs[i], scratch.path() / ("cut" + std::to_string(i) + ".err"), closeAt[i]);
+        results[i] =
+            playAndHangUp(dirs[i], scratch.path() / ("cut" + std::to_string(i) + ".err"), closeAt[i], link);
       });
   }
 
@@ -123,6 +125,10 @@ TEST(LineDrop, AtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNot
   if (today() == day) {
     EXPECT_EQ(faults::worldFiles(whole), before);
   }
+}
+
+TEST(LineDrop, OnPipesAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNothing) {
+  checkLineDrops(faults::CallerLink::pipes);
 }
 
 }  // namespace
