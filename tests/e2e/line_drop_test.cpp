@@ -131,5 +131,9 @@ TEST(LineDrop, OnPipesAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndS
   checkLineDrops(faults::CallerLink::pipes);
 }
 
+TEST(LineDrop, OnASocketAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNothing) {
+  checkLineDrops(faults::CallerLink::socket);
+}
+
 }  // namespace
 }  // namespace realm
