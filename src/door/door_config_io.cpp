@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "door/door_text.hpp"
+#include "door/small_file.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
@@ -32,26 +33,6 @@ constexpr std::array<BbsTypeNames, 9> kBbsTypeNames{{
 
 bool yes(std::string_view line) { return !line.empty() && (line[0] == 'Y' || line[0] == 'y'); }
 const char* yesNo(bool value) { return value ? "YES" : "NO"; }
-
-// Whole file contents; false when it cannot be opened (errno says why).
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      ::close(fd);
-      throw RuntimeError(error, kConfigFileName);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
 
 // Writes the file through a temporary file renamed over the old one.
 void writeWholeFile(const std::filesystem::path& directory, const std::string& bytes) {
@@ -208,8 +189,8 @@ void applyConfigLines(DoorConfig& c, const std::vector<std::string>& lines) {
 }
 
 void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {
-  std::string bytes;
-  if (!readWholeFile(directory / kConfigFileName, bytes)) {
+  std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName);
+  if (!bytes) {
     int error = errno;
     // A file that is there but cannot be read is reported, never replaced.
     if (error != ENOENT) throw RuntimeError(error, kConfigFileName);
@@ -218,7 +199,7 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
     writeWholeFile(directory, kDefaultConfigFile);
     return;
   }
-  applyConfigLines(config, splitTextLines(bytes));
+  applyConfigLines(config, splitTextLines(*bytes));
 }
 
 void saveConfig(const DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {

@@ -30,10 +30,4 @@ int dropFileTypeOf(std::string_view fileName, int configuredType);
 void readDropFileAt(const std::filesystem::path& path, int configuredType, const std::vector<std::string>& parameters,
                     DoorCaller& caller, LocalConsole& local);
 
-// DOOR32.SYS and DOOR.SYS from the game directory, found in any letter case;
-// a missing file ends the program (exit code 0) after "Can't open " and the
-// file's name.
-void readDoor32File(const std::filesystem::path& directory, DoorCaller& caller, LocalConsole& local);
-void readDoorSysFile(const std::filesystem::path& directory, DoorCaller& caller, LocalConsole& local);
-
 }  // namespace realm

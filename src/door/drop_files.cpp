@@ -11,7 +11,10 @@
 #include "door/door_config.hpp"
 #include "door/door_config_io.hpp"
 #include "door/door_text.hpp"
+#include "door/door32_sys.hpp"
+#include "door/door_sys.hpp"
 #include "door/drop_file_path.hpp"
+#include "door/small_file.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
@@ -47,32 +50,6 @@ void splitName(std::string_view field, bool nulSeparates, DoorCaller& caller) {
     std::string& name = inLastName ? caller.lastName : caller.firstName;
     if (name.size() < kCallerNameLength) name += c;
   }
-}
-
-// The whole file, or nothing when it cannot be opened.
-std::optional<std::string> fileBytes(const std::filesystem::path& path, const char* name) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      ::close(fd);
-      throw RuntimeError(error, name);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > 65536) break;  // a drop file is never this long
-  }
-  ::close(fd);
-  return bytes;
-}
-
-std::span<const std::uint8_t> asBytes(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // Leading blank removed once, trailing blanks all, then the value.
@@ -206,27 +183,81 @@ void readDorinfoLines(const std::vector<std::string>& lines, DoorCaller& caller)
   caller.lastName = upperCase(caller.lastName);
 }
 
+namespace {
+
+// A drop file is never this long; more is not read.
+constexpr std::size_t kLongestDropFile = 65536;
+
+std::optional<std::string> dropFileBytes(const DropFileSource& source) {
+  if (source.path.empty()) return std::nullopt;
+  return readSmallFile(source.path, source.recordName, kLongestDropFile);
+}
+
+[[noreturn]] void cannotOpen(LocalConsole& local, const std::string& name) {
+  local.writeLine("Can't open " + name);
+  throw ProgramExit(0);
+}
+
+DropFileSource fixedName(const std::filesystem::path& directory, std::string fileName, std::string shown) {
+  return {directory / fileName, std::move(shown), std::move(fileName), std::nullopt};
+}
+
+DropFileSource anyCase(const std::filesystem::path& directory, std::string fileName) {
+  std::optional<std::filesystem::path> found = findFileAnyCase(directory, fileName);
+  return {found.value_or(std::filesystem::path()), fileName, fileName, std::nullopt};
+}
+
+}  // namespace
+
+DropFileSource dropFileInDirectory(int type, const std::vector<std::string>& parameters,
+                                   const std::filesystem::path& directory) {
+  switch (type) {
+    case kBbsKelp: return fixedName(directory, "KELPDOOR", "Kelpdoor");
+    case kBbsRbbs15: return fixedName(directory, "messages", "MESSAGES");
+    case kBbsPcBoard: return fixedName(directory, "PCBOARD.SYS", "PCBOARD.SYS");
+    case kBbsRbbs16: {
+      std::string parameter = parameters.empty() ? std::string() : parameters[0];
+      std::string name = dorinfoFileName(parameter);
+      DropFileSource source = fixedName(directory, name, name);
+      // Mended: the parameter is part of a file name; one that would reach
+      // outside the game directory (a slash in it) is not opened at all and
+      // counts as a missing file.
+      if (parameter.find('/') != std::string::npos || parameter.find('\0') != std::string::npos)
+        source.path.clear();
+      return source;
+    }
+    case kBbsDoor32: return anyCase(directory, kDoor32FileName);
+    case kBbsDoorSys: return anyCase(directory, kDoorSysFileName);
+    default: return {};
+  }
+}
+
 void readDropFile(int type, const std::vector<std::string>& parameters, DoorCaller& caller, LocalConsole& local,
                   const std::filesystem::path& directory) {
+  readDropFileFrom(type, dropFileInDirectory(type, parameters, directory), parameters, caller, local);
+}
+
+void readDropFileFrom(int type, const DropFileSource& source, const std::vector<std::string>& parameters,
+                      DoorCaller& caller, LocalConsole& local) {
   switch (type) {
     case kBbsKelp: {
-      local.writeLine("Opening file \"Kelpdoor\"");
-      std::optional<std::string> bytes = fileBytes(directory / "KELPDOOR", "KELPDOOR");
+      local.writeLine("Opening file \"" + source.shown + "\"");
+      std::optional<std::string> bytes = dropFileBytes(source);
       if (!bytes) {
         local.write("\a\a");
-        local.writeLine("Error in opening \"Kelpdoor\"");
+        local.writeLine("Error in opening \"" + source.shown + "\"");
         throw ProgramExit(0);
       }
-      if (bytes->size() < kKelpRecordSize) throw RuntimeError(kShortRead, "KELPDOOR record 0");
+      if (bytes->size() < kKelpRecordSize) throw RuntimeError(kShortRead, source.recordName + " record 0");
       readKelpRecord(asBytes(*bytes).first<kKelpRecordSize>(), caller);
       return;
     }
     case kBbsRbbs15: {
       local.clear();
-      local.writeLine("Loading rbbs information from rbbs-pc file \"MESSAGES\" ");
+      local.writeLine("Loading rbbs information from rbbs-pc file \"" + source.shown + "\" ");
       local.writeLine();
-      std::optional<std::string> bytes = fileBytes(directory / "messages", "messages");
-      if (!bytes) throw RuntimeError(errno, "messages");
+      std::optional<std::string> bytes = dropFileBytes(source);
+      if (!bytes) throw RuntimeError(errno, source.recordName);
       std::string field = rbbsNameField(asBytes(*bytes).first(std::min<std::size_t>(bytes->size(), 2 * kRbbsRecordSize)));
       local.writeLine(field);
       readRbbsName(field, caller);
@@ -238,39 +269,34 @@ void readDropFile(int type, const std::vector<std::string>& parameters, DoorCall
     case kBbsPcBoard: {
       caller.accessLevel = 0;
       caller.localMode = false;
-      std::optional<std::string> bytes = fileBytes(directory / "PCBOARD.SYS", "PCBOARD.SYS");
+      std::optional<std::string> bytes = dropFileBytes(source);
       if (!bytes) {
-        local.writeLine("\a\a\aCan't read system file PCBOARD.SYS\a\a\a");
+        local.writeLine("\a\a\aCan't read system file " + source.shown + "\a\a\a");
         throw ProgramExit(0);
       }
-      if (bytes->size() < kPcBoardRecordSize) throw RuntimeError(kShortRead, "PCBOARD.SYS record 0");
+      if (bytes->size() < kPcBoardRecordSize) throw RuntimeError(kShortRead, source.recordName + " record 0");
       readPcBoardRecord(asBytes(*bytes).first<kPcBoardRecordSize>(), caller);
       return;
     }
     case kBbsRbbs16: {
-      std::string parameter = parameters.empty() ? std::string() : parameters[0];
+      std::string node = source.node.value_or(parameters.empty() ? std::string() : parameters[0]);
       caller.accessLevel = 0;
-      caller.nodeNumber = static_cast<std::uint8_t>(textValue(parameter, 0, 255));
-      std::string name = dorinfoFileName(parameter);
-      std::optional<std::string> bytes;
-      // Mended: the parameter is part of a file name; one that would reach
-      // outside the game directory (a slash in it) is not opened at all and
-      // counts as a missing file.
-      if (parameter.find('/') == std::string::npos && parameter.find('\0') == std::string::npos)
-        bytes = fileBytes(directory / name, name.c_str());
-      if (!bytes) {
-        local.writeLine("Can't open " + name);
-        throw ProgramExit(0);
-      }
+      caller.nodeNumber = static_cast<std::uint8_t>(textValue(node, 0, 255));
+      std::optional<std::string> bytes = dropFileBytes(source);
+      if (!bytes) cannotOpen(local, source.shown);
       readDorinfoLines(splitTextLines(*bytes), caller);
       return;
     }
     case kBbsDoor32:
-      readDoor32File(directory, caller, local);
+    case kBbsDoorSys: {
+      std::optional<std::string> bytes = dropFileBytes(source);
+      if (!bytes) cannotOpen(local, source.shown);
+      if (type == kBbsDoor32)
+        readDoor32Lines(splitTextLines(*bytes), caller);
+      else
+        readDoorSysLines(splitTextLines(*bytes), caller);
       return;
-    case kBbsDoorSys:
-      readDoorSysFile(directory, caller, local);
-      return;
+    }
     default:
       // Intended: WWIV, OPUS and an unset type read nothing; the caller stays
       // empty, with no minutes allowed.

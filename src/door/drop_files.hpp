@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,23 @@ struct DorinfoSpeed {
 DorinfoSpeed dorinfoSpeed(std::string_view line);
 // The DORINFO file name for the first parameter ("" for none).
 std::string dorinfoFileName(std::string_view parameter);
+
+// Where a drop file is read from, and the names its messages give it.
+struct DropFileSource {
+  std::filesystem::path path;        // empty: a file never to be opened
+  std::string shown;                 // the name in the local messages
+  std::string recordName;            // the name in a run-time report
+  std::optional<std::string> node;   // a DORINFO node taken from the file's own name
+};
+
+// The drop file of the BBS `type` as the game directory holds it.
+DropFileSource dropFileInDirectory(int type, const std::vector<std::string>& parameters,
+                                   const std::filesystem::path& directory);
+
+// Reads the drop file of the BBS `type` from `source`: the reader's local
+// messages, its ends, and the caller it gives.
+void readDropFileFrom(int type, const DropFileSource& source, const std::vector<std::string>& parameters,
+                      DoorCaller& caller, LocalConsole& local);
 
 // Reads the drop file of the BBS `type` from `directory` into `caller`,
 // writing the reader's messages on the local console. A missing KELPDOOR,
