@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "console/format/number_format.hpp"
+#include "door/door32_sys.hpp"
 #include "door/door_config.hpp"
+#include "door/door_sys.hpp"
 #include "door/drop_files.hpp"
 
 namespace realm {
