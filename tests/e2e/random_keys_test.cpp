@@ -81,7 +81,8 @@ TEST(RandomKeys, AtEveryPromptNeverCrashTheDoorNorSpoilTheWorld) {
   std::vector<std::string> streams;
   std::vector<std::filesystem::path> dirs;
   for (std::size_t at = 0; at < std::size(kVisit); ++at) {
-    streams.push_back(randomKeys(draws, 600));
+    // The door pauses 20 ms after every key, so a stream is kept short.
+    streams.push_back(randomKeys(draws, 150));
     dirs.push_back(scratch.path() / ("prompt" + std::to_string(at)));
     std::filesystem::copy(game, dirs.back());
   }
