@@ -28,34 +28,15 @@
 #include <string>
 #include <vector>
 
+#include "game_directory.hpp"
 #include "world/game_state.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
 namespace realm::e2e {
 
-inline const std::string kDoorProgram = REALM_BINARY_DIR "/realmholds";
-inline const std::string kNewGameProgram = REALM_BINARY_DIR "/realmholds-newgame";
-
 // The longest any step of a visit may take before a test gives up.
 inline constexpr int kStepMs = 30000;
-
-inline std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every game file's bytes, by name.
-inline std::map<std::string, std::string> gameFiles(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const char* name : {"NATIONS.RLM", "REGIONS.RLM", "WORLD.RLM", "MESSAGES.RLM", "TRASHCAN.RLM", "THISYEAR.RLM"})
-    files[name] = fileText(dir / name);
-  return files;
-}
 
 // The lines of a drop file with CR LF line ends.
 inline std::string dropFile(const std::vector<std::string>& lines) {
@@ -85,13 +66,6 @@ inline int nationRuledBy(const std::filesystem::path& dir, const std::string& id
   for (int n = 1; n <= kNations; ++n)
     if (state.nation(n).leaderName() == identity) return n;
   return 0;
-}
-
-// What a terminal shows of the bytes, without colour and cursor sequences
-// and carriage returns.
-inline std::string plainText(const std::string& bytes) {
-  static const std::regex kEscape("\x1b\\[[0-9;]*[A-Za-z]|\r");
-  return std::regex_replace(bytes, kEscape, "");
 }
 
 // A child process. `inChild` runs in the child before the program starts

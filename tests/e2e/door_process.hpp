@@ -18,41 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "newgame/new_game.hpp"
+#include "game_directory.hpp"
 
 extern char** environ;
 
 namespace realm::e2e {
-
-inline const std::string kDoorProgram = REALM_BINARY_DIR "/realmholds";
-
-inline std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every file of the game directory with its bytes.
-inline std::map<std::string, std::string> gameFiles(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    if (entry.is_regular_file()) contents[entry.path().filename().string()] = fileText(entry.path());
-  return contents;
-}
-
-// A new game, Config.dor for DORINFO files (type 7) and node 1's
-// DORINFO1.DEF for an ANSI caller (graphics value 2) with 60 minutes.
-inline void prepareGame(const std::filesystem::path& dir) {
-  writeNewGame(dir, 11);
-  writeFile(dir / "Config.dor",
-            "Sam\r\nSysop\r\nNight Owl\r\n7 Rbbs-pc 16.1\r\n0\r\nYES\r\n7\r\n0\r\n0\r\n7\r\nYES\r\nYES\r\nYES\r\n"
-            "1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n");
-  writeFile(dir / "DORINFO1.DEF",
-            "Night Owl\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n \r\nmary\r\njones\r\nSpringfield\r\n2\r\n30\r\n60\r\n");
-}
 
 // The door as a child process. `callerFd` is the door's end of the
 // caller's line; it is given to the child as `childFd` (0 and 1 together

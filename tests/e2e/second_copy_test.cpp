@@ -7,11 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 
-#include "newgame/new_game.hpp"
+#include "game_directory.hpp"
 #include "platform/visit_lock.hpp"
 #include "support/fixture.hpp"
 
@@ -20,10 +18,7 @@ extern char** environ;
 namespace realm {
 namespace {
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e::fileText;
 
 std::map<std::string, std::string> directoryContents(const std::filesystem::path& dir) {
   std::map<std::string, std::string> contents;
@@ -42,7 +37,7 @@ int runDoor(const std::filesystem::path& dir, const std::filesystem::path& outpu
   posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  std::string program = REALM_BINARY_DIR "/realmholds";
+  std::string program = e2e::kDoorProgram;
   char local[] = "/L";
   char* argv[] = {program.data(), local, nullptr};
   pid_t pid = 0;
