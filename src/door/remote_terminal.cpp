@@ -187,6 +187,11 @@ void RemoteTerminal::setLocalBackground(int colour) {
 // --- Input ------------------------------------------------------------------
 
 std::optional<char> RemoteTerminal::receiveRemote() {
+  if (remoteAhead_) {
+    std::optional<char> c = remoteAhead_;
+    remoteAhead_.reset();
+    return c;
+  }
   Line* line = devices_.link.line();
   if (!line) return std::nullopt;
   for (;;) {
@@ -200,8 +205,18 @@ std::optional<char> RemoteTerminal::receiveRemote() {
   }
 }
 
+// Only a byte that makes a key counts: the line feed or NUL behind a
+// carriage return waits on the line too, but nothing would come of it.
+bool RemoteTerminal::remoteKeyWaiting() {
+  if (remoteAhead_) return true;
+  Line* line = devices_.link.line();
+  if (!line || !line->dataReady()) return false;
+  remoteAhead_ = receiveRemote();
+  return remoteAhead_.has_value();
+}
+
 bool RemoteTerminal::keyWaiting() {
-  if (remote() && devices_.link.line() && devices_.link.line()->dataReady()) return true;
+  if (remote() && remoteKeyWaiting()) return true;
   return devices_.keyboard.keyPressed();
 }
 

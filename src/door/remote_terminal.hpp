@@ -150,6 +150,7 @@ class RemoteTerminal final : public Terminal {
   void sendRemote(std::string_view bytes);
   void writeLocal(std::string_view text);
   std::optional<char> receiveRemote();
+  bool remoteKeyWaiting();
   bool takeLocalKey(std::optional<char>& key);
   void waitLocalKey();
   void writeStatusText(int column, std::string_view text);
@@ -165,6 +166,8 @@ class RemoteTerminal final : public Terminal {
   int localForeground_ = 7;
   int localBackground_ = 0;
   std::optional<char> pushedBackKey_;
+  // A caller's key already taken off the line by keyWaiting().
+  std::optional<char> remoteAhead_;
   bool lastKeyRemote_ = false;
   bool statusRedraw_ = true;
 };

@@ -387,6 +387,23 @@ TEST(ShowFile, AnswersAtThePause) {
   }
 }
 
+TEST(ShowFile, EnterAsTwoBytesAtThePauseIsOneKeyAndTheFileGoesOn) {
+  // The follower of the carriage return waits on the line, but it is no
+  // key: the display must not stop for it.
+  for (std::string enter : {std::string("\r\n"), std::string("\r\0", 2)}) {
+    DoorRig rig;
+    rig.caller.graphicsLevel = 1;
+    rig.caller.ansiCapable = false;
+    rig.writeFile("HELPE", numberedLines('l', 30));
+    rig.callerTypesLater(enter);
+    rig.terminal.showFile("HELPE");
+    const std::string sent = rig.line.all();
+    EXPECT_EQ(count(sent, "Continue,Stop,Non-stop ? "), 1);
+    EXPECT_EQ(sent.substr(sent.size() - 5), "l30\r\n");
+    EXPECT_EQ(rig.line.incoming, "");
+  }
+}
+
 TEST(ShowFile, CtrlKOrCtrlCEndsItAtOnceAndCtrlSHoldsIt) {
   for (const char* key : {"\x0b", "\x03"}) {
     DoorRig rig;
