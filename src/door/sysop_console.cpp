@@ -60,6 +60,9 @@ void RemoteTerminal::updateStatusLine() {
 
   if (minutesLeft() < 2) {
     screen.cursorOn();
+    // Intended: the closing lines are counted like any other; when the
+    // first of them fills the page, "<More>" comes up, and its key wait
+    // finds the time gone at once and says so again before the end.
     sendLine(kTimeLimitExceeded);
     sendLine("");
     flushOutput();

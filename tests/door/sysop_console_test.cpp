@@ -165,6 +165,17 @@ TEST(StatusLine, TheWaitEndsTheVisitWhenTheTimeRunsOutWhileTheCallerIdles) {
   EXPECT_EQ(rig.line.sent, "(*** Time limit exceeded ***)\r\n\r\n");
 }
 
+TEST(StatusLine, IntendedTheTimeLimitLineThatFillsThePageMeetsTheMorePause) {
+  DoorRig rig;
+  rig.config.statusLine = true;
+  rig.caller.timeAllowed = 1;  // already fewer than 2 minutes left
+  for (int i = 1; i <= 22; ++i) rig.terminal.sendLine("x");
+  rig.line.sent.clear();
+  rig.line.queued.clear();
+  EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+  EXPECT_EQ(rig.line.all(), "(*** Time limit exceeded ***)\r\n<More>(*** Time limit exceeded ***)\r\n\r\n");
+}
+
 // --- Hot keys -----------------------------------------------------------------
 
 TEST(HotKeys, HelpPanelIsShownAndTheScreenPutBackExactly) {
