@@ -35,6 +35,12 @@ class DoorSession::Control final : public DoorLineControl {
       session_.screen_.writeText("The drop file names a line this door does not have; using standard input and output.\r\n");
     session_.link_->openLine(baudRate);
   }
+  void playLocally() override {
+    // A drop file that says the caller is local (COM0, a local speed, comm
+    // type 0) while the line is standard input and output: the sysop sits
+    // at that terminal, so it becomes the local keyboard and screen.
+    if (!session_.sysop_) session_.takeSysopTerminal(isSysopTerminal(STDIN_FILENO, STDOUT_FILENO));
+  }
   void sendDefaultColours(int foreground, int background) override {
     session_.terminal_->setForeground(foreground);
     session_.terminal_->setBackground(background);
@@ -57,13 +63,9 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, b
     const bool terminal = isSysopTerminal(STDIN_FILENO, STDOUT_FILENO);
     // The standard descriptors are the sysop's when the sysop plays (or
     // sets up), or when they are a terminal beside a caller on another line.
-    if (terminal || mode != StartMode::kDropFile) {
-      sysop_ = std::make_unique<SysopTerminal>(STDIN_FILENO, STDOUT_FILENO);
-      sysopShown_ = terminal;
-      if (sysopShown_) sysop_->takeOver();
-    }
+    if (terminal || mode != StartMode::kDropFile) takeSysopTerminal(terminal);
   }
-  Keyboard& keyboard = sysop_ ? static_cast<Keyboard&>(*sysop_) : noKeyboard_;
+  Keyboard& keyboard = keyboard_;
   link_ = std::make_unique<SerialLink>(line_.get(), [this](std::string_view text) {
     screen_.writeText(text);
     screen_.writeText("\r\n");
@@ -92,6 +94,13 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, b
 }
 
 DoorLineControl& DoorSession::lineControl() { return *control_; }
+
+void DoorSession::takeSysopTerminal(bool shown) {
+  sysop_ = std::make_unique<SysopTerminal>(STDIN_FILENO, STDOUT_FILENO);
+  sysopShown_ = shown;
+  if (sysopShown_) sysop_->takeOver();
+  keyboard_.plug(sysop_.get());
+}
 
 DoorSession::~DoorSession() {
   close();

@@ -70,6 +70,7 @@ class DoorSession {
  private:
   class Control;
   std::optional<std::string> readLocalLine();
+  void takeSysopTerminal(bool shown);
   void showScreen();
 
   Clock& clock_;
@@ -81,7 +82,7 @@ class DoorSession {
   std::unique_ptr<Line> line_;
   CallerLine* callerLine_ = nullptr;  // line_ itself
   std::unique_ptr<SysopTerminal> sysop_;
-  NoKeyboard noKeyboard_;
+  KeyboardSlot keyboard_;  // the sysop's terminal, once there is one
   bool sysopShown_ = false;
   std::unique_ptr<SerialLink> link_;
   std::unique_ptr<PollInputWait> wait_;

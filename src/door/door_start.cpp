@@ -99,7 +99,10 @@ void doorStart(DoorStart& start) {
   }
 
   caller.ansiCapable = caller.graphicsLevel >= 3;
-  if (!caller.localMode) start.line.openLine(caller.baudRate);
+  if (caller.localMode)
+    start.line.playLocally();
+  else
+    start.line.openLine(caller.baudRate);
   start.line.sendDefaultColours(defaultForeground, defaultBackground);
   start.line.startOutput();
   caller.timeCredit = 0;

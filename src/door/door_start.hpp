@@ -28,6 +28,8 @@ class DoorLineControl {
   virtual void setPortNumber(int /*portNumber*/) {}
   // Opens the caller's line at this speed, with its local message.
   virtual void openLine(int /*baudRate*/) {}
+  // The caller plays at the local keyboard: no line is opened.
+  virtual void playLocally() {}
   // Sends the default colours to the caller (foreground, then background);
   // the terminal sends nothing to a caller without ANSI.
   virtual void sendDefaultColours(int /*foreground*/, int /*background*/) {}

@@ -27,4 +27,18 @@ class NoKeyboard final : public Keyboard {
   bool closed() const override { return true; }
 };
 
+// A keyboard chosen once the door knows who plays where: forwards to the
+// keyboard plugged in, and is a machine without one until then.
+class KeyboardSlot final : public Keyboard {
+ public:
+  void plug(Keyboard* keyboard) { keyboard_ = keyboard; }
+  bool keyPressed() override { return keyboard_ && keyboard_->keyPressed(); }
+  int readKey() override { return keyboard_ ? keyboard_->readKey() : 0; }
+  int waitDescriptor() const override { return keyboard_ ? keyboard_->waitDescriptor() : -1; }
+  bool closed() const override { return !keyboard_ || keyboard_->closed(); }
+
+ private:
+  Keyboard* keyboard_ = nullptr;
+};
+
 }  // namespace realm
