@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "fault_door.hpp"
+#include "piped_door.hpp"
 #include "support/fixture.hpp"
 #include "world/game_state.hpp"
 #include "world/world_files.hpp"
@@ -10,8 +10,8 @@
 namespace realm {
 namespace {
 
-using faults::DoorEnd;
-using faults::PipedDoor;
+using e2e::DoorEnd;
+using e2e::PipedDoor;
 
 constexpr const char* kBusyLine = "Another caller is playing Realmholds right now; please try again later.\r\n";
 
@@ -27,7 +27,7 @@ TEST(Crowd, FiftyDoorsAtOnceOnOneGameOnePlaysAndSavesTheOthersSayBusyAndEnd) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(faults::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
 
   constexpr int kDoors = 50;
   std::vector<std::unique_ptr<PipedDoor>> doors;
@@ -52,7 +52,7 @@ TEST(Crowd, FiftyDoorsAtOnceOnOneGameOnePlaysAndSavesTheOthersSayBusyAndEnd) {
 
   // The one who got in raises the tax rate and quits.
   PipedDoor& player = *doors[players[0]];
-  const faults::VisitStep visit[] = {
+  const e2e::VisitStep visit[] = {
       {"(-*-)", "x"}, {"W,?] ", "S"}, {"T,V,?] ", "T"}, {"Enter new rate: ", "35\r"},
       {"T,V,?] ", "Q"}, {"W,?] ", "Q"}, {"sure? ", "Y"},
   };

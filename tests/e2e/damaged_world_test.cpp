@@ -3,7 +3,7 @@
 #include <functional>
 #include <thread>
 
-#include "fault_door.hpp"
+#include "piped_door.hpp"
 #include "support/fixture.hpp"
 #include "world/game_state.hpp"
 #include "world/message_record.hpp"
@@ -15,8 +15,8 @@
 namespace realm {
 namespace {
 
-using faults::DoorEnd;
-using faults::PipedDoor;
+using e2e::DoorEnd;
+using e2e::PipedDoor;
 
 using Damage = std::function<void(const std::filesystem::path& dir)>;
 
@@ -25,11 +25,11 @@ void cutFile(const std::filesystem::path& path, std::size_t length) { std::files
 // Sets the little-endian integer at `offset` of record `record` (from 1).
 void setInteger(const std::filesystem::path& path, std::size_t recordSize, int record, std::size_t offset,
                 int value) {
-  std::string bytes = faults::fileText(path);
+  std::string bytes = e2e::fileText(path);
   const std::size_t at = (record - 1) * recordSize + offset;
   bytes[at] = static_cast<char>(value & 0xFF);
   bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-  faults::writeFile(path, bytes);
+  e2e::writeFile(path, bytes);
 }
 
 // A waiting message appended to the store, from `sender` to `recipient`.
@@ -38,9 +38,9 @@ void appendMessage(const std::filesystem::path& path, int sender, int recipient)
   message.setText("Greetings");
   message.setSender(sender);
   message.setRecipient(recipient);
-  std::string bytes = faults::fileText(path);
+  std::string bytes = e2e::fileText(path);
   bytes.append(reinterpret_cast<const char*>(message.bytes().data()), MessageRecord::kSize);
-  faults::writeFile(path, bytes);
+  e2e::writeFile(path, bytes);
 }
 
 std::size_t messageCount(const std::filesystem::path& dir) {
@@ -131,7 +131,7 @@ TEST(DamagedWorld, StopsWithTheRuntimeReportAndItsCodeAndWritesNothing) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(faults::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
 
   const auto& cases = damageCases();
   std::vector<std::filesystem::path> dirs;
@@ -140,7 +140,7 @@ TEST(DamagedWorld, StopsWithTheRuntimeReportAndItsCodeAndWritesNothing) {
     dirs.push_back(scratch.path() / ("case" + std::to_string(i)));
     std::filesystem::copy(game, dirs.back());
     cases[i].damage(dirs.back());
-    damaged.push_back(faults::worldFiles(dirs.back()));
+    damaged.push_back(e2e::gameFiles(dirs.back()));
   }
   std::vector<DamagedRun> runs(cases.size());
   {
@@ -156,11 +156,11 @@ TEST(DamagedWorld, StopsWithTheRuntimeReportAndItsCodeAndWritesNothing) {
     EXPECT_FALSE(end.signalled) << "signal " << end.code;
     EXPECT_EQ(end.code, cases[i].code);
     const std::string report = cases[i].report(dirs[i]);
-    const std::string errors = faults::fileText(dirs[i].string() + ".err");
+    const std::string errors = e2e::fileText(dirs[i].string() + ".err");
     EXPECT_NE(("\n" + errors).find("\n" + report + "\n"), std::string::npos) << errors;
     // The report is the sysop's: the caller is not shown it.
     EXPECT_EQ(runs[i].said.find("Runtime error"), std::string::npos) << runs[i].said;
-    EXPECT_EQ(faults::worldFiles(dirs[i]), damaged[i]);
+    EXPECT_EQ(e2e::gameFiles(dirs[i]), damaged[i]);
   }
 }
 
@@ -170,17 +170,17 @@ TEST(DamagedWorld, NameLengthsPastTheirFieldsAreReadAsTheWholeFieldAndTheVisitGo
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(faults::warmUp(game, scratch.path() / "warm-up.err"));
-  std::string nations = faults::fileText(game / kNationsFile);
+  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
+  std::string nations = e2e::fileText(game / kNationsFile);
   for (int n = 0; n < kNations; ++n) nations[n * NationRecord::kSize + 26] = '\xff';
-  faults::writeFile(game / kNationsFile, nations);
-  std::string regions = faults::fileText(game / kRegionsFile);
+  e2e::writeFile(game / kNationsFile, nations);
+  std::string regions = e2e::fileText(game / kRegionsFile);
   for (int r = 0; r < kRegions; ++r) regions[r * RegionRecord::kSize] = '\xff';
-  faults::writeFile(game / kRegionsFile, regions);
+  e2e::writeFile(game / kRegionsFile, regions);
 
   PipedDoor door(game, scratch.path() / "visit.err");
   ASSERT_TRUE(door.started());
-  const faults::VisitStep visit[] = {
+  const e2e::VisitStep visit[] = {
       {"(-*-)", "x"}, {"W,?] ", "W"}, {"See nation list? ", "Y"}, {"<More>", "x"}, {"W,?] ", "S"},
       {"T,V,?] ", "V"}, {"T,V,?] ", "Q"}, {"W,?] ", "Q"}, {"sure? ", "Y"},
   };

@@ -4,15 +4,15 @@
 #include <random>
 #include <thread>
 
-#include "fault_door.hpp"
+#include "piped_door.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {
 namespace {
 
-using faults::DoorEnd;
-using faults::PipedDoor;
-using faults::VisitStep;
+using e2e::DoorEnd;
+using e2e::PipedDoor;
+using e2e::VisitStep;
 
 // A returning ruler's visit that looks at every department and changes the
 // tax rate, but never quits: nothing of it may reach the world files.
@@ -55,7 +55,7 @@ struct DropResult {
 // Plays the visit until `closeAt` bytes of output have arrived (or the
 // script is done), hangs up, and gives the door one second to end.
 DropResult playAndHangUp(const std::filesystem::path& dir, const std::filesystem::path& errors, std::size_t closeAt,
-                         faults::CallerLink link) {
+                         e2e::CallerLink link) {
   DropResult result;
   PipedDoor door(dir, errors, link);
   if (!door.started()) return result;
@@ -71,13 +71,13 @@ DropResult playAndHangUp(const std::filesystem::path& dir, const std::filesystem
   return result;
 }
 
-void checkLineDrops(faults::CallerLink link) {
+void checkLineDrops(e2e::CallerLink link) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(faults::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
   const std::string day = today();
-  const auto before = faults::worldFiles(game);
+  const auto before = e2e::gameFiles(game);
 
   // The whole script first: it must reach its last prompt, which fixes the
   // range of the points at which the line is cut.
@@ -119,20 +119,20 @@ void checkLineDrops(faults::CallerLink link) {
     EXPECT_EQ(end.code, 0);
     // A new day would have the maintenance save the world, rightly.
     if (today() == day) {
-      EXPECT_EQ(faults::worldFiles(dirs[i]), before);
+      EXPECT_EQ(e2e::gameFiles(dirs[i]), before);
     }
   }
   if (today() == day) {
-    EXPECT_EQ(faults::worldFiles(whole), before);
+    EXPECT_EQ(e2e::gameFiles(whole), before);
   }
 }
 
 TEST(LineDrop, OnPipesAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNothing) {
-  checkLineDrops(faults::CallerLink::pipes);
+  checkLineDrops(e2e::CallerLink::pipes);
 }
 
 TEST(LineDrop, OnASocketAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNothing) {
-  checkLineDrops(faults::CallerLink::socket);
+  checkLineDrops(e2e::CallerLink::socket);
 }
 
 }  // namespace

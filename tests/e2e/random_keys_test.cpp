@@ -3,7 +3,7 @@
 #include <random>
 #include <thread>
 
-#include "fault_door.hpp"
+#include "piped_door.hpp"
 #include "support/fixture.hpp"
 #include "world/game_state.hpp"
 #include "world/world_files.hpp"
@@ -11,9 +11,9 @@
 namespace realm {
 namespace {
 
-using faults::DoorEnd;
-using faults::PipedDoor;
-using faults::VisitStep;
+using e2e::DoorEnd;
+using e2e::PipedDoor;
+using e2e::VisitStep;
 
 // A returning ruler's way to each kind of prompt: the title's key pause,
 // the menus, a yes/no question, a number, a line of text, a month.
@@ -75,7 +75,7 @@ TEST(RandomKeys, AtEveryPromptNeverCrashTheDoorNorSpoilTheWorld) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(faults::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
 
   std::mt19937 draws(1122);
   std::vector<std::string> streams;

@@ -1,7 +1,8 @@
 #pragma once
-// The door run as a BBS runs it, for the fault tests: standard input and
-// output are pipes to the caller, standard error goes to a file, the game
-// directory holds a Config.dor of type 7 and the caller's DORINFO1.DEF.
+// The door run as a BBS runs it: standard input and output are pipes to
+// the caller (or a socket pair handed over as --line=fd:3), standard error
+// goes to a file, and the game directory (prepareGame) holds a Config.dor
+// of type 7 and the caller's DORINFO1.DEF.
 // Every wait is bounded by poll() timeouts; a bound that passes is a failure
 // of the door (it hung), never a measure of its speed.
 #include <fcntl.h>
@@ -11,52 +12,17 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "newgame/new_game.hpp"
+#include "game_directory.hpp"
 
 extern char** environ;
 
-namespace realm::faults {
-
-inline const std::string kDoorProgram = REALM_BINARY_DIR "/realmholds";
-
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The game's files (*.RLM) by name.
-inline std::map<std::string, std::string> worldFiles(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    if (entry.path().extension() == ".RLM") files[entry.path().filename().string()] = fileText(entry.path());
-  return files;
-}
-
-// A new game (seed 11) in `dir` as a BBS leaves it for node 1 and the
-// caller Mary Jones with ANSI graphics.
-inline void prepareGame(const std::filesystem::path& dir) {
-  writeNewGame(dir, 11);
-  writeFile(dir / "Config.dor",
-            "Sam\r\nSysop\r\nNight Owl\r\n7 Rbbs-pc 16.1\r\n0\r\nYES\r\n7\r\n0\r\n0\r\n7\r\nYES\r\nYES\r\nYES\r\n"
-            "1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n");
-  writeFile(dir / "DORINFO1.DEF",
-            "Night Owl\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n \r\nmary\r\njones\r\nSpringfield\r\n2\r\n30\r\n60\r\n");
-}
+namespace realm::e2e {
 
 // How a door ended.
 struct DoorEnd {
@@ -64,18 +30,6 @@ struct DoorEnd {
   bool signalled = false;
   int code = -1;  // exit code, or the signal's number
 };
-
-// The output without colour sequences and carriage returns.
-inline std::string plainText(const std::string& output) {
-  static const std::regex kEscape("\x1b\\[[0-9;?]*[A-Za-z]|\r");
-  return std::regex_replace(output, kEscape, "");
-}
-
-inline long long monotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
 
 // How the caller reaches the door: its standard input and output on two
 // pipes, or one end of a socket pair handed over as "--line=fd:3" (the
@@ -255,4 +209,4 @@ inline bool warmUp(const std::filesystem::path& dir, const std::filesystem::path
   return end.ended && !end.signalled && end.code == 0;
 }
 
-}  // namespace realm::faults
+}  // namespace realm::e2e
