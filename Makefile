@@ -7,36 +7,45 @@ GAME       ?= game
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test fuzz bench deps build build-test build-fuzz clean
+.PHONY: play test fuzz bench deps test-deps install-packages build build-test build-fuzz clean
 
-# Installs what a fresh machine lacks (Debian packages).
+# Installs what a fresh machine lacks (Debian packages): the build tools,
+# and for the tests also clang's libFuzzer and the network peers the
+# end-to-end tests play against.
 deps:
 	@missing=""; \
 	command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
 	command -v ninja >/dev/null 2>&1 || missing="$$missing ninja-build"; \
 	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
+	$(MAKE) --no-print-directory install-packages PACKAGES="$$missing"
+
+test-deps: deps
+	@missing=""; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
 	[ -f /usr/include/gmock/gmock.h ] || missing="$$missing libgmock-dev"; \
 	command -v clang++ >/dev/null 2>&1 || missing="$$missing clang"; \
-	command -v telnet >/dev/null 2>&1 || missing="$$missing telnet"; \
-	command -v socat >/dev/null 2>&1 || missing="$$missing socat"; \
 	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || \
 	  missing="$$missing libclang-rt-dev"; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get install -y $$missing || { $(SUDO) apt-get update && $(SUDO) apt-get install -y $$missing; }; \
+	command -v telnet >/dev/null 2>&1 || missing="$$missing telnet"; \
+	command -v socat >/dev/null 2>&1 || missing="$$missing socat"; \
+	$(MAKE) --no-print-directory install-packages PACKAGES="$$missing"
+
+install-packages:
+	@if [ -n "$(strip $(PACKAGES))" ]; then \
+	  echo "Installing: $(strip $(PACKAGES))"; \
+	  $(SUDO) apt-get install -y $(PACKAGES) || { $(SUDO) apt-get update && $(SUDO) apt-get install -y $(PACKAGES); }; \
 	fi
 
 build: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREALM_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-test: deps
+build-test: test-deps
 	@[ -f $(TEST_BUILD)/build.ninja ] || cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DREALM_SANITIZE=ON -DREALM_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
 # The fuzz targets, built with clang's libFuzzer and the sanitizers.
-build-fuzz: deps
+build-fuzz: test-deps
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREALM_FUZZ=ON -DREALM_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
