@@ -47,12 +47,13 @@ constexpr std::array<std::string_view, 12> kChoices = {
 
 void runDepartmentMenu(Game& game) {
   Console& con = game.console;
-  for (;;) {
+  bool quit = false;
+  while (!quit) {
     con.menuPrompt("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ");
     char key = con.readMenuKey("ADEHIMNPQSW?");
     if (key == 'Q') {
       con.question("Are you sure? ");
-      if (con.askYesNo()) return;
+      quit = con.askYesNo();
     } else if (key == '?') {
       for (std::string_view line : kChoices) con.printListLine(line);
     } else {
@@ -60,6 +61,7 @@ void runDepartmentMenu(Game& game) {
         if (entry.key == key) entry.action(game);
     }
     game.commandAborted = false;
+    // Every pass ends with a line feed, the confirmed Q's included.
     con.newLine();
   }
 }

@@ -66,6 +66,32 @@ TEST_F(Visit, ANewRulerTakesANationReadsTheMenuAndQuitsWithASave) {
   EXPECT_EQ(readMessages(after)[0].recipient(), 0);
 }
 
+TEST_F(Visit, EveryPassOfTheMenuEndsWithALineFeedTheConfirmedQuitsToo) {
+  struct Case {
+    const char* keys;      // after the title pause and taking NationA
+    const char* ending;    // the exact end of the exchange
+  };
+  const Case cases[] = {
+      // yes: the pass's line feed comes before the save
+      {"qy", "Q\r{c7}\n{c7}Are you sure? {c3}Yes\r{c7}\n\r{c7}\n* * * Saving * * *\r{c7}\n"},
+      // no, then yes: the menu asks again after the pass's line feed
+      {"qnqy",
+       "Q\r{c7}\n{c7}Are you sure? {c3}No\r{c7}\n\r{c7}\n{c4}Department [A,D,E,H,I,M,N,P,Q,S,W,?] {c7}"
+       "Q\r{c7}\n{c7}Are you sure? {c3}Yes\r{c7}\n\r{c7}\n* * * Saving * * *\r{c7}\n"},
+      // Enter is no as well
+      {"q\rqy",
+       "Q\r{c7}\n{c7}Are you sure? {c3}No\r{c7}\n\r{c7}\n{c4}Department [A,D,E,H,I,M,N,P,Q,S,W,?] {c7}"
+       "Q\r{c7}\n{c7}Are you sure? {c3}Yes\r{c7}\n\r{c7}\n* * * Saving * * *\r{c7}\n"},
+  };
+  for (const Case& c : cases) {
+    testing::TestGame fresh{0};
+    fresh.terminal.type(std::string("xy") + c.keys);
+    EXPECT_THROW(runVisit(fresh.game), ProgramExit) << c.keys;
+    EXPECT_EQ(fresh.terminal.keysLeft(), 0u) << c.keys;
+    EXPECT_TRUE(fresh.terminal.output.ends_with(c.ending)) << c.keys << "\n" << fresh.terminal.output;
+  }
+}
+
 TEST_F(Visit, TheTitleShowsTheBannerInWhiteAndPausesOnRowTwentyFour) {
   play("xy" "qy");
   auto lines = t.terminal.lines();

@@ -1,5 +1,7 @@
 // realmholds-newgame DIR [--seed N]: writes a new game's seven files.
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
@@ -7,23 +9,35 @@
 #include "newgame/new_game.hpp"
 #include "platform/runtime_error.hpp"
 
+namespace {
+
+// A seed is decimal digits and nothing else.
+bool parseSeed(const std::string& text, std::uint64_t& seed) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  seed = std::strtoull(text.c_str(), nullptr, 10);
+  return errno == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string directory;
   std::uint64_t seed = std::random_device{}();
-  for (int i = 1; i < argc; ++i) {
+  bool usable = true;
+  for (int i = 1; i < argc && usable; ++i) {
     std::string arg = argv[i];
     if (arg == "--seed" && i + 1 < argc) {
-      seed = std::strtoull(argv[++i], nullptr, 10);
+      usable = parseSeed(argv[++i], seed);
     } else if (arg.rfind("--seed=", 0) == 0) {
-      seed = std::strtoull(arg.c_str() + 7, nullptr, 10);
+      usable = parseSeed(arg.substr(7), seed);
     } else if (directory.empty() && arg.rfind("--", 0) != 0) {
       directory = arg;
     } else {
-      directory.clear();
-      break;
+      usable = false;
     }
   }
-  if (directory.empty()) {
+  if (!usable || directory.empty()) {
     std::cerr << "usage: realmholds-newgame DIR [--seed N]\n";
     return 2;
   }
@@ -32,6 +46,10 @@ int main(int argc, char** argv) {
   } catch (const realm::RuntimeError& error) {
     std::cerr << error.report() << "\n";
     return error.code();
+  } catch (const std::filesystem::filesystem_error& error) {
+    // The directory itself could not be made (a file in the way, no right).
+    std::cerr << "realmholds-newgame: " << error.what() << "\n";
+    return error.code().value() != 0 ? error.code().value() : 1;
   }
   return 0;
 }

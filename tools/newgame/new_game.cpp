@@ -61,7 +61,8 @@ void buildNewWorld(GameState& state, std::uint64_t seed) {
     nation.setSocialSpending(5);
     nation.setTreasury(draw.whole(20, 60) * 1000000);
     nation.setIntelligenceAccuracy(50);
-    nation.setLastNewsMonth(0);
+    // Nobody has read a paper yet: it starts with the first month.
+    nation.setLastNewsMonth(1);
     nation.setAttacksLeft(5);
     for (int k = 1; k <= kCommodities; ++k) {
       nation.setDomesticStockpile(k, draw.whole(500, 3000));
