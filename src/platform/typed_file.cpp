@@ -154,7 +154,15 @@ void replaceFileAtomically(const std::filesystem::path& path, std::span<const st
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw RuntimeError(errno, name);
   int error = 0;
-  bool ok = writeAll(fd, bytes.data(), bytes.size(), &error);
+  // The new file keeps the old one's permissions, so a game directory that
+  // several accounts share stays writable for all of them.
+  struct stat old {};
+  bool ok = true;
+  if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    ok = false;
+    error = errno;
+  }
+  ok = ok && writeAll(fd, bytes.data(), bytes.size(), &error);
   if (ok && ::fsync(fd) != 0) {
     ok = false;
     error = errno;

@@ -68,6 +68,23 @@ TEST(TypedFile, RemoveAndRenameTolerateWhatTheyShould) {
   EXPECT_EQ(errorCodeOf([&] { renameFile(dir.path() / "GONE.RLM", dir.path() / "ELSE.RLM"); }), 2);
 }
 
+TEST(ReplaceFileAtomically, ReplacesTheBytesAndKeepsTheOldFilesPermissions) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "SHARED.RLM";
+  const std::uint8_t first[] = {1, 2, 3};
+  const std::uint8_t second[] = {4, 5};
+  replaceFileAtomically(path, first);
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write);
+  replaceFileAtomically(path, second);
+  EXPECT_EQ(readAllRecords(path, 1), (std::vector<std::vector<std::uint8_t>>{{4}, {5}}));
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 TEST(VisitLock, OnlyOneVisitAtATime) {
   TempDir dir;
   auto first = VisitLock::tryAcquire(dir.path());
