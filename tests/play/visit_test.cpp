@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/runtime_error.hpp"
 #include "support/fixture.hpp"
@@ -54,6 +55,10 @@ TEST_F(Visit, ANewRulerTakesANationReadsTheMenuAndQuitsWithASave) {
       lines.begin());
   ASSERT_LT(loading, lines.size());
   EXPECT_EQ(lines[loading + 1], "NationA is leaderless, and controls the following regions:");
+  // In green on the cleared screen: a dot for each world file and one for
+  // the barred names, then the line's end.
+  EXPECT_NE(t.terminal.output.find("\b \b{clear}{c2}Standby, Loading Realmholds data files.......\r{c7}\n{clear}"),
+            std::string::npos);
   EXPECT_LT(at("Welcome to the world."), at("JAN 2000"));
   EXPECT_EQ(lines[static_cast<std::size_t>(at("JAN 2000")) + 1], "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ?");
   EXPECT_LT(at("    [F]actories"), at("    [W]orld status"));
@@ -118,6 +123,45 @@ TEST_F(Visit, ARefusedCallerEndsWithTheWorldWrittenBackUnchanged) {
   EXPECT_EQ(lines[lines.size() - 2], "* * * Saving * * *");
   EXPECT_EQ(fileBytes(t.state.file(kNationsFile)), nations);
   EXPECT_EQ(fileBytes(t.state.file(kWorldFile)), world);
+}
+
+TEST(RefusedVisit, OnANewDayNoRefusalRunsTheMonthOrChangesAGameFile) {
+  struct Case {
+    const char* name;
+    void (*prepare)(GameState&);
+    const char* keys;     // title pause and whatever the refusal asks
+    const char* refusal;  // the line before the save
+  };
+  const Case cases[] = {
+      {"barred", [](GameState& s) { barCaller(s, "John Doe #1"); }, "x",
+       "You'll have to wait until the next game starts, sorry."},
+      {"all taken",
+       [](GameState& s) {
+         for (int n = 1; n <= kNations; ++n) s.nation(n).setLeaderName("Someone #1");
+       },
+       "x", "Sorry, all twenty nations are taken.  Try again some other time."},
+      {"declined", [](GameState&) {}, "xn", "Beggars can't be choosers. . . "},
+  };
+  for (const Case& c : cases) {
+    testing::TestGame t{0};
+    t.state.world.setMaintenanceDate("26/12/21");  // yesterday: the month is due
+    c.prepare(t.state);
+    saveWorld(t.state);
+    std::map<std::string, std::vector<char>> before;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dir.path()))
+      before[entry.path().filename().string()] = fileBytes(entry.path());
+    t.terminal.type(c.keys);
+    EXPECT_THROW(runVisit(t.game), ProgramExit) << c.name;
+    auto lines = t.terminal.lines();
+    ASSERT_GE(lines.size(), 3u) << c.name;
+    EXPECT_EQ(lines[lines.size() - 3], c.refusal) << c.name;
+    EXPECT_EQ(lines[lines.size() - 2], "* * * Saving * * *") << c.name;
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Running Daily Maintenance"), lines.end()) << c.name;
+    std::map<std::string, std::vector<char>> after;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dir.path()))
+      after[entry.path().filename().string()] = fileBytes(entry.path());
+    EXPECT_EQ(after, before) << c.name;
+  }
 }
 
 TEST_F(Visit, AVisitCutOffBeforeQuittingLeavesTheWorldFilesAsTheyWere) {
