@@ -8,6 +8,8 @@ std::string callerIdentity(std::string_view displayName) {
   for (char c : displayName) {
     auto code = static_cast<unsigned char>(c);
     if (code > 64) {
+      // Intended: letters are only ever lowered, never raised, so a name
+      // typed in lower case keeps it ("ab cd" gives "ab cd #1").
       if (inWord && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       inWord = true;
     } else {

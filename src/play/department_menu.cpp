@@ -36,7 +36,9 @@ constexpr std::array<MenuEntry, 10> kActions = {{
     {'W', showWorldStatus},
 }};
 
-// The "?" list; [F]actories is listed although F is not a key of the menu.
+// The "?" list.
+// Intended: [F]actories is listed although F is not a key of the menu; an F
+// is ignored like any other key outside the set.
 constexpr std::array<std::string_view, 12> kChoices = {
     "    [A] history lesson", "    [D]iplomacy", "    [E]conomy",        "    [F]actories",
     "    [H]elp",             "    [I]ntelligence", "    [M]ilitary",   "    [N]uclear",

@@ -17,13 +17,17 @@ TEST(CallerIdentity, CapitalisesWordByWordAndAppendsTheNumber) {
   };
   const Case cases[] = {
       {"AB-CD E'FG", "Ab-Cd E'Fg #1"},  // hyphen, blank and apostrophe end words
-      {"ab cd", "ab cd #1"},            // lower case is never raised
       {"JOHN DOE", "John Doe #1"},
       {"R2D2 MCX", "R2D2 Mcx #1"},      // a digit starts a new word
       {"", " #1"},
       {"[BOB]", "[bob] #1"},            // '[' is above 64, so it begins the word
   };
   for (const Case& c : cases) EXPECT_EQ(callerIdentity(c.displayName), c.identity) << c.displayName;
+}
+
+TEST(CallerIdentity, IntendedLowerCaseLettersAreNeverRaised) {
+  EXPECT_EQ(callerIdentity("ab cd"), "ab cd #1");
+  EXPECT_EQ(callerIdentity("mARY jONES"), "mary jones #1");  // only the capitals after the first fall
 }
 
 TEST(IsBarred, MatchesTheWholeIdentityExactly) {
