@@ -34,6 +34,35 @@ TEST_F(SideStores, ASendToAnEmptyStoreMakesOneRecord) {
   EXPECT_EQ(messages[0].recipient(), 7);
 }
 
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  for (const auto& record : readAllRecords(path, 1)) bytes.push_back(record[0]);
+  return bytes;
+}
+
+// A string[160] record image of the text with zeros behind it, then `tail`.
+std::vector<std::uint8_t> image(std::string_view text, std::vector<std::uint8_t> tail = {}) {
+  std::vector<std::uint8_t> bytes(161, 0);
+  bytes[0] = static_cast<std::uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), bytes.begin() + 1);
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  return bytes;
+}
+
+TEST_F(SideStores, EachStoreOnAnEmptyFileWritesExactlyOneRecordImage) {
+  sendMessage(state, "Hi", 3, 7);
+  EXPECT_EQ(fileBytes(state.file(kMessagesFile)), image("Hi", {3, 0, 7, 0}));
+  barCaller(state, "John Doe #1");
+  EXPECT_EQ(fileBytes(state.file(kTrashcanFile)), image("John Doe #1"));
+  std::filesystem::remove(state.file(kThisYearFile));
+  startNewsMonth(state, 12);
+  writeNews(state, "x");
+  std::vector<std::uint8_t> news = image("DEC");
+  std::vector<std::uint8_t> line = image("x");
+  news.insert(news.end(), line.begin(), line.end());
+  EXPECT_EQ(fileBytes(state.file(kThisYearFile)), news);
+}
+
 TEST_F(SideStores, SendsReuseTheFirstFreeRecordAndGrowOnlyWhenNoneIsLeft) {
   sendMessage(state, "one", 1, 2);
   sendMessage(state, "two", 1, 3);
@@ -58,9 +87,27 @@ TEST_F(SideStores, SendsReuseTheFirstFreeRecordAndGrowOnlyWhenNoneIsLeft) {
   EXPECT_EQ(messageCount(), 4);
 }
 
-TEST_F(SideStores, AMissingMessageStoreStopsTheSend) {
-  std::filesystem::remove(state.file(kMessagesFile));
-  EXPECT_THROW(sendMessage(state, "lost", 1, 2), RuntimeError);
+TEST_F(SideStores, AMissingStoreStopsItsWriterWithErrorTwoAndIsNotMade) {
+  struct Case {
+    const char* file;
+    void (*write)(const GameState&);
+  };
+  const Case cases[] = {
+      {kMessagesFile, [](const GameState& s) { sendMessage(s, "lost", 1, 2); }},
+      {kTrashcanFile, [](const GameState& s) { barCaller(s, "John Doe #1"); }},
+      {kThisYearFile, [](const GameState& s) { writeNews(s, "nobody reads this"); }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(state.file(c.file));
+    try {
+      c.write(state);
+      ADD_FAILURE() << c.file << " missing must stop the program";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), 2) << c.file;
+      EXPECT_EQ(error.where(), c.file);
+    }
+    EXPECT_FALSE(std::filesystem::exists(state.file(c.file))) << c.file;
+  }
 }
 
 TEST_F(SideStores, ABarredCallerIsAppended) {
