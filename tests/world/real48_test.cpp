@@ -32,7 +32,20 @@ constexpr Example kExamples[] = {
     {0.5, {0x80, 0, 0, 0, 0, 0x00}},
     {-20000000.0, {0x99, 0, 0, 0x80, 0x96, 0x98}},
     {0.0, {0, 0, 0, 0, 0, 0}},
+    {100.0, {0x87, 0, 0, 0, 0, 0x48}},
 };
+
+// Values the format cannot hold exactly store their nearest 39-bit fraction.
+constexpr Example kRounded[] = {
+    {0.1, {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}},        // ...CCCC.CC rounds up to ...CD
+    {1.0 / 3.0, {0x7F, 0xAB, 0xAA, 0xAA, 0xAA, 0x2A}},  // ...AAAA.AA rounds up to ...AB
+    {-2.0 / 3.0, {0x80, 0xAB, 0xAA, 0xAA, 0xAA, 0xAA}}, // the same fraction, negative
+    {0.2, {0x7E, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}},
+};
+
+TEST(Real48, StoresTheNearestThirtyNineBitFractionOfValuesItCannotHold) {
+  for (const Example& example : kRounded) EXPECT_EQ(encoded(example.value), example.bytes) << example.value;
+}
 
 TEST(Real48, EncodesAndDecodesTheExamples) {
   for (const Example& example : kExamples) {
