@@ -59,7 +59,7 @@ play: build
 
 test: build-test build-fuzz
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
-	fuzz/run.sh $(FUZZ_BUILD) 3
+	FUZZ_SEED=1 fuzz/run.sh $(FUZZ_BUILD) 3
 
 # Every benchmark, one line per figure, from the optimised build.
 bench: build

@@ -2,6 +2,8 @@
 # Runs every fuzz target for SECONDS seconds each (default 60) from its seed
 # corpus, after replaying the inputs that once crashed it, and prints one
 # line per target: executions and findings. Exits non-zero on any finding.
+# FUZZ_SEED fixes libFuzzer's random seed (make test sets it, so that its
+# short runs repeat the same inputs).
 # Usage: fuzz/run.sh BUILD_DIR [SECONDS]
 set -u
 build=$1
@@ -22,7 +24,7 @@ for target in "$build"/fuzz/*_fuzz; do
       status=1
     fi
   fi
-  "$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+  "$target" -max_total_time="$seconds" ${FUZZ_SEED:+-seed="$FUZZ_SEED"} -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" "$corpus" >"$work/$name.log" 2>&1
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
   found=$(ls "$findings" | wc -l)
