@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,35 @@ TEST(HelpTexts, EachDepartmentHelpDescribesEveryCommandKey) {
       bool found = false;
       for (const std::string& line : lines) found = found || line.find(entry) != std::string::npos;
       EXPECT_TRUE(found) << c.file << " does not describe key " << *key;
+    }
+  }
+}
+
+TEST(HelpTexts, HostileActsNameThePlayersOwnPosture) {
+  // Postures are one-sided: attacks, air strikes and nuclear targets are the
+  // nations the player is at war with, arms go to rebels of nations the
+  // player is hostile to or at war with. How the other nation regards the
+  // player plays no part, so no text, plain or colour, may say so.
+  const char* const kFiles[] = {"HELPB",  "HELPD",  "HELPE",  "HELPI",  "HELPM",  "HELPN",  "HELPS",
+                                "HELPBC", "HELPDC", "HELPEC", "HELPIC", "HELPMC", "HELPNC", "HELPSC"};
+  const char* const kWrongPhrases[] = {
+      "at war with you",     // the target's posture, not the player's
+      "hostile to you",      // the same for arms to rebels
+      "hostile toward you",  // the same, other wording
+  };
+  static const std::regex kEscape("\x1b\\[[0-9;]*[A-Za-z]");
+  for (const char* name : kFiles) {
+    std::string text = std::regex_replace(readHelpFile(name), kEscape, "");
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::string folded;
+    for (char c : text) {
+      // Lines are joined with one blank, so a phrase split over two lines is found too.
+      if (c == ' ' && !folded.empty() && folded.back() == ' ') continue;
+      folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (const char* phrase : kWrongPhrases) {
+      EXPECT_EQ(folded.find(phrase), std::string::npos) << name << " says \"" << phrase << "\"";
     }
   }
 }
