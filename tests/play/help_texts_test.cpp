@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "console/numbers.hpp"
+#include "support/fixture.hpp"
+
 namespace realm {
 namespace {
 
@@ -158,6 +161,23 @@ TEST(HelpTexts, HostileActsNameThePlayersOwnPosture) {
     for (const char* phrase : kWrongPhrases) {
       EXPECT_EQ(folded.find(phrase), std::string::npos) << name << " says \"" << phrase << "\"";
     }
+  }
+}
+
+TEST(HelpTexts, QuotedSpyErrorIsTheWidestEstimate) {
+  // Both intelligence helps quote how far off a spy figure can be at 80%
+  // accuracy; it must be the widest error the estimate can draw there.
+  testing::TestGame t;
+  t.state.player().setIntelligenceAccuracy(80);
+  t.random.push(0.0);  // the error is added
+  t.random.push(19);   // the largest whole percentage drawn at 80%
+  const std::string widest = estimateNumber(t.game, 100, 0);
+  ASSERT_EQ(widest, "119");
+  const std::string quoted = "up to " + std::to_string(std::stoi(widest) - 100) + "%";
+  for (const char* name : {"HELPI", "HELPIC"}) {
+    std::string text = readHelpFile(name);
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    EXPECT_NE(text.find(quoted), std::string::npos) << name << " does not say \"" << quoted << "\"";
   }
 }
 
