@@ -194,7 +194,7 @@ std::optional<std::string> dropFileBytes(const DropFileSource& source) {
 }
 
 [[noreturn]] void cannotOpen(LocalConsole& local, const std::string& name) {
-  local.writeLine("Can't open " + name);
+  local.writeEnd("Can't open " + name);
   throw ProgramExit(0);
 }
 
@@ -245,7 +245,7 @@ void readDropFileFrom(int type, const DropFileSource& source, const std::vector<
       std::optional<std::string> bytes = dropFileBytes(source);
       if (!bytes) {
         local.write("\a\a");
-        local.writeLine("Error in opening \"" + source.shown + "\"");
+        local.writeEnd("Error in opening \"" + source.shown + "\"");
         throw ProgramExit(0);
       }
       if (bytes->size() < kKelpRecordSize) throw RuntimeError(kShortRead, source.recordName + " record 0");
@@ -271,7 +271,7 @@ void readDropFileFrom(int type, const DropFileSource& source, const std::vector<
       caller.localMode = false;
       std::optional<std::string> bytes = dropFileBytes(source);
       if (!bytes) {
-        local.writeLine("\a\a\aCan't read system file " + source.shown + "\a\a\a");
+        local.writeEnd("\a\a\aCan't read system file " + source.shown + "\a\a\a");
         throw ProgramExit(0);
       }
       if (bytes->size() < kPcBoardRecordSize) throw RuntimeError(kShortRead, source.recordName + " record 0");

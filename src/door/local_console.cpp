@@ -1,10 +1,27 @@
 #include "door/local_console.hpp"
 
+#include <unistd.h>
+
 namespace realm {
 
 void LocalConsole::write(std::string_view text) {
   screen_.writeText(text);
   mirror(text);
+}
+
+void LocalConsole::writeEnd(std::string_view text) {
+  writeLine(text);
+  if (watched()) return;
+  std::string report;
+  for (char c : text)
+    if (c != '\a') report += c;
+  report += '\n';
+  std::string_view rest = report;
+  while (!rest.empty()) {
+    ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (written <= 0) break;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 void LocalConsole::writeLine(std::string_view text) {

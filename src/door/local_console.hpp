@@ -30,6 +30,10 @@ class LocalConsole {
   void write(std::string_view text);
   // Text and a line end.
   void writeLine(std::string_view text = {});
+  // The line that ends the program: written as writeLine writes it and,
+  // when nobody watches the local screen, on standard error too (bells
+  // left out), so the BBS's log tells the sysop why the door ended.
+  void writeEnd(std::string_view text);
   // Clears the local output window.
   void clear();
   // Local text colours; the colour-display flag of the configuration

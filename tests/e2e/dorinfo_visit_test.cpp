@@ -76,6 +76,8 @@ TEST(DorinfoVisit, AMissingDropFileEndsWithNothingSentToTheCaller) {
   ASSERT_TRUE(door.started());
   EXPECT_EQ(finish(door), 0);
   EXPECT_EQ(door.output(), "");
+  // Nobody watches the local screen, so the BBS's log gets the reason.
+  EXPECT_EQ(fileText(scratch.path() / "errors"), "Can't open DORINFO1.DEF\n");
   EXPECT_EQ(fileText(game.path() / "NATIONS.RLM"), before);
 }
 
