@@ -13,6 +13,8 @@ std::string padLeft(std::string_view text, int width);
 // with a comma before each group of three digits when it has more than four
 // characters, padded to `width`.
 std::string formatNumber(double value, int width);
+// A figure inside a text: formatNumber with no width of its own.
+inline std::string numberText(double value) { return formatNumber(value, 0); }
 
 // The last two characters of a longer text; "0" before a one-character text.
 std::string twoDigits(std::string_view text);

@@ -16,8 +16,6 @@ namespace realm {
 
 namespace {
 
-std::string number(double value) { return formatNumber(value, 0); }
-
 // The weight of rebels in a battle; it also spares the army the minimum
 // losses of a battle between nations.
 constexpr double kRebelWeight = 2;
@@ -73,7 +71,7 @@ void showNationalPopulation(Game& game) {
     if (region.owner() == state.playerNation) people += region.men() + region.womenAndKids();
   }
   people += game.player().troops();
-  game.console.printLine("National population is " + number(people));
+  game.console.printLine("National population is " + numberText(people));
 }
 
 void adjustSocialSpending(Game& game) {
@@ -81,7 +79,7 @@ void adjustSocialSpending(Game& game) {
   NationRecord& nation = game.player();
   showTreasury(game);
   showNationalPopulation(game);
-  con.printLine("Current social expenditure is $" + number(nation.socialSpending()) +
+  con.printLine("Current social expenditure is $" + numberText(nation.socialSpending()) +
                 " per person per month.");
   con.question("Enter new rate:  ");
   double rate = nation.socialSpending();
@@ -92,7 +90,7 @@ void adjustSocialSpending(Game& game) {
 void setTaxRate(Game& game) {
   Console& con = game.console;
   NationRecord& nation = game.player();
-  con.printLine("Current tax rate is " + number(nation.taxRate()) + "%");
+  con.printLine("Current tax rate is " + numberText(nation.taxRate()) + "%");
   con.question("Enter new rate:  ");
   double rate = nation.taxRate();
   askNumber(game, rate, 0, 100);
@@ -122,11 +120,11 @@ void movePeople(Game& game) {
   pickRegion(game, "Move people from ", from, 'S', 'P');
   if (game.commandAborted) return;
   RegionRecord& source = state.region(from);
-  con.question("Migrate how many men [" + number(source.men()) + "]: ");
+  con.question("Migrate how many men [" + numberText(source.men()) + "]: ");
   double men = 0;
   askNumber(game, men, 0, source.men());
   if (game.commandAborted) return;
-  con.question("Migrate how many women and children [" + number(source.womenAndKids()) + "]: ");
+  con.question("Migrate how many women and children [" + numberText(source.womenAndKids()) + "]: ");
   double others = 0;
   askNumber(game, others, 0, source.womenAndKids());
   if (game.commandAborted) return;
@@ -200,11 +198,11 @@ void viewDomesticStatus(Game& game) {
   } else {
     con.printLine(nation.nationName() + " controls no regions.");
   }
-  con.printLine("Military population:  " + number(nation.troops()));
+  con.printLine("Military population:  " + numberText(nation.troops()));
   showNationalPopulation(game);
   showTreasury(game);
-  con.printLine("Social expenditures per capita:  $" + number(nation.socialSpending()));
-  con.printLine("Tax rate:  " + number(nation.taxRate()) + "%");
+  con.printLine("Social expenditures per capita:  $" + numberText(nation.socialSpending()));
+  con.printLine("Tax rate:  " + numberText(nation.taxRate()) + "%");
   checkShipEmbargo(game);
 }
 

@@ -22,13 +22,12 @@ constexpr double kMaxAskingPrice = 10000000000.0;
 // One development credit costs ten times the worth of a development point.
 constexpr double kCreditPriceFactor = 10;
 
-std::string number(double value) { return formatNumber(value, 0); }
 std::string commodityName(int k) { return std::string(kCommodityNames[static_cast<std::size_t>(k)]); }
 double creditPrice(int k) { return kCreditPriceFactor * kDevelopmentWorth[static_cast<std::size_t>(k)]; }
 
 // "development/credits" right-aligned in 8.
 std::string sectorPair(double development, double credits) {
-  return padLeft(number(development) + "/" + number(credits), 8);
+  return padLeft(numberText(development) + "/" + numberText(credits), 8);
 }
 
 bool sellerEmbargoed(const GameState& state, int seller) {
@@ -61,7 +60,7 @@ void buyCommodities(Game& game) {
     askNumber(game, units, 0, from.tradeStockpile(k));
     if (game.commandAborted) return;
     double cost = salePrice(game.state, seller, game.state.playerNation, k) * units;
-    con.printLine("Cost would be $" + number(cost));
+    con.printLine("Cost would be $" + numberText(cost));
     // Intended: beyond the debt limit tested on entry no money check is
     // made; a purchase may drive the treasury into debt.
     con.question("Deal? ");
@@ -104,7 +103,7 @@ void sendGoods(Game& game) {
   NationRecord& to = game.state.nation(recipient);
   std::string notice = player.nationName() + " sent you ";
   for (int k = 1; k <= kCommodities; ++k) {
-    con.printLine("You have " + number(player.domesticStockpile(k)) + " units of " + commodityName(k) + ".");
+    con.printLine("You have " + numberText(player.domesticStockpile(k)) + " units of " + commodityName(k) + ".");
     con.question("Send how many units? ");
     double units = 0;
     askNumber(game, units, 0, player.domesticStockpile(k));
@@ -112,7 +111,7 @@ void sendGoods(Game& game) {
     if (game.commandAborted) return;
     to.setDomesticStockpile(k, to.domesticStockpile(k) + units);
     player.setDomesticStockpile(k, player.domesticStockpile(k) - units);
-    notice += commodityName(k).substr(0, 3) + ": " + number(units);
+    notice += commodityName(k).substr(0, 3) + ": " + numberText(units);
     if (k < kCommodities) notice += "/";
   }
   sendMessage(game.state, notice, kNoSender, recipient);
@@ -135,7 +134,7 @@ void increaseDevelopment(Game& game) {
     askNumber(game, credits, 0, kMaxCreditsPerPurchase);
     if (game.commandAborted || credits <= 0) return;
     double cost = credits * creditPrice(k);
-    con.question("Credits will cost $" + number(cost) + ".  Do it? ");
+    con.question("Credits will cost $" + numberText(cost) + ".  Do it? ");
     if (!con.askYesNo()) return;
     NationRecord& player = game.player();
     RegionRecord& region = game.state.region(r);
@@ -153,14 +152,14 @@ void organizeStockpiles(Game& game) {
     const int k = game.currentCommodity;
     NationRecord& player = game.player();
     double total = player.domesticStockpile(k) + player.tradeStockpile(k);
-    con.printLine("You have " + number(total) + " units of " + commodityName(k) + " total.");
+    con.printLine("You have " + numberText(total) + " units of " + commodityName(k) + " total.");
     con.question("Place how many in domestic stockpile? ");
     double domestic = 0;
     askNumber(game, domestic, 0, total);
     if (game.commandAborted) return;
     player.setDomesticStockpile(k, domestic);
     player.setTradeStockpile(k, total - domestic);
-    con.printLine("You have " + number(player.tradeStockpile(k)) + " units left in your trade stockpile.");
+    con.printLine("You have " + numberText(player.tradeStockpile(k)) + " units left in your trade stockpile.");
   }
 }
 
@@ -168,10 +167,10 @@ void setPrices(Game& game) {
   Console& con = game.console;
   for (;;) {
     NationRecord& player = game.player();
-    con.printLine("Your asking price ($) AGR:" + number(player.askingPrice(1)) + "   ENE:" +
-                  number(player.askingPrice(2)) + "   MET:" + number(player.askingPrice(3)) + "   NON:" +
-                  number(player.askingPrice(4)));
-    con.printLine("IND:" + number(player.askingPrice(5)) + "   TEC:" + number(player.askingPrice(6)));
+    con.printLine("Your asking price ($) AGR:" + numberText(player.askingPrice(1)) + "   ENE:" +
+                  numberText(player.askingPrice(2)) + "   MET:" + numberText(player.askingPrice(3)) + "   NON:" +
+                  numberText(player.askingPrice(4)));
+    con.printLine("IND:" + numberText(player.askingPrice(5)) + "   TEC:" + numberText(player.askingPrice(6)));
     con.menuPrompt("Change price for ");
     chooseCommodity(game, false);
     if (game.commandAborted) return;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kDebtLimit = -20000000;
 
-std::string number(double value) { return formatNumber(value, 0); }
 
 }  // namespace
 
@@ -21,7 +20,7 @@ bool checkShipEmbargo(Game& game) {
   for (int n = 1; n <= kNations; ++n) {
     double ships = state.nation(n).embargoShips(state.playerNation);
     if (ships > 0) {
-      game.console.printLine(state.nation(n).nationName() + " is embargoing you with " + number(ships) +
+      game.console.printLine(state.nation(n).nationName() + " is embargoing you with " + numberText(ships) +
                              " ships.");
       embargoed = true;
     }
@@ -43,16 +42,16 @@ void showTreasury(Game& game) {
   double treasury = game.player().treasury();
   // Intended: an empty treasury is reported as a debt of $0.
   if (treasury > 0)
-    game.console.printLine("You have $" + number(treasury) + ".");
+    game.console.printLine("You have $" + numberText(treasury) + ".");
   else
-    game.console.printLine("You are $" + number(-treasury) + " in debt.");
+    game.console.printLine("You are $" + numberText(-treasury) + " in debt.");
 }
 
 void showNationalStockpile(Game& game) {
   Console& con = game.console;
   con.print("Your national stockpile contains");
   for (int k = 1; k <= kCommodities; ++k)
-    con.print(" [" + number(game.player().domesticStockpile(k)) + " " +
+    con.print(" [" + numberText(game.player().domesticStockpile(k)) + " " +
               std::string(kCommodityNames[static_cast<std::size_t>(k)].substr(0, 3)) + "] ");
   con.newLine();
 }

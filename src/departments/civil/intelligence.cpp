@@ -22,7 +22,6 @@ namespace {
 constexpr double kHighestAccuracy = 99;
 constexpr double kAccuracyPointDollars = 1000;
 
-std::string number(double value) { return formatNumber(value, 0); }
 std::string estimate(Game& game, double value, int width = 0) {
   return estimateNumber(game, value, width);
 }
@@ -156,7 +155,7 @@ void increaseAccuracy(Game& game) {
   NationRecord& player = game.player();
   if (!checkDebtLimit(game)) return;
   showTreasury(game);
-  con.printLine("Intelligence is currently at " + number(player.intelligenceAccuracy()) +
+  con.printLine("Intelligence is currently at " + numberText(player.intelligenceAccuracy()) +
                 "% accuracy.");
   con.question("Increase how many points? ");
   // Mended: an accuracy above 99 read from the file made the range of the
@@ -170,12 +169,12 @@ void increaseAccuracy(Game& game) {
   // Each point is priced at the level it starts from: a, a+1, ..., a+n-1.
   double from = nearest(player.intelligenceAccuracy());
   double cost = kAccuracyPointDollars * (points * from + points * (points - 1) / 2);
-  con.printLine("Increase would cost $" + number(cost) + ".");
+  con.printLine("Increase would cost $" + numberText(cost) + ".");
   con.question("Do it? ");
   if (!con.askYesNo()) return;
   player.setTreasury(player.treasury() - cost);
   player.setIntelligenceAccuracy(player.intelligenceAccuracy() + points);
-  con.printLine("Intelligence now at " + number(player.intelligenceAccuracy()) + "%");
+  con.printLine("Intelligence now at " + numberText(player.intelligenceAccuracy()) + "%");
   showTreasury(game);
 }
 
@@ -205,7 +204,7 @@ void sendMonetaryAid(Game& game) {
     writeNews(state, "* " + player.nationName() + " sent economic aid to " + other.nationName() + ".");
     if (covert) con.printLine("Covert operations uncovered!");
   }
-  sendMessage(state, player.nationName() + " sent you $" + number(amount), kNoSender, recipient);
+  sendMessage(state, player.nationName() + " sent you $" + numberText(amount), kNoSender, recipient);
 }
 
 void sendArmsToRebels(Game& game) {
@@ -219,8 +218,8 @@ void sendArmsToRebels(Game& game) {
   RegionRecord& region = state.region(r);
   for (int k = kTroops; k <= kShips; ++k) {
     std::string name(weaponNames[static_cast<std::size_t>(k)]);
-    con.printLine("Rebels currently have " + number(region.rebelForce(k)) + " " + name);
-    con.printLine("You currently have " + number(player.force(k)) + " " + name);
+    con.printLine("Rebels currently have " + numberText(region.rebelForce(k)) + " " + name);
+    con.printLine("You currently have " + numberText(player.force(k)) + " " + name);
     con.question("Send how many " + name + "? ");
     double sent = 0;
     askNumber(game, sent, 0, player.force(k));
@@ -271,7 +270,7 @@ constexpr DepartmentMenu kIntelligenceMenu = {
 
 // The prompt names the accuracy, which command I changes.
 std::string intelligencePrompt(Game& game) {
-  return "Intelligence (" + number(game.player().intelligenceAccuracy()) +
+  return "Intelligence (" + numberText(game.player().intelligenceAccuracy()) +
          "%) command [A,C,D,E,H,I,M,N,Q,S,?] ";
 }
 

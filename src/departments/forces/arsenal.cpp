@@ -10,8 +10,6 @@ namespace realm {
 
 namespace {
 
-std::string number(double value) { return formatNumber(value, 0); }
-
 // The four commodities weapons are made of, in cost order.
 constexpr std::array<int, 4> kMaterials = {kMetals, kNonmetals, kIndustry, kTechnology};
 
@@ -76,7 +74,7 @@ void scrapArsenal(Game& game, int first, int last, WeaponKind (*kindOf)(int), co
   for (int k = first; k <= last; ++k) {
     WeaponKind kind = kindOf(k);
     double owned = (nation.*kind.owned)(kind.index);
-    con.printLine(nation.nationName() + " has " + number(owned) + " " + kind.name);
+    con.printLine(nation.nationName() + " has " + numberText(owned) + " " + kind.name);
     con.question("Destroy how many? ");
     double units = 0;
     askNumber(game, units, 0, owned);
@@ -86,8 +84,8 @@ void scrapArsenal(Game& game, int first, int last, WeaponKind (*kindOf)(int), co
     std::array<double, 4> salvage{};
     for (std::size_t i = 0; i < salvage.size(); ++i) salvage[i] = costs[i] * units / 2;
     con.printLine("Salvage value:");
-    con.printLine("MET: " + number(salvage[0]) + " NON:" + number(salvage[1]) + " IND:" + number(salvage[2]) +
-                  " TEC:" + number(salvage[3]));
+    con.printLine("MET: " + numberText(salvage[0]) + " NON:" + numberText(salvage[1]) + " IND:" + numberText(salvage[2]) +
+                  " TEC:" + numberText(salvage[3]));
     con.question(std::string(words.scrapQuestion) + kind.name + std::string(words.scrapEnd));
     if (!con.askYesNo()) continue;
     (nation.*kind.setOwned)(kind.index, owned - units);

@@ -15,8 +15,6 @@ namespace realm {
 
 namespace {
 
-std::string number(double value) { return formatNumber(value, 0); }
-
 std::size_t index(int k) { return static_cast<std::size_t>(k); }
 
 // The six commodities an attack with the committed units consumes.
@@ -45,7 +43,7 @@ bool chooseCommitted(Game& game, ForceArray& committed) {
   for (int k = kTroops; k <= kShips; ++k) {
     double count = nation.force(k);
     game.console.question("Use how many " + std::string(weaponNames[index(k)]) + " [0.." +
-                          number(count) + "]? ");
+                          numberText(count) + "]? ");
     double answer = 0;
     askNumber(game, answer, 0, count);
     if (game.commandAborted) return false;
@@ -64,7 +62,7 @@ bool confirmAttack(Game& game, const std::array<double, kCommodities + 1>& costs
     if (nation.domesticStockpile(k) < costs[index(k)]) affordable = false;
   con.printLine("The attack will consume:");
   for (int k = 1; k <= kCommodities; ++k)
-    con.printLine("   " + number(costs[index(k)]) + " units of " +
+    con.printLine("   " + numberText(costs[index(k)]) + " units of " +
                   std::string(kCommodityNames[index(k)]));
   showNationalStockpile(game);
   con.question("Go through with the attack? ");

@@ -9,8 +9,6 @@ namespace realm {
 
 namespace {
 
-std::string number(double value) { return formatNumber(value, 0); }
-
 double& at(ForceArray& forces, int k) { return forces[static_cast<std::size_t>(k)]; }
 
 double strength(const ForceArray& f) {
@@ -34,9 +32,9 @@ double inflicted(Game& game, const ForceArray& from, double troopRate, double ta
 
 void showArmy(Game& game, std::string_view start, const ForceArray& f) {
   Console& con = game.console;
-  con.print(std::string(start) + number(f[kTroops]) + " troop(s), ");
-  con.printLine(number(f[kTanks]) + " tank(s), and " + number(f[kPlanes]) + " plane(s) left.");
-  con.printLine("(Total strength:  " + number(strength(f)) + ")");
+  con.print(std::string(start) + numberText(f[kTroops]) + " troop(s), ");
+  con.printLine(numberText(f[kTanks]) + " tank(s), and " + numberText(f[kPlanes]) + " plane(s) left.");
+  con.printLine("(Total strength:  " + numberText(strength(f)) + ")");
 }
 
 bool askContinue(Game& game) {
@@ -127,18 +125,18 @@ void fightBattle(Game& game, ForceArray& attacker, ForceArray& defender, double 
 
 void navalBattle(Game& game, double& ownShips, double& enemyShips, double airCoverRatio) {
   Console& con = game.console;
-  con.printLine("Air cover ratio is " + number(airCoverRatio * 100) + "%");
+  con.printLine("Air cover ratio is " + numberText(airCoverRatio * 100) + "%");
   double cover = airCoverRatio + (1 - airCoverRatio) / 2;
   if (ownShips <= 0 || enemyShips <= 0) return;
   for (;;) {
-    con.printLine("Your navy of " + number(ownShips) + " ships attacks the enemy fleet of " +
-                  number(enemyShips) + " ships.");
+    con.printLine("Your navy of " + numberText(ownShips) + " ships attacks the enemy fleet of " +
+                  numberText(enemyShips) + " ships.");
     double ownLost = truncMin(randomLoss(game, enemyShips, 30) + 1, ownShips);
     double enemyLost = truncMin(randomLoss(game, ownShips, 20) * cover + 1, enemyShips);
     ownShips -= ownLost;
     enemyShips -= enemyLost;
-    con.printLine("Your fleet lost " + number(ownLost) + " ship(s).");
-    con.printLine("The enemy navy lost " + number(enemyLost) + " ship(s).");
+    con.printLine("Your fleet lost " + numberText(ownLost) + " ship(s).");
+    con.printLine("The enemy navy lost " + numberText(enemyLost) + " ship(s).");
     game.lastAnswer = true;
     // Intended: asked whenever both fleets are left, even after the round
     // that gave the two-to-one superiority ending the sea battle; a No then

@@ -19,8 +19,6 @@ namespace realm {
 
 namespace {
 
-std::string number(double value) { return formatNumber(value, 0); }
-
 std::string weaponName(int kind) { return std::string(weaponNames[static_cast<std::size_t>(kind)]); }
 
 void showBuildCosts(Game& game) {
@@ -88,8 +86,8 @@ void setEmbargo(Game& game) {
   if (game.commandAborted) return;
   const std::string targetName = game.state.nation(target).nationName();
   double current = nation.embargoShips(target);
-  con.printLine("You have " + number(freeShips) + " ships available in your navy.");
-  con.printLine("You have " + number(current) + " ships embargoing " + targetName);
+  con.printLine("You have " + numberText(freeShips) + " ships available in your navy.");
+  con.printLine("You have " + numberText(current) + " ships embargoing " + targetName);
   con.question("How many ships do you want to embargo " + targetName + " with? ");
   double ships = current;
   askNumber(game, ships, 0, freeShips + current);
@@ -112,7 +110,7 @@ void airStrike(Game& game) {
   if (game.commandAborted) return;
   RegionRecord& region = state.region(r);
   const NationRecord& target = state.nation(region.owner());
-  con.question("Use how many planes, up to " + number(nation.force(kPlanes)) + "? ");
+  con.question("Use how many planes, up to " + numberText(nation.force(kPlanes)) + "? ");
   double planes = 0;
   askNumber(game, planes, 0, nation.force(kPlanes));
   if (game.commandAborted || planes == 0) return;
@@ -124,7 +122,7 @@ void airStrike(Game& game) {
   if (target.force(kPlanes) < nation.force(kPlanes)) lost = lost / 2;
   if (target.force(kPlanes) < 3) lost = lost / 2;
   lost = truncMin(lost, planes) + 1;
-  con.print("You lost " + number(lost) + " plane(s) in the raid...");
+  con.print("You lost " + numberText(lost) + " plane(s) in the raid...");
   nation.setForce(kPlanes, nation.force(kPlanes) - lost);
   planes -= lost;
   if (planes == 0) {
@@ -138,7 +136,7 @@ void airStrike(Game& game) {
     double people = nearest(region.men() + region.womenAndKids());
     double drawn = game.random.below(clampToInt(people));
     double killed = wholePart(drawn * percent / 100);
-    con.printLine("but killed " + number(killed) + " people!");
+    con.printLine("but killed " + numberText(killed) + " people!");
     // Mended: the dead were taken two thirds from the women and children and
     // one third from the men whatever their numbers, so a region of few men
     // could be left with fewer than none; neither figure now falls below 0.
@@ -151,7 +149,7 @@ void airStrike(Game& game) {
     double cut = truncMin(points, region.development(commodity));
     con.printLine("but reduced production of " +
                   std::string(kCommodityNames[static_cast<std::size_t>(commodity)]) + " by " +
-                  number(cut) + " units!");
+                  numberText(cut) + " units!");
     region.setDevelopment(commodity, region.development(commodity) - cut);
   }
 }
@@ -163,8 +161,8 @@ void changeTroopSize(Game& game) {
   pickRegion(game, "Transfer soldiers to/from ", r, 'S', 'T');
   if (game.commandAborted) return;
   RegionRecord& region = game.state.region(r);
-  con.printLine("Army has " + number(nation.troops()) + " men in it.");
-  con.printLine(region.regionName() + " has " + number(region.men()) + " eligible men.");
+  con.printLine("Army has " + numberText(nation.troops()) + " men in it.");
+  con.printLine(region.regionName() + " has " + numberText(region.men()) + " eligible men.");
   con.printLine("(Positive for draft, negative for discharge)");
   con.question("How many soldiers do you wish to transfer? ");
   double soldiers = 0;
@@ -172,18 +170,18 @@ void changeTroopSize(Game& game) {
   if (game.commandAborted) return;
   nation.setForce(kTroops, nation.troops() + soldiers);
   region.setMen(region.men() - soldiers);
-  con.printLine("Army now has " + number(nation.troops()) + " men in it.");
-  con.printLine(region.regionName() + " now has " + number(region.men()) + " eligible men left in it.");
+  con.printLine("Army now has " + numberText(nation.troops()) + " men in it.");
+  con.printLine(region.regionName() + " now has " + numberText(region.men()) + " eligible men left in it.");
 }
 
 void viewMilitary(Game& game) {
   Console& con = game.console;
   const NationRecord& nation = game.player();
-  for (int k = kTroops; k <= kShips; ++k) con.printLine(weaponName(k) + ":  " + number(nation.force(k)));
-  con.printLine("Total strength:  " + number(nationForceStrength(nation)));
+  for (int k = kTroops; k <= kShips; ++k) con.printLine(weaponName(k) + ":  " + numberText(nation.force(k)));
+  con.printLine("Total strength:  " + numberText(nationForceStrength(nation)));
   for (int j = 1; j <= kNations; ++j)
     if (nation.embargoShips(j) > 0)
-      con.printLine("You have " + number(nation.embargoShips(j)) + " ships embargoing " +
+      con.printLine("You have " + numberText(nation.embargoShips(j)) + " ships embargoing " +
                     game.state.nation(j).nationName());
 }
 

@@ -14,8 +14,6 @@ namespace realm {
 
 namespace {
 
-std::string number(double value) { return formatNumber(value, 0); }
-
 // One line of the damage report, in dark grey.
 void reportLine(Game& game, const std::string& text) {
   game.console.setColour(8);
@@ -65,14 +63,14 @@ void strikeRegion(Game& game, int r, double normal, double sub) {
 
   double womenAndKids = truncMin(game.random.real() * hits * 2000, region.womenAndKids());
   double men = truncMin(game.random.real() * hits * 1000, region.men());
-  reportLine(game, number(womenAndKids + men) + " people killed by airbursts in " + name + ".");
+  reportLine(game, numberText(womenAndKids + men) + " people killed by airbursts in " + name + ".");
   region.setWomenAndKids(region.womenAndKids() - womenAndKids);
   region.setMen(region.men() - men);
 
   double minuteman =
       truncMin(wholePart(game.random.real() * hits / 10), owner.nuclearForce(kMinutemanSilos));
   double mx = truncMin(wholePart(game.random.real() * hits / 20), owner.nuclearForce(kMxSilos));
-  reportLine(game, number(minuteman) + " minuteman and " + number(mx) +
+  reportLine(game, numberText(minuteman) + " minuteman and " + numberText(mx) +
                        " MX silos destroyed by groundbursts.");
   owner.setNuclearForce(kMinutemanSilos, owner.nuclearForce(kMinutemanSilos) - minuteman);
   owner.setNuclearForce(kMxSilos, owner.nuclearForce(kMxSilos) - mx);
@@ -81,7 +79,7 @@ void strikeRegion(Game& game, int r, double normal, double sub) {
     double lost = truncMin(wholePart(game.random.real() * hits), region.development(k));
     region.setDevelopment(k, region.development(k) - lost);
     reportLine(game, "Development of " + std::string(kCommodityNames[static_cast<std::size_t>(k)]) +
-                         " reduced " + number(lost) + " points");
+                         " reduced " + numberText(lost) + " points");
   }
   game.console.setColour(0);
 
@@ -103,7 +101,7 @@ void absorbRetaliation(Game& game, double vulnerable, double sub) {
     if (game.random.real() > stopChance) hits += 1;
 
   double lost = truncMin(game.random.real() * hits * 1000, player.troops());
-  game.console.printLine("Your army loses " + number(lost) + " troops.");
+  game.console.printLine("Your army loses " + numberText(lost) + " troops.");
   player.setForce(kTroops, player.troops() - lost);
 
   int owned = countRegions(state, state.playerNation);
@@ -179,15 +177,15 @@ void launchNuclearAttack(Game& game) {
       }
     }
   }
-  con.print(number(incoming + incomingSub) + " warhead(s) will be launched in retaliation, ");
-  con.printLine(number(incomingSub) + " of them from submarines.");
+  con.print(numberText(incoming + incomingSub) + " warhead(s) will be launched in retaliation, ");
+  con.printLine(numberText(incomingSub) + " of them from submarines.");
 
   con.printLine("Select forces to use:");
   double vulnerable = 0, sub = 0;
   bool weaponsUsed = false;
   for (int k = 1; k <= kNuclearKinds; ++k) {
     double owned = player.nuclearForce(k);
-    con.question(std::string(nuclearWeaponNames[static_cast<std::size_t>(k)]) + " [" + number(owned) +
+    con.question(std::string(nuclearWeaponNames[static_cast<std::size_t>(k)]) + " [" + numberText(owned) +
                  "] :");
     double fired = askLaunchedNumber(game, owned);
     player.setNuclearForce(k, owned - fired);
@@ -205,7 +203,7 @@ void launchNuclearAttack(Game& game) {
     RegionRecord& region = state.region(r);
     if (isTarget(region.owner())) {
       con.printLine("Targetting " + region.regionName());
-      con.printLine(number(vulnerable) + " vulnerable warhead(s) and " + number(sub) +
+      con.printLine(numberText(vulnerable) + " vulnerable warhead(s) and " + numberText(sub) +
                     " sub warhead(s) left.");
       con.question("Drop how many normal warheads? ");
       double dropped = askLaunchedNumber(game, vulnerable);

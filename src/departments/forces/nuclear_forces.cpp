@@ -16,8 +16,6 @@ namespace realm {
 
 namespace {
 
-std::string number(double value) { return formatNumber(value, 0); }
-
 void showBuildCosts(Game& game) {
   showArsenalCosts(game, 1, kNuclearKinds, 17, nuclearWeaponLabels, nuclearCosts, &NationRecord::nuclearForce);
 }
@@ -57,7 +55,7 @@ void upgradeDefense(Game& game) {
   Console& con = game.console;
   if (!checkDebtLimit(game)) return;
   NationRecord& nation = game.player();
-  con.printLine("Defense is currently at " + number(nation.nuclearDefense()) + "%");
+  con.printLine("Defense is currently at " + numberText(nation.nuclearDefense()) + "%");
   con.printLine("Each point costs:");
   con.printLine("   $3,000,000");
   con.printLine("   5 units of metals");
@@ -111,14 +109,14 @@ void viewNuclearForces(Game& game) {
   const NationRecord& nation = game.player();
   for (int k = 1; k <= kNuclearKinds; ++k)
     con.printLine(std::string(nuclearWeaponNames[static_cast<std::size_t>(k)]) + ":  " +
-                  number(nation.nuclearForce(k)));
-  con.printLine("Defense:  " + number(nation.nuclearDefense()) + "%");
+                  numberText(nation.nuclearForce(k)));
+  con.printLine("Defense:  " + numberText(nation.nuclearDefense()) + "%");
   con.printLine("Retaliation to attack on " + nation.nationName() + ":  " +
-                number(nation.retaliationLevel(kRetaliateHome)) + "%");
-  con.printLine("Retaliation to attack on ally:  " + number(nation.retaliationLevel(kRetaliateAllies)) +
+                numberText(nation.retaliationLevel(kRetaliateHome)) + "%");
+  con.printLine("Retaliation to attack on ally:  " + numberText(nation.retaliationLevel(kRetaliateAllies)) +
                 "%");
   con.printLine("Retaliation to attack on friend:  " +
-                number(nation.retaliationLevel(kRetaliateFriends)) + "%");
+                numberText(nation.retaliationLevel(kRetaliateFriends)) + "%");
 }
 
 namespace {
