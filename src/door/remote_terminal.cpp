@@ -10,16 +10,13 @@
 #include <cstdio>
 
 #include "door/door_text.hpp"
+#include "platform/ansi_colour.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
 
 namespace {
 
-// PC colour to the ANSI foreground code; above 100 the bright form.
-constexpr int kForegroundCode[16] = {30, 34, 32, 36, 31, 35, 33, 37, 130, 134, 132, 136, 131, 135, 133, 137};
-// PC colour 0..7 to the ANSI background code.
-constexpr int kBackgroundCode[8] = {40, 44, 42, 46, 41, 45, 43, 47};
 // File-name suffix of each graphics level 1..4.
 constexpr const char* kVariantSuffix[5] = {"", "", "G", "C", "M"};
 
@@ -159,19 +156,14 @@ void RemoteTerminal::startOutput() {
 void RemoteTerminal::setForeground(int colour) {
   if (!caller_.ansiCapable || colour < 0 || colour > 15) return;
   setLocalForeground(colour);
-  const int value = kForegroundCode[colour];
-  if (value < 100) {
-    sendRemote("\x1b[00;" + std::to_string(value) + "m");
-  } else {
-    sendRemote("\x1b[01;" + std::to_string(value - 100) + "m");
-  }
+  sendRemote(ansiForeground(colour));
 }
 
 void RemoteTerminal::setBackground(int colour) {
   if (!caller_.ansiCapable || colour < 0 || colour > 15) return;
   if (colour >= 8) colour -= 8;
   setLocalBackground(colour);
-  sendRemote("\x1b[" + std::to_string(kBackgroundCode[colour]) + "m");
+  sendRemote(ansiBackground(colour));
 }
 
 void RemoteTerminal::setLocalForeground(int colour) {

@@ -7,6 +7,7 @@
 
 #include "departments/civil/newspaper.hpp"
 #include "departments/civil/world_status.hpp"
+#include "platform/ansi_colour.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/visit_lock.hpp"
 #include "world/side_stores.hpp"
@@ -23,19 +24,12 @@ constexpr int kHeadingColour = 11;
 constexpr int kRuleColour = 3;
 constexpr int kTableColour = 10;
 
-// The ANSI sequence the door sends for a PC colour: normal intensity with a
-// reset for 0..7, bold for 8..15.
-std::string colourSequence(int colour) {
-  static constexpr int kAnsi[8] = {30, 34, 32, 36, 31, 35, 33, 37};
-  return std::string("\x1b[") + (colour >= 8 ? "01;" : "00;") + std::to_string(kAnsi[colour & 7]) + "m";
-}
-
 struct BulletinWriter {
   bool ansi;
   std::string text;
 
   void line(std::string_view content, int colour) {
-    if (ansi) text += colourSequence(colour);
+    if (ansi) text += ansiForeground(colour);
     text += content;
     text += "\r\n";
   }
