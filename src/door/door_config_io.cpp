@@ -1,14 +1,12 @@
 #include "door/door_config_io.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 
 #include "door/door_text.hpp"
 #include "door/small_file.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/typed_file.hpp"
 
 namespace realm {
 
@@ -36,32 +34,7 @@ const char* yesNo(bool value) { return value ? "YES" : "NO"; }
 
 // Writes the file through a temporary file renamed over the old one.
 void writeWholeFile(const std::filesystem::path& directory, const std::string& bytes) {
-  std::filesystem::path path = directory / kConfigFileName;
-  std::filesystem::path temporary = directory / (std::string(kConfigFileName) + ".new");
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw RuntimeError(errno, kConfigFileName);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = n < 0 ? errno : kShortWrite;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      throw RuntimeError(error, kConfigFileName);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int error = errno;
-    ::unlink(temporary.c_str());
-    throw RuntimeError(error, kConfigFileName);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    ::unlink(temporary.c_str());
-    throw RuntimeError(error, kConfigFileName);
-  }
+  replaceFileAtomically(directory / kConfigFileName, asBytes(bytes));
 }
 
 // The file made when there is none: the defaults, with line 4 the bare type

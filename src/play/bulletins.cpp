@@ -1,14 +1,12 @@
 #include "play/bulletins.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "departments/civil/newspaper.hpp"
 #include "departments/civil/world_status.hpp"
 #include "platform/ansi_colour.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/typed_file.hpp"
 #include "platform/visit_lock.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -40,25 +38,7 @@ struct BulletinWriter {
 };
 
 void writeWhole(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw RuntimeError(errno != 0 ? errno : EIO, temporary.string());
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw RuntimeError(kShortWrite, temporary.string());
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw RuntimeError(EIO, path.string());
-  }
+  replaceFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace
