@@ -9,24 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <deque>
 
 namespace realm {
 
 namespace {
-
-volatile std::sig_atomic_t hangupFlag = 0;
-int hangupPipe[2] = {-1, -1};
-
-extern "C" void onHangupSignal(int) {
-  hangupFlag = 1;
-  if (hangupPipe[1] >= 0) {
-    const int saved = errno;
-    [[maybe_unused]] ssize_t n = ::write(hangupPipe[1], "h", 1);
-    errno = saved;
-  }
-}
 
 speed_t termiosSpeed(int bitsPerSecond) {
   switch (bitsPerSecond) {
@@ -224,22 +211,5 @@ bool isTcpSocket(int descriptor) {
   if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_STREAM) return false;
   return address.ss_family == AF_INET || address.ss_family == AF_INET6;
 }
-
-void installHangupSignals() {
-  std::signal(SIGPIPE, SIG_IGN);
-  if (hangupPipe[0] < 0 && pipe2(hangupPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    hangupPipe[0] = hangupPipe[1] = -1;
-  }
-  struct sigaction action {};
-  action.sa_handler = onHangupSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a blocked write returns at once
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-bool hangupSignalled() { return hangupFlag != 0; }
-
-int hangupDescriptor() { return hangupPipe[0]; }
 
 }  // namespace realm

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/hangup_signal.hpp"
+
 // The caller's line: stands in for the FOSSIL driver (or the BIOS serial
 // service) behind interrupt 14h. On Linux the line is a file descriptor:
 // standard input and output, an inherited socket or a serial device.
@@ -53,14 +55,5 @@ std::unique_ptr<Line> makeDeviceLine(std::string path);
 
 // True for a descriptor that is a TCP socket (whose peer speaks telnet).
 bool isTcpSocket(int descriptor);
-
-// SIGHUP and SIGTERM count as loss of carrier; SIGPIPE is ignored. Install
-// once at start-up.
-void installHangupSignals();
-// True once SIGHUP or SIGTERM has arrived.
-bool hangupSignalled();
-// Readable once a hang-up signal has arrived, for poll(); -1 before
-// installHangupSignals().
-int hangupDescriptor();
 
 }  // namespace realm

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "platform/hangup_signal.hpp"
 #include "platform/line.hpp"
 
 namespace realm {
