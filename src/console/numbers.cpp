@@ -14,24 +14,29 @@ std::string label(const std::string& name, int number) {
   return padLeft(name + "(" + formatNumber(number, 2) + ")", 29);
 }
 
-// A decimal number: optional sign, digits, optional fraction and exponent,
-// nothing else.
+// The number of digits from text[i] on; i moves past them.
+std::size_t skipDigits(const std::string& text, std::size_t& i) {
+  std::size_t from = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  return i - from;
+}
+
+// A decimal number: optional sign, digits, optional fraction (a point and
+// digits) and exponent, nothing else.
 bool parseDecimal(const std::string& text, double& value) {
   std::size_t i = 0, n = text.size();
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  // Mended: the digits before the point were optional, so ".5" passed as a
+  // number; now it is asked again like any other answer that is no number.
+  if (skipDigits(text, i) == 0) return false;
   if (i < n && text[i] == '.') {
     ++i;
-    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    if (skipDigits(text, i) == 0) return false;
   }
-  if (digits == 0) return false;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponentDigits = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return false;
+    if (skipDigits(text, i) == 0) return false;
   }
   if (i != n) return false;
   value = std::strtod(text.c_str(), nullptr);

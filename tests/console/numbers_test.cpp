@@ -40,6 +40,13 @@ TEST(AskNumber, AnswersRangesAndReasks) {
       {"150\rq\r", 0, 100, 7, true, "150\r\nNumbers from 0 to 100 only (Q aborts):  q\r\n"},
       // a separator makes the answer invalid
       {"1,000\r5\r", 0, 100, 5, false, "1,000\r\nNumbers from 0 to 100 only (Q aborts):  5\r\n"},
+      // a number needs digits before its decimal point, and after it
+      {".5\r5\r", 0, 100, 5, false, ".5\r\nNumbers from 0 to 100 only (Q aborts):  5\r\n"},
+      {"-.5\r5\r", -5, 5, 5, false, "-.5\r\nNumbers from -5 to 5 only (Q aborts):  5\r\n"},
+      {"5.\r5\r", 0, 100, 5, false, "5.\r\nNumbers from 0 to 100 only (Q aborts):  5\r\n"},
+      {"5.e1\r5\r", 0, 100, 5, false, "5.e1\r\nNumbers from 0 to 100 only (Q aborts):  5\r\n"},
+      {"0.5\r", 0, 100, 0, false, "0.5\r\n"},
+      {"2.5e1\r", 0, 100, 25, false, "2.5e1\r\n"},
       // blanks too
       {" 5\r5\r", 0, 100, 5, false, " 5\r\nNumbers from 0 to 100 only (Q aborts):  5\r\n"},
       // an empty line is 0, which is out of range here

@@ -315,6 +315,57 @@ TEST(AttackRebels, WithoutAFleetTheRebelsSignATruce) {
   EXPECT_TRUE(t.random.calls.empty());
 }
 
+// A capture leaves a tenth of the men as rebels, unrounded, and calm months
+// bring them down to a half: against half a troop a round takes nothing from
+// either side, whatever it draws.
+struct StuckBattleCase {
+  const char* what;
+  double troops;     // the army's troops; 10 ships, nothing else
+  const char* keys;  // the answer to "Continue the attack? ", if asked
+  Lines endOfBattle;
+};
+
+const StuckBattleCase kStuckBattles[] = {
+    // exactly ten times the half troop: neither winning nor asked
+    {"5 troops", 5, "",
+     {"Your army has 5 troop(s), 0 tank(s), and 0 plane(s) left.", "(Total strength:  5)",
+      "The enemy army has 1 troop(s), 0 tank(s), and 0 plane(s) left.", "(Total strength:  1)",
+      "The rebels sign a temporary truce.", ""}},
+    // asked, and the Yes cannot lead anywhere
+    {"4 troops", 4, "y",
+     {"Your army has 4 troop(s), 0 tank(s), and 0 plane(s) left.", "(Total strength:  4)",
+      "The enemy army has 1 troop(s), 0 tank(s), and 0 plane(s) left.", "(Total strength:  1)",
+      "Continue the attack? Yes", "The rebels sign a temporary truce.", ""}},
+};
+
+TEST(AttackRebels, MendedARoundThatTakesNoUnitEndsTheBattleInATruce) {
+  for (const StuckBattleCase& c : kStuckBattles) {
+    SCOPED_TRACE(c.what);
+    testing::TestGame t;
+    NationRecord& army = t.state.player();
+    army.setForce(kTroops, c.troops);
+    army.setForce(kTanks, 0);
+    army.setForce(kPlanes, 0);
+    army.setForce(kShips, 10);
+    t.state.region(2).setRebelForce(kTroops, 0.5);
+    // One round's draws; a second round runs out of them.
+    for (int i = 0; i < 18; ++i) t.random.push(0.99);
+    t.terminal.typeLine("2");
+    t.terminal.type(c.keys);
+    attackRebels(t.game);
+    Lines start = {"Attack rebels in what region? [? for list, Q aborts] 2",
+                   "The enemy fleet is vanquished.", "Your army attacks the enemy forces."};
+    start.insert(start.end(), c.endOfBattle.begin(), c.endOfBattle.end());
+    Lines lines = t.terminal.lines();
+    ASSERT_GE(lines.size(), start.size());
+    EXPECT_EQ(Lines(lines.end() - static_cast<long>(start.size()), lines.end()), start);
+    EXPECT_EQ(t.state.region(2).rebelForce(kTroops), 0.5);
+    EXPECT_EQ(army.troops(), c.troops);
+    EXPECT_EQ(t.random.left(), 0u);
+    EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  }
+}
+
 // ---- V, domestic status ----
 
 TEST(DomesticStatus, ListsTheRegionsWithTheirMoodAndTheNationsFigures) {

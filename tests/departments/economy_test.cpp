@@ -274,6 +274,59 @@ TEST(OrganizeStockpiles, SplitsTheTotalAndQLeavesBoth) {
                    "Place how many in domestic stockpile? q"}));
 }
 
+// A stock in debt, only possible from a damaged file: the player's
+// Agriculture (domestic and trade) and NationE's trade Agriculture.
+struct StockInDebtCase {
+  const char* what;
+  double domestic, trade, sellerTrade;
+  std::string keys;
+  Lines lines;  // the command's lines
+  double domesticAfter, tradeAfter;
+};
+
+const StockInDebtCase kStocksInDebt[] = {
+    // the Agriculture question answers 0 itself; the other five are asked
+    {"send goods", -50, 20, 100, "g2\r0\r0\r0\r0\r0\rq",
+     {"Send commodities to what nation? [? for list, Q aborts] 2", "You have -50 units of Agriculture.",
+      "Send how many units? 0", "You have 1000 units of Energy.", "Send how many units? 0",
+      "You have 1000 units of Metals.", "Send how many units? 0", "You have 1000 units of Nonmetals.",
+      "Send how many units? 0", "You have 1000 units of Industry.", "Send how many units? 0",
+      "You have 1000 units of Technology.", "Send how many units? 0"},
+     -50, 20},
+    // nothing is placed in the domestic stockpile, so the trade stockpile
+    // holds the whole debt
+    {"organize", -50, 20, 100, "oaqq",
+     {"Organize " + kWhich + "A", "You have -30 units of Agriculture total.",
+      "Place how many in domestic stockpile? 0", "You have -30 units left in your trade stockpile.",
+      "Organize " + kWhich + "Q"},
+     0, -30},
+    // a seller whose trade stock is in debt sells nothing, as an empty one
+    {"buy", 1000, 100, -40, "ba5\ryqq",
+     {"You have $10,000,000.", "Buy " + kWhich + "A", "(? for sellers list)",
+      "Buy from what nation? [? for list, Q aborts] 5", "How many units? 0", "Cost would be $0",
+      "Deal? Yes", "Done.", "You have $10,000,000.", "Buy " + kWhich + "Q"},
+     1000, 100},
+};
+
+TEST(EconomyAmounts, MendedAStockInDebtLetsTheQuestionAnswerZeroItself) {
+  for (const StockInDebtCase& c : kStocksInDebt) {
+    SCOPED_TRACE(c.what);
+    testing::TestGame t;
+    NationRecord& player = t.state.nation(1);
+    player.setDomesticStockpile(kAgriculture, c.domestic);
+    player.setTradeStockpile(kAgriculture, c.trade);
+    t.state.nation(5).setTradeStockpile(kAgriculture, c.sellerTrade);
+    t.state.nation(2).setRelation(1, 'F');
+    run(t, c.keys);
+    EXPECT_EQ(commandLines(t), c.lines);
+    EXPECT_EQ(player.domesticStockpile(kAgriculture), c.domesticAfter);
+    EXPECT_EQ(player.tradeStockpile(kAgriculture), c.tradeAfter);
+    EXPECT_EQ(t.state.nation(5).tradeStockpile(kAgriculture), c.sellerTrade);
+    EXPECT_EQ(t.state.nation(2).domesticStockpile(kAgriculture), 1000);
+    EXPECT_EQ(player.treasury(), 10000000);
+  }
+}
+
 TEST(Prices, ZeroKeepsTheOldPriceAndThePricesAreShownAgain) {
   testing::TestGame t;
   t.state.nation(1).setAskingPrice(kEnergy, 12345);

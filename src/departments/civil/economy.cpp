@@ -30,6 +30,12 @@ std::string sectorPair(double development, double credits) {
   return padLeft(numberText(development) + "/" + numberText(credits), 8);
 }
 
+// The most of a stock that an amount question may take.
+// Mended: a stock in debt, only possible from a damaged file, made the range
+// of the question empty, so no answer but Q was ever accepted; the most is
+// then 0, which the question answers itself.
+double mostOf(double stock) { return stock < 0 ? 0 : stock; }
+
 bool sellerEmbargoed(const GameState& state, int seller) {
   for (int n = 1; n <= kNations; ++n)
     if (state.nation(n).embargoShips(seller) > 0) return true;
@@ -57,7 +63,7 @@ void buyCommodities(Game& game) {
     }
     con.question("How many units? ");
     double units = 0;
-    askNumber(game, units, 0, from.tradeStockpile(k));
+    askNumber(game, units, 0, mostOf(from.tradeStockpile(k)));
     if (game.commandAborted) return;
     double cost = salePrice(game.state, seller, game.state.playerNation, k) * units;
     con.printLine("Cost would be $" + numberText(cost));
@@ -106,7 +112,7 @@ void sendGoods(Game& game) {
     con.printLine("You have " + numberText(player.domesticStockpile(k)) + " units of " + commodityName(k) + ".");
     con.question("Send how many units? ");
     double units = 0;
-    askNumber(game, units, 0, player.domesticStockpile(k));
+    askNumber(game, units, 0, mostOf(player.domesticStockpile(k)));
     // Intended: units already sent stay sent, and no notice goes out.
     if (game.commandAborted) return;
     to.setDomesticStockpile(k, to.domesticStockpile(k) + units);
@@ -155,7 +161,7 @@ void organizeStockpiles(Game& game) {
     con.printLine("You have " + numberText(total) + " units of " + commodityName(k) + " total.");
     con.question("Place how many in domestic stockpile? ");
     double domestic = 0;
-    askNumber(game, domestic, 0, total);
+    askNumber(game, domestic, 0, mostOf(total));
     if (game.commandAborted) return;
     player.setDomesticStockpile(k, domestic);
     player.setTradeStockpile(k, total - domestic);
