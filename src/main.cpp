@@ -19,18 +19,44 @@
 #include "door/door_start.hpp"
 #include "door/local_console.hpp"
 #include "platform/clock.hpp"
+#include "platform/hangup_signal.hpp"
+#include "platform/inherited_descriptors.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/visit_lock.hpp"
 #include "play/bulletins.hpp"
 #include "play/visit.hpp"
 
+namespace {
+
+// The lock of the visit; none when another visit holds it, or when the lock
+// file cannot be made (then `error` says why).
+// Mended: a lock file that could not be made (a read-only game directory, a
+// directory in its place) ended the door with an uncaught exception; it is
+// reported as any other game file.
+std::optional<realm::VisitLock> takeVisitLock(std::optional<realm::RuntimeError>& error) {
+  try {
+    return realm::VisitLock::tryAcquire(".");
+  } catch (const realm::RuntimeError& failure) {
+    error = failure;
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace realm;
+  // Before anything of the door's own is opened: only what the BBS handed
+  // over may become the caller's line.
+  noteInheritedDescriptors();
   // A caller who has gone is carrier loss, never a death by SIGPIPE (also
   // for the busy line, written before the line is set up).
   std::signal(SIGPIPE, SIG_IGN);
   CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (commandLine.line.kind == LineChoice::Kind::kDescriptor && !isInheritedDescriptor(commandLine.line.descriptor))
+    commandLine.errors.push_back("--line=fd:" + std::to_string(commandLine.line.descriptor) +
+                                 " names no descriptor the door was given");
   if (!commandLine.errors.empty()) {
     for (const std::string& error : commandLine.errors) std::cerr << "realmholds: " << error << "\n";
     return 1;
@@ -56,14 +82,21 @@ int main(int argc, char** argv) {
 
   const StartMode mode = startMode(commandLine.parameters);
   // The setup editor touches no game file and needs no lock.
-  std::optional<VisitLock> lock = mode == StartMode::kSetup ? std::nullopt : VisitLock::tryAcquire(".");
+  std::optional<RuntimeError> lockError;
+  std::optional<VisitLock> lock = mode == StartMode::kSetup ? std::nullopt : takeVisitLock(lockError);
+  if (lockError) {
+    std::cerr << lockError->report() << "\n";
+    return lockError->code();
+  }
   if (mode != StartMode::kSetup && !lock) {
     tellBusyCaller(busyCallerDescriptor(commandLine, "."));
     return 0;
   }
 
   SystemClock clock;
-  DoorSession session(commandLine.line, mode, clock, commandLine.options.utf8);
+  DoorSession session(commandLine.line, mode, clock, commandLine.options.utf8, commandLine.options.idleSeconds);
+  // A hang-up ends the door within a second even while it computes.
+  armHangupDeadline();
   try {
     session.ansi().ansiInit();
     LocalConsole local(session.screen(), session.localLineReader(), session.localMirror());

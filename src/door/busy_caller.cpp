@@ -3,24 +3,30 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "door/door32_sys.hpp"
 #include "door/door_config.hpp"
 #include "door/door_config_io.hpp"
 #include "door/drop_file_path.hpp"
+#include "door/small_file.hpp"
+#include "platform/runtime_error.hpp"
 
 namespace realm {
 
 namespace {
 
+// Mended: a FIFO named as Config.dor or the drop file held the second copy
+// in open() for ever, so the busy caller was never told. Such a file counts
+// as missing, as does one that cannot be read: the busy line then goes to
+// standard output.
 std::optional<std::vector<std::string>> fileLines(const std::optional<std::filesystem::path>& path) {
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  return splitTextLines(bytes);
+  try {
+    std::optional<std::string> bytes = readSmallFile(*path, path->filename().string());
+    if (!bytes) return std::nullopt;
+    return splitTextLines(*bytes);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
 }
 
 // The DOOR32.SYS of this start, if there is one.

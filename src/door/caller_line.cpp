@@ -1,9 +1,11 @@
 #include "door/caller_line.hpp"
 
-#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "door/telnet_line.hpp"
 #include "platform/cp437.hpp"
+#include "platform/inherited_descriptors.hpp"
 
 namespace realm {
 
@@ -22,6 +24,7 @@ class Utf8Line final : public Line {
   void flush() override { inner_->flush(); }
   void close() override { inner_->close(); }
   int waitDescriptor() const override { return inner_->waitDescriptor(); }
+  void setStallCheck(StallCheck check) override { inner_->setStallCheck(std::move(check)); }
 
  private:
   std::unique_ptr<Line> inner_;
@@ -36,7 +39,7 @@ std::unique_ptr<Line> layerLine(std::unique_ptr<Line> raw, LineLayers layers) {
 }
 
 DescriptorProbe systemDescriptorProbe() {
-  return {[](int fd) { return fd >= 0 && fcntl(fd, F_GETFD) >= 0; }, [](int fd) { return isTcpSocket(fd); }};
+  return {[](int fd) { return isInheritedCallerLine(fd); }, [](int fd) { return isTcpSocket(fd); }};
 }
 
 CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe) {
@@ -47,7 +50,12 @@ CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& c
     // A telnet handle must be a TCP socket of this program: a BBS that runs
     // the door on standard input/output may still write a DOOR32.SYS whose
     // handle is its own socket, which here is nothing, or another file.
-    const bool usable = caller.telnetLine ? probe.isTcpSocket(caller.lineHandle) : probe.isOpen(caller.lineHandle);
+    // Mended: the handle was taken whenever it was open, so a number that
+    // happened to name the door's own lock file, signal pipe or standard
+    // output became the caller's line; only a socket or terminal the door
+    // was started with is.
+    const bool given = probe.isInheritedLine(caller.lineHandle);
+    const bool usable = given && (!caller.telnetLine || probe.isTcpSocket(caller.lineHandle));
     if (usable) {
       plan.line = LineChoice{LineChoice::Kind::kDescriptor, caller.lineHandle, {}};
       plan.telnet = caller.telnetLine;
@@ -68,6 +76,23 @@ std::unique_ptr<Line> makeRawLine(const LineChoice& line) {
   return makeStandardLine();
 }
 
+bool isTheLine(int descriptor, const LineChoice& line) {
+  struct stat given {};
+  if (fstat(descriptor, &given) != 0) return false;
+  struct stat named {};
+  switch (line.kind) {
+    case LineChoice::Kind::kStandardIo: return descriptor <= STDERR_FILENO;
+    case LineChoice::Kind::kDescriptor:
+      if (fstat(line.descriptor, &named) != 0) return false;
+      break;
+    case LineChoice::Kind::kDevice:
+      if (stat(line.device.c_str(), &named) != 0) return false;
+      break;
+  }
+  if (S_ISCHR(given.st_mode) && S_ISCHR(named.st_mode)) return given.st_rdev == named.st_rdev;
+  return given.st_dev == named.st_dev && given.st_ino == named.st_ino;
+}
+
 CallerLine::CallerLine(LineChoice commandLine, bool utf8, DescriptorProbe probe, RawMaker makeRaw)
     : commandLine_(std::move(commandLine)), utf8_(utf8), probe_(std::move(probe)), makeRaw_(std::move(makeRaw)) {
   CallerLinePlan first = planCallerLine(commandLine_, DoorCaller{}, probe_);
@@ -79,7 +104,10 @@ const CallerLinePlan& CallerLine::settle(const DoorCaller& caller) {
   plan_ = planCallerLine(commandLine_, caller, probe_);
   // A line the drop file names replaces the command line's, which was
   // never opened.
-  if (plan_->line != commandLine_) current_ = layerLine(makeRaw_(plan_->line), {plan_->telnet, utf8_});
+  if (plan_->line != commandLine_) {
+    current_ = layerLine(makeRaw_(plan_->line), {plan_->telnet, utf8_});
+    if (stallCheck_) current_->setStallCheck(stallCheck_);
+  }
   return *plan_;
 }
 

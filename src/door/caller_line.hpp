@@ -45,21 +45,29 @@ struct CallerLinePlan {
 
 // What the plan asks of a descriptor, given from outside for tests.
 struct DescriptorProbe {
-  std::function<bool(int)> isOpen;
+  // A socket or terminal the program was started with, not one of the
+  // standard descriptors (isInheritedCallerLine).
+  std::function<bool(int)> isInheritedLine;
   std::function<bool(int)> isTcpSocket;
 };
-// The probe of the running program (fcntl and getsockname).
+// The probe of the running program.
 DescriptorProbe systemDescriptorProbe();
 
 // A "--line=" on the command line is the sysop's own choice and wins.
-// Otherwise the descriptor a DOOR32.SYS names is the line: with comm type 2
-// when it is a TCP socket (then it speaks telnet), with comm type 1 (serial,
-// never telnet) when it is open; else standard input/output. A "--line=fd:N"
-// speaks telnet when N is a TCP socket.
+// Otherwise the descriptor a DOOR32.SYS names is the line when the program
+// was given it as a socket or terminal: with comm type 2 when it is a TCP
+// socket (then it speaks telnet), with comm type 1 (serial, never telnet);
+// else standard input/output. A "--line=fd:N" speaks telnet when N is a TCP
+// socket.
 CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe);
 
 // The raw line of a choice.
 std::unique_ptr<Line> makeRawLine(const LineChoice& line);
+
+// True when `descriptor` is the very file or terminal `line` names (a
+// "--line=" that names standard input under another number or path), so it
+// is the caller's and never the sysop's.
+bool isTheLine(int descriptor, const LineChoice& line);
 
 // The caller's line of a run, settled in two steps: from the command line
 // when the program starts, and again once the drop file has been read (a
@@ -86,6 +94,11 @@ class CallerLine final : public Line {
   void flush() override { current_->flush(); }
   void close() override { current_->close(); }
   int waitDescriptor() const override { return current_->waitDescriptor(); }
+  // Kept for the line the drop file may name later.
+  void setStallCheck(StallCheck check) override {
+    stallCheck_ = check;
+    current_->setStallCheck(std::move(check));
+  }
 
  private:
   LineChoice commandLine_;
@@ -94,6 +107,7 @@ class CallerLine final : public Line {
   RawMaker makeRaw_;
   std::optional<CallerLinePlan> plan_;
   std::unique_ptr<Line> current_;
+  StallCheck stallCheck_;
 };
 
 }  // namespace realm

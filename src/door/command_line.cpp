@@ -1,5 +1,6 @@
 #include "door/command_line.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "console/format/number_format.hpp"
@@ -14,6 +15,16 @@ constexpr std::array<std::string_view, 12> kMaintenanceWords{
 };
 
 constexpr std::string_view kLineOption = "--line=";
+
+// A path with a ".." part may climb out of /dev to a plain file.
+bool climbsOut(std::string_view path) {
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (path.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -45,7 +56,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         continue;
       }
       result.line = LineChoice{LineChoice::Kind::kDescriptor, static_cast<int>(fd), {}};
-    } else if (value.starts_with("/dev/") && value.size() > 5) {
+    } else if (value.starts_with("/dev/") && value.size() > 5 && !climbsOut(value)) {
       result.line = LineChoice{LineChoice::Kind::kDevice, -1, std::string(value)};
     } else {
       result.errors.push_back("Bad line in " + argument + " (use --line=fd:N or --line=/dev/NAME)");

@@ -5,6 +5,7 @@
 
 #include "door/door_text.hpp"
 #include "door/small_file.hpp"
+#include "platform/hangup_signal.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
 
@@ -34,6 +35,7 @@ const char* yesNo(bool value) { return value ? "YES" : "NO"; }
 
 // Writes the file through a temporary file renamed over the old one.
 void writeWholeFile(const std::filesystem::path& directory, const std::string& bytes) {
+  const FileWriteSection writing;
   replaceFileAtomically(directory / kConfigFileName, asBytes(bytes));
 }
 
@@ -165,7 +167,8 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
   std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName);
   if (!bytes) {
     int error = errno;
-    // A file that is there but cannot be read is reported, never replaced.
+    // A file that is there but cannot be read is reported, never replaced;
+    // a name that holds no regular file (a FIFO, say) counts as missing.
     if (error != ENOENT) throw RuntimeError(error, kConfigFileName);
     local.writeLine("Configuration file [Config.dor] not found, creating new one.");
     config = DoorConfig{};

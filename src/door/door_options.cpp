@@ -1,6 +1,7 @@
 #include "door/door_options.hpp"
 
 #include <array>
+#include <string>
 #include <system_error>
 
 namespace realm {
@@ -20,11 +21,23 @@ constexpr std::array<PathOptionName, 3> kPathOptions{{
     {"--bulletins=", &DoorOptions::bulletinsDirectory},
 }};
 
+constexpr std::string_view kIdleOption = "--idle=";
+
 }  // namespace
 
 bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector<std::string>& errors) {
   if (argument == "--utf8") {
     options.utf8 = true;
+    return true;
+  }
+  if (argument.starts_with(kIdleOption)) {
+    std::string_view value = argument.substr(kIdleOption.size());
+    const bool digits = !value.empty() && value.size() <= 7 && value.find_first_not_of("0123456789") == std::string_view::npos;
+    const long seconds = digits ? std::stol(std::string(value)) : -1;
+    if (seconds < 0 || seconds > kMostIdleSeconds)
+      errors.push_back("Bad number of seconds in " + std::string(argument));
+    else
+      options.idleSeconds = static_cast<int>(seconds);
     return true;
   }
   for (const PathOptionName& option : kPathOptions) {

@@ -11,14 +11,21 @@
 //   --game=DIR        the game directory, entered before anything is read
 //   --utf8            the caller's terminal speaks UTF-8, not code page 437
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
+//   --idle=SECONDS    end a visit after this long without a key (0: never)
 
 namespace realm {
+
+// The inactivity limit without --idle, as door kits have it.
+inline constexpr int kDefaultIdleSeconds = 300;
+// The longest --idle taken: 24 days, well inside a millisecond count.
+inline constexpr long kMostIdleSeconds = 2'000'000;
 
 struct DoorOptions {
   std::optional<std::filesystem::path> dropFile;
   std::optional<std::filesystem::path> gameDirectory;
   std::optional<std::filesystem::path> bulletinsDirectory;
   bool utf8 = false;
+  int idleSeconds = kDefaultIdleSeconds;
   bool operator==(const DoorOptions&) const = default;
 };
 

@@ -35,12 +35,6 @@ class DoorSession::Control final : public DoorLineControl {
       session_.screen_.writeText("The drop file names a line this door does not have; using standard input and output.\r\n");
     session_.link_->openLine(baudRate);
   }
-  void playLocally() override {
-    // A drop file that says the caller is local (COM0, a local speed, comm
-    // type 0) while the line is standard input and output: the sysop sits
-    // at that terminal, so it becomes the local keyboard and screen.
-    if (!session_.sysop_) session_.takeSysopTerminal(isSysopTerminal(STDIN_FILENO, STDOUT_FILENO));
-  }
   void sendDefaultColours(int foreground, int background) override {
     session_.terminal_->setForeground(foreground);
     session_.terminal_->setBackground(background);
@@ -52,18 +46,21 @@ class DoorSession::Control final : public DoorLineControl {
   static inline bool installed_ = false;
 };
 
-DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, bool utf8)
+DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, bool utf8, int idleSeconds)
     : clock_(clock), speaker_(clock), ansi_(screen_, speaker_) {
   auto callerLine = std::make_unique<CallerLine>(line, utf8);
   callerLine_ = callerLine.get();
   line_ = std::move(callerLine);
   installHangupSignals();
-  const bool standardIsCaller = line.kind == LineChoice::Kind::kStandardIo && mode == StartMode::kDropFile;
-  if (!standardIsCaller) {
-    const bool terminal = isSysopTerminal(STDIN_FILENO, STDOUT_FILENO);
-    // The standard descriptors are the sysop's when the sysop plays (or
-    // sets up), or when they are a terminal beside a caller on another line.
-    if (terminal || mode != StartMode::kDropFile) takeSysopTerminal(terminal);
+  if (mode != StartMode::kDropFile) {
+    // The sysop plays (or sets up) at the standard descriptors.
+    takeSysopTerminal(isSysopTerminal(STDIN_FILENO, STDOUT_FILENO));
+  } else if (line.kind != LineChoice::Kind::kStandardIo && isSysopTerminal(STDIN_FILENO, STDOUT_FILENO) &&
+             !isTheLine(STDIN_FILENO, line) && !isTheLine(STDOUT_FILENO, line)) {
+    // A terminal beside a caller on another line is the sysop's; standard
+    // input and output a BBS hands over are always the caller's, and so is
+    // a terminal that "--line=" names under another number or path.
+    takeSysopTerminal(true);
   }
   Keyboard& keyboard = keyboard_;
   link_ = std::make_unique<SerialLink>(line_.get(), [this](std::string_view text) {
@@ -86,8 +83,10 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, b
                       [this] {
                         if (sysop_ && sysopShown_) sysop_->takeOver();
                       },
-                      "."};
+                      ".",
+                      sysopShown_};
   terminal_ = std::make_unique<RemoteTerminal>(caller_, config_, std::move(devices));
+  terminal_->setIdleLimit(idleSeconds);
   speaker_.setBeforeWait([this] { terminal_->flushOutput(); });
   control_ = std::make_unique<Control>(*this);
   activeSession = this;
@@ -110,6 +109,7 @@ DoorSession::~DoorSession() {
 void DoorSession::close() {
   if (closed_) return;
   closed_ = true;
+  terminal_->beginClosing();
   if (!caller_.localMode) terminal_->flushOutput();
   link_->closeFossil();
   showScreen();

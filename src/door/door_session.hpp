@@ -8,6 +8,7 @@
 #include "door/command_line.hpp"
 #include "door/door_caller.hpp"
 #include "door/door_config.hpp"
+#include "door/door_options.hpp"
 #include "door/door_start.hpp"
 #include "door/local_console.hpp"
 #include "door/remote_terminal.hpp"
@@ -44,8 +45,10 @@ class DoorSession {
  public:
   // `utf8` (--utf8): the caller's terminal speaks UTF-8. The line is the
   // command line's until the start-up opens it; then a socket named by a
-  // DOOR32.SYS takes its place (CallerLine).
-  DoorSession(const LineChoice& line, StartMode mode, Clock& clock, bool utf8 = false);
+  // DOOR32.SYS takes its place (CallerLine). `idleSeconds` (--idle) is the
+  // inactivity limit, 0 for none.
+  DoorSession(const LineChoice& line, StartMode mode, Clock& clock, bool utf8 = false,
+              int idleSeconds = kDefaultIdleSeconds);
   ~DoorSession();
   DoorSession(const DoorSession&) = delete;
   DoorSession& operator=(const DoorSession&) = delete;

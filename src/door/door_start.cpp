@@ -75,6 +75,12 @@ void doorStart(DoorStart& start) {
       readDropFileAt(*start.dropFile, config.bbsType, start.parameters, caller, local);
     else
       readDropFile(config.bbsType, start.parameters, caller, local, start.directory);
+    // Mended: a drop file that called the caller local (COM0, a local speed,
+    // comm type 0) made the caller's own terminal the sysop's keyboard, hot
+    // keys and shell included, and sent a caller on a pipe nothing at all.
+    // The line a BBS hands over is always the caller's: only "/L" and the
+    // maintenance words play locally.
+    caller.localMode = false;
     showComInfo(caller, local, start.clock);
   } else if (mode == StartMode::kLocal) {
     caller.localMode = true;

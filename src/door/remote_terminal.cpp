@@ -1,8 +1,6 @@
 #include "door/remote_terminal.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "door/door_text.hpp"
 #include "platform/ansi_colour.hpp"
+#include "platform/regular_file.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
@@ -31,13 +30,22 @@ constexpr char kCtrlZ = 26;
 // Reads a text file a character at a time.
 class TextFile {
  public:
-  explicit TextFile(const std::filesystem::path& path) : path_(path), file_(std::fopen(path.c_str(), "rb")) {}
+  explicit TextFile(const std::filesystem::path& path) : path_(path), file_(openForReading(path)) {}
   ~TextFile() {
     if (file_) std::fclose(file_);
   }
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   bool isOpen() const { return file_ != nullptr; }
+
+  // Never waits on a FIFO, and only a regular file opens.
+  static std::FILE* openForReading(const std::filesystem::path& path) {
+    const int fd = openRegularFile(path);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+  }
 
   // The next character; none at the end. Ctrl-Z ends a text file, as on
   // DOS. A failing read stops the program like any unreadable file.
@@ -76,9 +84,12 @@ class TextFile {
 }  // namespace
 
 void PollInputWait::waitForInput(bool lineToo, int timeoutMs) {
+  // A line that has lost its descriptor is a caller who has gone: waiting
+  // for it would never end.
+  if (lineToo && line_ && line_->waitDescriptor() < 0) return;
   pollfd descriptors[3];
   nfds_t count = 0;
-  if (lineToo && line_ && line_->waitDescriptor() >= 0) descriptors[count++] = {line_->waitDescriptor(), POLLIN, 0};
+  if (lineToo && line_) descriptors[count++] = {line_->waitDescriptor(), POLLIN, 0};
   if (keyboard_.waitDescriptor() >= 0) descriptors[count++] = {keyboard_.waitDescriptor(), POLLIN, 0};
   if (hangupDescriptor() >= 0) descriptors[count++] = {hangupDescriptor(), POLLIN, 0};
   // Nothing to wait on and no limit would never return; look again each second.
@@ -90,6 +101,9 @@ RemoteTerminal::RemoteTerminal(DoorCaller& caller, const DoorConfig& config, Doo
     : caller_(caller), config_(config), devices_(std::move(devices)) {
   localForeground_ = devices_.screen.foreground();
   localBackground_ = devices_.screen.background();
+  lastKeyMs_ = devices_.clock.monotonicMs();
+  if (Line* line = devices_.link.line())
+    line->setStallCheck([this](long long stalledMs) { return givesUpStalledOutput(stalledMs); });
 }
 
 // --- Output -----------------------------------------------------------------
@@ -151,6 +165,8 @@ void RemoteTerminal::startOutput() {
   pagingOn_ = true;
   lineCount_ = 1;
   pushedBackKey_.reset();
+  lastKeyMs_ = devices_.clock.monotonicMs();
+  idleWarned_ = false;
 }
 
 void RemoteTerminal::setForeground(int colour) {
@@ -225,6 +241,7 @@ bool RemoteTerminal::takeLocalKey(std::optional<char>& key) {
       case 72: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit + 2); return true;  // up
       case 80: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit - 2); return true;  // down
       case 32:                                  // Alt-D
+        if (!devices_.shellAvailable) return true;
         sendLine("");
         sendLine(kSysopStandBy);
         dosShell();
@@ -243,16 +260,24 @@ bool RemoteTerminal::takeLocalKey(std::optional<char>& key) {
   return true;
 }
 
+bool RemoteTerminal::callerGone() {
+  if (devices_.wait.hangup()) return true;
+  if (remote()) return !devices_.link.line() || devices_.link.line()->carrierLost();
+  // Mended: with nobody left at the keyboard of a local visit the wait
+  // could never end; it ends as a lost caller does.
+  return devices_.keyboard.closed() && !devices_.keyboard.keyPressed();
+}
+
+void RemoteTerminal::endIfCallerGone() {
+  if (callerGone()) carrierDropped();
+}
+
 char RemoteTerminal::waitKey() {
   lastKeyRemote_ = false;
   bool firstPass = true;
   long long nextStatus = 0;
   for (;;) {
-    if (devices_.wait.hangup()) carrierDropped();
-    if (remote() && (!devices_.link.line() || devices_.link.line()->carrierLost())) carrierDropped();
-    // Mended: with nobody left at the keyboard of a local visit the wait
-    // could never end; it ends as a lost caller does.
-    if (!remote() && devices_.keyboard.closed() && !devices_.keyboard.keyPressed()) carrierDropped();
+    endIfCallerGone();
 
     std::optional<char> key;
     // Mended: a key typed at the local keyboard no longer throws away a
@@ -265,21 +290,27 @@ char RemoteTerminal::waitKey() {
       if (key) lastKeyRemote_ = true;
     }
 
-    if (config_.statusLine) {
-      const long long now = devices_.clock.monotonicMs();
-      if (firstPass || now >= nextStatus) {
-        updateStatusLine();
-        nextStatus = now + 1000;
-      }
+    const long long now = devices_.clock.monotonicMs();
+    if (config_.statusLine && (firstPass || now >= nextStatus)) {
+      updateStatusLine();
+      nextStatus = now + 1000;
     }
     firstPass = false;
-    if (key) return *key;
+    if (key) {
+      lastKeyMs_ = now;
+      idleWarned_ = false;
+      return *key;
+    }
+    checkIdle(now);
 
     flushOutput();
     if (!keyWaiting()) {
-      const int timeout =
-          config_.statusLine ? static_cast<int>(std::max(0LL, nextStatus - devices_.clock.monotonicMs())) : -1;
-      devices_.wait.waitForInput(remote(), timeout);
+      // Mended: the carrier could go between the test at the top and this
+      // wait (found by the look for a key just above, or by the flush), and
+      // with no status line the wait had no limit: a caller who hung up at
+      // that moment held the door for ever. The loss ends the visit now.
+      endIfCallerGone();
+      devices_.wait.waitForInput(remote(), msUntilDue(devices_.clock.monotonicMs(), nextStatus));
     }
   }
 }
@@ -324,13 +355,12 @@ char RemoteTerminal::getKey() {
 // --- Files ------------------------------------------------------------------
 
 bool RemoteTerminal::fileExists(const std::filesystem::path& name) const {
-  const std::filesystem::path path = devices_.directory / name;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Mended: a FIFO in place of a help file held the door in open() for
+  // ever; only a regular file exists.
+  const int fd = openRegularFile(devices_.directory / name);
   if (fd < 0) return false;
-  struct stat info {};
-  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   ::close(fd);
-  return regular;
+  return true;
 }
 
 void RemoteTerminal::showFile(std::string_view baseName) {

@@ -66,6 +66,9 @@ struct DoorDevices {
   std::function<void()> retakeSysop;
   // Where showFile looks for files.
   std::filesystem::path directory = ".";
+  // The sysop's shell may run: the keyboard is a terminal of the sysop's
+  // own, never a caller's line.
+  bool shellAvailable = true;
 };
 
 // Hours, minutes and seconds since the visit began.
@@ -91,6 +94,14 @@ inline constexpr const char* kTimeLimitExceeded = "(*** Time limit exceeded ***)
 inline constexpr const char* kCarrierDropped = "Carrier Dropped, returning to bbs.";
 inline constexpr const char* kSysopStandBy = "Sysop using system, please stand-by....";
 inline constexpr const char* kChatEnabled = "Chat mode enabled. ESC exits.";
+inline constexpr const char* kIdleWarning = "(*** No key for a while: press a key within a minute to stay ***)";
+inline constexpr const char* kIdleLimitExceeded = "(*** Inactivity limit exceeded ***)";
+
+// How long output may wait for a caller who takes nothing when no
+// inactivity limit is set, so that no setting lets a caller hold the door;
+// and at the end of the program, when the caller has nothing more to do.
+inline constexpr long long kStalledOutputLimitMs = 300'000;
+inline constexpr long long kClosingStallLimitMs = 5'000;
 
 class RemoteTerminal final : public Terminal {
  public:
@@ -121,6 +132,17 @@ class RemoteTerminal final : public Terminal {
   void flushOutput();
   // A line on the local screen only.
   void writeLocalLine(std::string_view text);
+
+  // --- The inactivity limit -----------------------------------------------
+  // Seconds without a key from either side after which the visit ends as
+  // the time limit ends it, with a warning a minute before; 0 for none.
+  void setIdleLimit(int seconds);
+  // Whether output that has waited `stalledMs` for a caller who takes
+  // nothing gives the caller up: a hang-up, the time limit, or the
+  // inactivity limit (kStalledOutputLimitMs without one).
+  bool givesUpStalledOutput(long long stalledMs);
+  // The program is ending: output waits a few seconds at most from now on.
+  void beginClosing() { closing_ = true; }
 
   // --- The sysop console --------------------------------------------------
   int minutesLeft();
@@ -154,6 +176,13 @@ class RemoteTerminal final : public Terminal {
   bool takeLocalKey(std::optional<char>& key);
   void waitLocalKey();
   void writeStatusText(int column, std::string_view text);
+  bool callerGone();
+  void endIfCallerGone();
+  // Warns or ends the visit once the inactivity limit is near or reached.
+  void checkIdle(long long nowMs);
+  // The time until the key wait must look again (the status line, the
+  // inactivity warning and limit); -1 when nothing is due.
+  int msUntilDue(long long nowMs, long long nextStatusMs) const;
 
   DoorCaller& caller_;
   const DoorConfig& config_;
@@ -170,6 +199,10 @@ class RemoteTerminal final : public Terminal {
   std::optional<char> remoteAhead_;
   bool lastKeyRemote_ = false;
   bool statusRedraw_ = true;
+  long long idleLimitMs_ = 0;
+  long long lastKeyMs_ = 0;  // monotonic time of the last key, or of the start
+  bool idleWarned_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace realm

@@ -1,25 +1,21 @@
 #include "door/small_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/regular_file.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string_view name,
                                          std::size_t limit) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Mended: a FIFO named as Config.dor or a drop file held the door in
+  // open() for ever, waiting for a writer. Anything but a regular file is
+  // now refused at once and counts as a missing file.
+  int fd = openRegularFile(path);
   if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
-    return std::nullopt;
-  }
   std::string bytes;
   char buffer[4096];
   while (bytes.size() < limit) {

@@ -14,8 +14,9 @@
 namespace realm {
 
 // The file's bytes, at most `limit` of them; nothing when it cannot be
-// opened or is no regular file (errno then says why). A failed read stops
-// the program with the run-time report naming `name`.
+// opened (errno then says why: ENOENT also for a name that holds no
+// regular file, such as a FIFO). Never waits for a FIFO's writer. A failed
+// read stops the program with the run-time report naming `name`.
 std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string_view name,
                                          std::size_t limit = std::numeric_limits<std::size_t>::max());
 

@@ -60,6 +60,11 @@ std::string TelnetFilter::openingNegotiation() {
 // Answers follow the usual rule that keeps two peers from looping: a
 // message that changes nothing, or that answers our own request, gets no
 // reply; a request is agreed to or refused exactly once.
+// Mended: a refused request was refused again each time it came, so a
+// client repeating IAC DO 99 made the door send one reply per request, as
+// fast as it could send them. A refusal now stands, unanswered, until the
+// client withdraws the request (WONT, DONT); only a new request after that
+// is refused again.
 void TelnetFilter::negotiate(std::uint8_t verb, std::uint8_t option, std::string& reply) {
   switch (verb) {
     case kWill: {  // the client offers to use the option
@@ -68,8 +73,9 @@ void TelnetFilter::negotiate(std::uint8_t verb, std::uint8_t option, std::string
       if (doorAccepts(option)) {
         s.enabled = true;
         if (!s.asked) appendCommand(reply, kDo, option);
-      } else if (!s.asked) {
+      } else if (!s.asked && !s.refused) {
         appendCommand(reply, kDont, option);
+        s.refused = true;
       }
       s.asked = false;
       break;
@@ -81,6 +87,7 @@ void TelnetFilter::negotiate(std::uint8_t verb, std::uint8_t option, std::string
         if (!s.asked) appendCommand(reply, kDont, option);
       }
       s.asked = false;
+      s.refused = false;
       break;
     }
     case kDo: {  // the client asks the door to use the option
@@ -89,8 +96,9 @@ void TelnetFilter::negotiate(std::uint8_t verb, std::uint8_t option, std::string
       if (doorOffers(option)) {
         s.enabled = true;
         if (!s.asked) appendCommand(reply, kWill, option);
-      } else if (!s.asked) {
+      } else if (!s.asked && !s.refused) {
         appendCommand(reply, kWont, option);
+        s.refused = true;
       }
       s.asked = false;
       break;
@@ -102,6 +110,7 @@ void TelnetFilter::negotiate(std::uint8_t verb, std::uint8_t option, std::string
         if (!s.asked) appendCommand(reply, kWont, option);
       }
       s.asked = false;
+      s.refused = false;
       break;
     }
     default:

@@ -81,10 +81,12 @@ class TelnetFilter {
     subnegotiation,     // inside IAC SB ..., skipping
     subnegotiationIac,  // an IAC inside a subnegotiation
   };
-  // One side of one option: in effect, and whether we asked for a change.
+  // One side of one option: in effect, whether we asked for a change, and
+  // whether the client's request for it was refused and stands.
   struct OptionState {
     bool enabled = false;
     bool asked = false;
+    bool refused = false;
   };
 
   void command(std::uint8_t byte, TelnetInput& out);

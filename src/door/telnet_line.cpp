@@ -12,9 +12,12 @@ bool TelnetLine::open() {
   return true;
 }
 
+// Mended: the pull read for as long as bytes kept arriving, so a flood of
+// commands that hold no keys (IAC NOP, refused options, CR NUL) grew the
+// door without end and never let the key wait run. Now one pull takes one
+// read's worth; the rest waits in the kernel for the next pass.
 void TelnetLine::pull() {
-  std::string raw;
-  while (std::optional<char> c = inner_->receive()) raw += *c;
+  const std::string raw = inner_->takeReceived();
   if (raw.empty()) return;
   TelnetInput input = filter_.receive(raw);
   data_.insert(data_.end(), input.data.begin(), input.data.end());
@@ -27,6 +30,13 @@ void TelnetLine::pull() {
 bool TelnetLine::dataReady() {
   if (data_.empty()) pull();
   return !data_.empty();
+}
+
+std::string TelnetLine::takeReceived() {
+  if (data_.empty()) pull();
+  std::string keys(data_.begin(), data_.end());
+  data_.clear();
+  return keys;
 }
 
 std::optional<char> TelnetLine::receive() {

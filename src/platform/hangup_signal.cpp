@@ -1,8 +1,10 @@
 #include "platform/hangup_signal.hpp"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -10,16 +12,55 @@ namespace realm {
 
 namespace {
 
+// Everything here is read by the signal handlers, so it is lock-free
+// atomics or set before the handlers can see it.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
 volatile std::sig_atomic_t hangupFlag = 0;
 int hangupPipe[2] = {-1, -1};
 
+std::atomic<bool> deadlineArmed{false};
+std::atomic<bool> deadlineStarted{false};
+std::atomic<bool> deadlinePassed{false};
+std::atomic<int> writeDepth{0};
+
+// A terminal's mode to give back: `mode` is written while `fd` is -1 and
+// published by storing `fd`, so the handler never reads half a mode.
+struct RememberedMode {
+  std::atomic<int> fd{-1};
+  termios mode{};
+};
+constexpr int kRememberedTerminals = 4;
+RememberedMode rememberedModes[kRememberedTerminals];
+
+[[noreturn]] void endAtDeadline() {
+  for (RememberedMode& entry : rememberedModes) {
+    const int fd = entry.fd.load();
+    if (fd >= 0) tcsetattr(fd, TCSANOW, &entry.mode);
+  }
+  _exit(0);
+}
+
+// The second runs from the first hang-up signal; later ones do not push it
+// back.
+void startDeadline() {
+  if (!deadlineStarted.exchange(true)) alarm(1);
+}
+
+extern "C" void onDeadline(int) {
+  deadlinePassed.store(true);
+  if (writeDepth.load() == 0) endAtDeadline();
+  // Otherwise the outermost FileWriteSection ends the program.
+}
+
 extern "C" void onHangupSignal(int) {
   hangupFlag = 1;
+  const int saved = errno;
   if (hangupPipe[1] >= 0) {
-    const int saved = errno;
     [[maybe_unused]] ssize_t n = ::write(hangupPipe[1], "h", 1);
-    errno = saved;
   }
+  if (deadlineArmed.load()) startDeadline();
+  errno = saved;
 }
 
 }  // namespace
@@ -40,5 +81,49 @@ void installHangupSignals() {
 bool hangupSignalled() { return hangupFlag != 0; }
 
 int hangupDescriptor() { return hangupPipe[0]; }
+
+// Mended: a hang-up signal only set a flag that the key wait looks at, so a
+// door busy computing when the caller hung up or the BBS stopped it never
+// ended, and the node stayed taken. The deadline ends it a second later,
+// never in the middle of writing a file.
+void armHangupDeadline() {
+  struct sigaction action {};
+  action.sa_handler = onDeadline;
+  sigemptyset(&action.sa_mask);
+  // A write the deadline lets finish goes on where it was interrupted.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGALRM, &action, nullptr);
+  deadlineArmed.store(true);
+  // A hang-up that came before the deadline was armed counts from now.
+  if (hangupFlag != 0) startDeadline();
+}
+
+FileWriteSection::FileWriteSection() noexcept { writeDepth.fetch_add(1); }
+
+FileWriteSection::~FileWriteSection() {
+  if (writeDepth.fetch_sub(1) == 1 && deadlinePassed.load()) endAtDeadline();
+}
+
+void rememberTerminalMode(int fd, const termios& original) {
+  if (fd < 0) return;
+  RememberedMode* slot = nullptr;
+  for (RememberedMode& entry : rememberedModes) {
+    if (entry.fd.load() == fd) {
+      slot = &entry;
+      break;
+    }
+    if (!slot && entry.fd.load() < 0) slot = &entry;
+  }
+  if (!slot) return;
+  slot->fd.store(-1);
+  slot->mode = original;
+  slot->fd.store(fd);
+}
+
+void forgetTerminalMode(int fd) {
+  if (fd < 0) return;
+  for (RememberedMode& entry : rememberedModes)
+    if (entry.fd.load() == fd) entry.fd.store(-1);
+}
 
 }  // namespace realm

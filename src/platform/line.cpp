@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <deque>
+
+#include "platform/line_writer.hpp"
 
 namespace realm {
 
@@ -29,12 +33,25 @@ speed_t termiosSpeed(int bitsPerSecond) {
 // Bytes queued before they are written without waiting for a flush.
 constexpr std::size_t kSendQueueLimit = 4096;
 
+// Mended: a caller whose connection died without a word (a modem or Wi-Fi
+// gone, a router that forgot the connection) held the door until its time
+// ran out, for nothing ever arrived to say so. The kernel now probes a
+// connection idle for a minute, every ten seconds, and after six probes
+// unanswered fails it, which the next read reports as a lost carrier.
+void keepConnectionAlive(int socket) {
+  const int on = 1, idleSeconds = 60, probeSeconds = 10, probes = 6;
+  setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+  setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &probeSeconds, sizeof probeSeconds);
+  setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+}
+
 class DescriptorLine final : public Line {
  public:
   enum class Kind { standard, descriptor, device };
 
-  DescriptorLine(Kind kind, int in, int out, std::string path)
-      : kind_(kind), in_(in), out_(out), path_(std::move(path)) {}
+  DescriptorLine(Kind kind, int in, int out, std::string path, OutputWaits waits)
+      : kind_(kind), in_(in), out_(out), path_(std::move(path)), waits_(waits), writer_(waits) {}
   ~DescriptorLine() override {
     close();
     if (kind_ == Kind::device && in_ >= 0) ::close(in_);
@@ -42,11 +59,21 @@ class DescriptorLine final : public Line {
 
   bool open() override {
     if (kind_ == Kind::device && in_ < 0) {
-      in_ = out_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      // Without waiting for the modem's carrier, and only a character device:
+      // a path that leads elsewhere would have the screens written into a file.
+      in_ = out_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
       if (in_ < 0) return false;
+      struct stat info {};
+      if (fstat(in_, &info) != 0 || !S_ISCHR(info.st_mode)) {
+        ::close(in_);
+        in_ = out_ = -1;
+        return false;
+      }
     }
     if (in_ < 0 || fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return false;
     lost_ = false;
+    writer_.use(out_);
+    if (isTcpSocket(in_)) keepConnectionAlive(in_);
     if (isatty(in_) && tcgetattr(in_, &savedMode_) == 0) {
       termios raw = savedMode_;
       cfmakeraw(&raw);
@@ -57,6 +84,7 @@ class DescriptorLine final : public Line {
         raw.c_cflag |= CS8 | CREAD;
       }
       modeSaved_ = tcsetattr(in_, TCSANOW, &raw) == 0;
+      if (modeSaved_) rememberTerminalMode(in_, savedMode_);
     }
     opened_ = true;
     return true;
@@ -77,7 +105,7 @@ class DescriptorLine final : public Line {
   void send(std::string_view bytes) override {
     if (lost_) return;
     queued_.append(bytes);
-    if (queued_.size() >= kSendQueueLimit) writeQueued();
+    if (queued_.size() >= kSendQueueLimit) writeQueued(std::nullopt);
   }
 
   bool dataReady() override {
@@ -93,6 +121,13 @@ class DescriptorLine final : public Line {
     return c;
   }
 
+  std::string takeReceived() override {
+    if (received_.empty()) fill();
+    std::string bytes(received_.begin(), received_.end());
+    received_.clear();
+    return bytes;
+  }
+
   bool carrierLost() override {
     if (hangupSignalled() || in_ < 0) return true;
     if (received_.empty()) fill();
@@ -103,20 +138,34 @@ class DescriptorLine final : public Line {
     return lost_;
   }
 
-  void flush() override {
-    writeQueued();
-    if (kind_ == Kind::device && in_ >= 0 && !lost_) tcdrain(out_);
-  }
+  // Mended: flush() waited with tcdrain() until a serial device had sent
+  // everything, at every wait for a key, and for ever while flow control
+  // held the line off. The bytes are the kernel's once written, and it
+  // sends them while the door waits; only close() waits for a device to
+  // send what it holds, before its mode changes back, and for a while only.
+  void flush() override { writeQueued(std::nullopt); }
 
   void close() override {
     if (!opened_) return;
-    flush();
+    const LineWriter::Clock::time_point until =
+        LineWriter::Clock::now() + std::chrono::milliseconds(waits_.closingMs);
+    writeQueued(until);
+    if (kind_ == Kind::device) {
+      if (lost_) {
+        writer_.dropUnsent();
+      } else if (!writer_.drainDevice(until)) {
+        lost_ = true;
+      }
+    }
     if (modeSaved_) tcsetattr(in_, TCSANOW, &savedMode_);
+    if (modeSaved_) forgetTerminalMode(in_);
     modeSaved_ = false;
     opened_ = false;
   }
 
   int waitDescriptor() const override { return lost_ ? -1 : in_; }
+
+  void setStallCheck(StallCheck check) override { writer_.setStallCheck(std::move(check)); }
 
  private:
   // Reads whatever has arrived, without waiting.
@@ -124,7 +173,7 @@ class DescriptorLine final : public Line {
     if (lost_ || in_ < 0) return;
     pollfd ready{in_, POLLIN, 0};
     if (poll(&ready, 1, 0) != 1) return;
-    char buffer[512];
+    char buffer[kLineReadBytes];
     ssize_t n = ::read(in_, buffer, sizeof buffer);
     if (n > 0) {
       received_.insert(received_.end(), buffer, buffer + n);
@@ -134,20 +183,19 @@ class DescriptorLine final : public Line {
     }
   }
 
-  void writeQueued() {
-    std::size_t done = 0;
-    while (done < queued_.size() && !lost_) {
-      ssize_t n = ::write(out_, queued_.data() + done, queued_.size() - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-      } else if (n < 0 && errno == EAGAIN) {
-        pollfd room{out_, POLLOUT, 0};
-        poll(&room, 1, 1000);
-      } else if (n < 0 && errno == EINTR) {
-        if (hangupSignalled()) lost_ = true;
-      } else {
-        lost_ = true;  // EPIPE, a closed peer
-      }
+  // Writes what is queued; a caller given up loses the rest. Bytes sent
+  // meanwhile (by a stall check) are queued behind it, never written ahead.
+  void writeQueued(std::optional<LineWriter::Clock::time_point> until) {
+    if (writing_) return;
+    writing_ = true;
+    struct Done {
+      bool& writing;
+      ~Done() { writing = false; }
+    } done{writing_};
+    while (!queued_.empty() && !lost_) {
+      const std::string pending = std::move(queued_);
+      queued_.clear();
+      if (!writer_.writeAll(pending, until)) lost_ = true;
     }
     queued_.clear();
   }
@@ -156,7 +204,10 @@ class DescriptorLine final : public Line {
   int in_;
   int out_;
   std::string path_;
+  OutputWaits waits_;
+  LineWriter writer_;
   bool opened_ = false;
+  bool writing_ = false;
   bool lost_ = false;
   bool modeSaved_ = false;
   termios savedMode_{};
@@ -190,16 +241,26 @@ int speedOfBaudCode(std::uint8_t code) {
   }
 }
 
-std::unique_ptr<Line> makeStandardLine() {
-  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::standard, STDIN_FILENO, STDOUT_FILENO, "");
+std::string Line::takeReceived() {
+  std::string bytes;
+  while (bytes.size() < kLineReadBytes) {
+    const std::optional<char> c = receive();
+    if (!c) break;
+    bytes += *c;
+  }
+  return bytes;
 }
 
-std::unique_ptr<Line> makeDescriptorLine(int descriptor) {
-  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::descriptor, descriptor, descriptor, "");
+std::unique_ptr<Line> makeStandardLine(OutputWaits waits) {
+  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::standard, STDIN_FILENO, STDOUT_FILENO, "", waits);
 }
 
-std::unique_ptr<Line> makeDeviceLine(std::string path) {
-  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::device, -1, -1, std::move(path));
+std::unique_ptr<Line> makeDescriptorLine(int descriptor, OutputWaits waits) {
+  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::descriptor, descriptor, descriptor, "", waits);
+}
+
+std::unique_ptr<Line> makeDeviceLine(std::string path, OutputWaits waits) {
+  return std::make_unique<DescriptorLine>(DescriptorLine::Kind::device, -1, -1, std::move(path), waits);
 }
 
 bool isTcpSocket(int descriptor) {

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/hangup_signal.hpp"
+
 namespace realm {
 
 namespace {
@@ -23,6 +25,7 @@ void SysopTerminal::takeOver() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     modeSaved_ = tcsetattr(input_, TCSANOW, &raw) == 0;
+    if (modeSaved_) rememberTerminalMode(input_, savedMode_);
   }
   mirror_.invalidate();
   takenOver_ = true;
@@ -32,6 +35,7 @@ void SysopTerminal::giveBack() {
   if (!takenOver_) return;
   write(ScreenMirror::kGiveBack);
   if (modeSaved_) tcsetattr(input_, TCSANOW, &savedMode_);
+  if (modeSaved_) forgetTerminalMode(input_);
   modeSaved_ = false;
   takenOver_ = false;
 }

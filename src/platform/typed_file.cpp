@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/hangup_signal.hpp"
+#include "platform/regular_file.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
@@ -47,13 +49,26 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size, int* error) {
 void simulateDiskSpace(long long bytesLeft) { diskSpaceLeft = bytesLeft; }
 
 TypedFile TypedFile::openExisting(const std::filesystem::path& path, std::size_t recordSize) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) throw RuntimeError(errno, baseName(path));
+  std::optional<TypedFile> file = openIfPresent(path, recordSize);
+  if (!file) throw RuntimeError(ENOENT, baseName(path));
+  return std::move(*file);
+}
+
+std::optional<TypedFile> TypedFile::openIfPresent(const std::filesystem::path& path, std::size_t recordSize) {
+  // Mended: a FIFO or a device in a game file's place was opened as the
+  // file: the first read or seek stopped the program with error 29 (illegal
+  // seek), or a device's bytes were read as records. Anything but a regular
+  // file is now a missing file.
+  int fd = openRegularFile(path, O_RDWR);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw RuntimeError(errno, baseName(path));
+  }
   return TypedFile(fd, baseName(path), recordSize);
 }
 
 TypedFile TypedFile::create(const std::filesystem::path& path, std::size_t recordSize) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = openRegularFile(path, O_RDWR | O_CREAT | O_TRUNC);
   if (fd < 0) throw RuntimeError(errno, baseName(path));
   return TypedFile(fd, baseName(path), recordSize);
 }
@@ -118,6 +133,7 @@ void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t
 }
 
 void TypedFile::write(long index, std::span<const std::uint8_t> record) {
+  const FileWriteSection writing;
   off_t offset = static_cast<off_t>(index) * static_cast<off_t>(recordSize_);
   if (::lseek(fd_, offset, SEEK_SET) < 0) throw RuntimeError(errno, where(index));
   int error = 0;
@@ -151,7 +167,12 @@ void replaceFileAtomically(const std::filesystem::path& path, std::span<const st
   std::filesystem::path temporary = path;
   temporary += ".new";
   std::string name = baseName(path);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const FileWriteSection writing;
+  // A temporary file left by an earlier run is removed and the new one made
+  // afresh, so a FIFO or a symlink of that name can neither hold the door in
+  // open() nor send the bytes elsewhere.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) throw RuntimeError(errno, name);
+  int fd = openRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd < 0) throw RuntimeError(errno, name);
   int error = 0;
   // The new file keeps the old one's permissions, so a game directory that
@@ -181,8 +202,6 @@ void replaceFileAtomically(const std::filesystem::path& path, std::span<const st
     throw RuntimeError(error, name);
   }
 }
-
-bool fileExists(const std::filesystem::path& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 void removeFileIfPresent(const std::filesystem::path& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw RuntimeError(errno, baseName(path));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@ namespace realm {
 
 class TypedFile {
  public:
-  // Opens an existing file for reading and writing.
+  // Opens an existing file for reading and writing. A name that holds no
+  // regular file (a FIFO, a device) is a missing file: RuntimeError 2.
   static TypedFile openExisting(const std::filesystem::path& path, std::size_t recordSize);
+  // The same, but nothing when the file is missing (or no regular file).
+  static std::optional<TypedFile> openIfPresent(const std::filesystem::path& path, std::size_t recordSize);
   // Creates the file, or truncates it when it exists.
   static TypedFile create(const std::filesystem::path& path, std::size_t recordSize);
 
@@ -63,7 +67,6 @@ void replaceFileAtomically(const std::filesystem::path& path, std::span<const st
 // once `bytesLeft` bytes have been written; negative turns it off.
 void simulateDiskSpace(long long bytesLeft);
 
-bool fileExists(const std::filesystem::path& path);
 // Deletes a file; a missing file is no error.
 void removeFileIfPresent(const std::filesystem::path& path);
 // Renames a file, stopping with the run-time report on failure.

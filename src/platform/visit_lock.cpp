@@ -6,13 +6,19 @@
 
 #include <cerrno>
 
+#include "platform/regular_file.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
 
 std::optional<VisitLock> VisitLock::tryAcquire(const std::filesystem::path& gameDirectory) {
   std::filesystem::path path = gameDirectory / kLockFileName;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // The lock file must be a plain file of the game directory: a symlink is
+  // not followed (it could make the door create a file elsewhere), and a
+  // FIFO, a device or a directory of that name stops the door with the
+  // run-time report instead of holding it in open() or locking something
+  // that is no file.
+  int fd = openRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW);
   if (fd < 0) throw RuntimeError(errno, kLockFileName);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;

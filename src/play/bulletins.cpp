@@ -5,6 +5,7 @@
 #include "departments/civil/newspaper.hpp"
 #include "departments/civil/world_status.hpp"
 #include "platform/ansi_colour.hpp"
+#include "platform/hangup_signal.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
 #include "platform/visit_lock.hpp"
@@ -76,6 +77,10 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory) {
   loadWorld(state);
   refreshGameDate(state);
   std::vector<std::string> paper = readNewsFile(state, kThisYearFile);
+  // The four bulletins are written as one: a hang-up's deadline waits for
+  // them all, so the BBS never shows this month's news beside last month's
+  // status.
+  const FileWriteSection writing;
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw RuntimeError(error.value(), directory.string());

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/hangup_signal.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
 
@@ -13,6 +14,7 @@ void sendMessage(const GameState& state, std::string_view text, int sender, int 
   outgoing.setText(text);
   outgoing.setSender(sender);
   outgoing.setRecipient(recipient);
+  const FileWriteSection writing;
   TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
   long slot = file.recordCount();
   file.scan([&](long index, std::span<const std::uint8_t> bytes) {
@@ -29,6 +31,7 @@ void sendMessage(const GameState& state, std::string_view text, int sender, int 
 void barCaller(const GameState& state, std::string_view identity) {
   TrashcanRecord record;
   record.setCallerName(identity);
+  const FileWriteSection writing;
   TypedFile file = TypedFile::openExisting(state.file(kTrashcanFile), TrashcanRecord::kSize);
   file.append(record.bytes());
   file.close();
@@ -43,6 +46,7 @@ void appendNews(TypedFile& file, std::string_view text) {
 }  // namespace
 
 void writeNews(const GameState& state, std::string_view text) {
+  const FileWriteSection writing;
   TypedFile file = TypedFile::openExisting(state.file(kThisYearFile), NewsLine::kSize);
   appendNews(file, text);
   file.close();
@@ -50,13 +54,15 @@ void writeNews(const GameState& state, std::string_view text) {
 
 void startNewsMonth(const GameState& state, int month) {
   std::filesystem::path path = state.file(kThisYearFile);
-  TypedFile file = fileExists(path) ? TypedFile::openExisting(path, NewsLine::kSize)
-                                    : TypedFile::create(path, NewsLine::kSize);
-  if (month >= 1 && month <= 12) appendNews(file, kMonthNames[static_cast<std::size_t>(month)]);
-  file.close();
+  const FileWriteSection writing;
+  std::optional<TypedFile> file = TypedFile::openIfPresent(path, NewsLine::kSize);
+  if (!file) file = TypedFile::create(path, NewsLine::kSize);
+  if (month >= 1 && month <= 12) appendNews(*file, kMonthNames[static_cast<std::size_t>(month)]);
+  file->close();
 }
 
 void startNewsYear(const GameState& state) {
+  const FileWriteSection writing;
   removeFileIfPresent(state.file(kLastYearFile));
   renameFile(state.file(kThisYearFile), state.file(kLastYearFile));
   TypedFile file = TypedFile::create(state.file(kThisYearFile), NewsLine::kSize);
@@ -86,6 +92,7 @@ std::vector<MessageRecord> readMessages(const GameState& state) {
 void freeMessage(const GameState& state, long index) {
   MessageRecord free;
   free.setRecipient(kFreeRecord);
+  const FileWriteSection writing;
   TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
   file.write(index, free.bytes());
   file.close();
@@ -95,13 +102,18 @@ std::vector<std::string> readNewsFile(const GameState& state, const char* name) 
   std::filesystem::path path = state.file(name);
   // Mended: before the first new year there is no LASTYEAR.RLM; reading it
   // stopped the program and lost the visit. It reads as an empty paper.
-  if (std::strcmp(name, kLastYearFile) == 0 && !fileExists(path)) return {};
+  std::optional<TypedFile> file = std::strcmp(name, kLastYearFile) == 0
+                                      ? TypedFile::openIfPresent(path, NewsLine::kSize)
+                                      : TypedFile::openExisting(path, NewsLine::kSize);
+  if (!file) return {};
   std::vector<std::string> lines;
-  for (const auto& bytes : readAllRecords(path, NewsLine::kSize)) {
+  file->scan([&](long, std::span<const std::uint8_t> bytes) {
     NewsLine line;
     std::memcpy(line.bytes().data(), bytes.data(), NewsLine::kSize);
     lines.push_back(line.line());
-  }
+    return true;
+  });
+  file->close();
   return lines;
 }
 

@@ -35,7 +35,8 @@ std::vector<MessageRecord> readMessages(const GameState& state);
 void freeMessage(const GameState& state, long index);
 
 // Every line of a news file. A missing LASTYEAR.RLM (before the first new
-// year of a game) reads as an empty paper; any other missing file stops.
+// year of a game), or one that is no regular file, reads as an empty paper;
+// any other missing file stops.
 std::vector<std::string> readNewsFile(const GameState& state, const char* name);
 
 }  // namespace realm

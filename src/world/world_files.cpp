@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/hangup_signal.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
 
@@ -43,6 +44,9 @@ void loadWorld(GameState& state, const std::function<void()>& afterFile) {
 }
 
 void saveWorld(const GameState& state) {
+  // The three files change together: a hang-up's deadline waits for all of
+  // them, never leaving new nations beside old regions.
+  const FileWriteSection writing;
   writeRecords(state, kNationsFile, &state.nations[1], kNations);
   writeRecords(state, kRegionsFile, &state.regions[1], kRegions);
   writeRecords(state, kWorldFile, &state.world, 1);

@@ -1,8 +1,14 @@
 #include "door/caller_line.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <deque>
+
+#include "platform/inherited_descriptors.hpp"
+#include "support/fixture.hpp"
 
 namespace realm {
 namespace {
@@ -150,7 +156,8 @@ TEST(LineLayers, NoLayerIsTheRawLineItselfAndUtf8AloneLeavesInputAlone) {
 }
 
 TEST(PlanCallerLine, WhichLineAndWhetherItSpeaksTelnet) {
-  // Descriptors 5 and 6 are open; 5 is a TCP socket, 6 a pipe or terminal.
+  // Descriptors 5 and 6 are lines the door was given; 5 is a TCP socket, 6
+  // a terminal or another kind of socket.
   DescriptorProbe probe{[](int fd) { return fd == 5 || fd == 6; }, [](int fd) { return fd == 5; }};
   auto door32 = [](int handle, bool telnet) {
     DoorCaller caller;
@@ -173,9 +180,9 @@ TEST(PlanCallerLine, WhichLineAndWhetherItSpeaksTelnet) {
       {"DOOR32.SYS comm type 2 on a TCP socket: telnet", kStdio, door32(5, true), {kFd5, true, false}},
       {"comm type 2 on a descriptor that is no TCP socket: standard I/O, said so", kStdio, door32(6, true),
        {kStdio, false, true}},
-      {"comm type 1 on an open descriptor that is no socket", kStdio, door32(6, false), {kFd6, false, false}},
+      {"comm type 1 on a given descriptor that is no TCP socket", kStdio, door32(6, false), {kFd6, false, false}},
       {"comm type 1 (serial) never speaks telnet", kStdio, door32(5, false), {kFd5, false, false}},
-      {"a handle that is not open: standard I/O, said so", kStdio, door32(9, true), {kStdio, false, true}},
+      {"a handle that is no line the door was given: standard I/O, said so", kStdio, door32(9, true), {kStdio, false, true}},
       {"--line=fd:N on a TCP socket: telnet", kFd5, DoorCaller{}, {kFd5, true, false}},
       {"--line=fd:N on another descriptor: no telnet", kFd6, DoorCaller{}, {kFd6, false, false}},
       {"--line wins over the drop file", kFd6, door32(5, true), {kFd6, false, false}},
@@ -185,6 +192,24 @@ TEST(PlanCallerLine, WhichLineAndWhetherItSpeaksTelnet) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(planCallerLine(row.commandLine, row.caller, probe), row.plan);
   }
+}
+
+TEST(PlanCallerLine, MendedAHandleNamingTheDoorsOwnFileIsNeverTheLine) {
+  // The lock file the door opened at descriptor N, and a DOOR32.SYS of comm
+  // type 1 whose handle happens to be N: once the screens were written
+  // into the lock file.
+  testing::TempDir dir;
+  const int lockFile = open((dir.path() / "REALMHLD.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lockFile, 0);
+  noteInheritedDescriptors();  // even one given at the start is no line: it is a plain file
+  for (bool telnet : {false, true}) {
+    DoorCaller caller;
+    caller.lineHandle = lockFile;
+    caller.telnetLine = telnet;
+    const CallerLinePlan plan = planCallerLine(LineChoice{}, caller, systemDescriptorProbe());
+    EXPECT_EQ(plan, (CallerLinePlan{LineChoice{}, false, true}));
+  }
+  close(lockFile);
 }
 
 TEST(CallerLine, TheDropFilesSocketReplacesTheCommandLinesLineBeforeItOpens) {

@@ -61,6 +61,10 @@ TEST(ParseCommandLine, LineOptionsAreTakenOutBeforeTheFirstParameter) {
       {"a descriptor that is not a number", {"--line=fd:x"}, {}, {}, 1},
       {"a signed descriptor", {"--line=fd:-1"}, {}, {}, 1},
       {"a line that is neither", {"--line=COM1"}, {}, {}, 1},
+      {"a device path that climbs out of /dev", {"--line=/dev/../tmp/screens"}, {}, {}, 1},
+      {"and one that climbs at its end", {"--line=/dev/pts/.."}, {}, {}, 1},
+      {"dots inside a name are no climb", {"--line=/dev/serial/by-id/usb-1..2"}, {},
+       {LineChoice::Kind::kDevice, -1, "/dev/serial/by-id/usb-1..2"}, 0},
       {"a single dash is an ordinary parameter", {"-x"}, {"-x"}, {}, 0},
   };
   for (const Row& row : kRows) {

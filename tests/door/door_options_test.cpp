@@ -30,6 +30,14 @@ TEST(ParseCommandLine, DoorOptionsAreTakenOutBeforeTheFirstParameter) {
       {"an empty game directory", {"--game="}, {}, {}, {}, 1},
       {"an empty bulletins directory", {"--bulletins="}, {}, {}, {}, 1},
       {"--utf8 takes no value", {"--utf8=yes"}, {}, {}, {}, 1},
+      {"an inactivity limit", {"--idle=90"}, {}, {std::nullopt, std::nullopt, std::nullopt, false, 90}, {}, 0},
+      {"no inactivity limit", {"--idle=0"}, {}, {std::nullopt, std::nullopt, std::nullopt, false, 0}, {}, 0},
+      {"the longest inactivity limit", {"--idle=2000000"}, {}, {std::nullopt, std::nullopt, std::nullopt, false, 2000000},
+       {}, 0},
+      {"an inactivity limit too long", {"--idle=2000001"}, {}, {}, {}, 1},
+      {"an inactivity limit that is no number", {"--idle=5m"}, {}, {}, {}, 1},
+      {"a signed inactivity limit", {"--idle=-5"}, {}, {}, {}, 1},
+      {"an empty inactivity limit", {"--idle="}, {}, {}, {}, 1},
       {"an option without its = is unknown", {"--dropfile", "x"}, {"x"}, {}, {}, 1},
   };
   for (const Row& row : kRows) {

@@ -15,6 +15,7 @@
 #include "platform/keyboard.hpp"
 #include "platform/line.hpp"
 #include "platform/local_screen.hpp"
+#include "platform/runtime_error.hpp"
 #include "platform/speaker.hpp"
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"
@@ -32,6 +33,8 @@ class FakeLine final : public Line {
   bool carrier = true;
   bool openSucceeds = true;
   std::vector<std::string> calls;  // "open", "speed 2400", "flush", "close"
+  std::function<void()> onDataReady;  // runs at every look for a waiting byte
+  StallCheck stallCheck;              // as the terminal installed it
 
   bool open() override {
     calls.push_back("open");
@@ -39,7 +42,10 @@ class FakeLine final : public Line {
   }
   void setSpeed(int bitsPerSecond) override { calls.push_back("speed " + std::to_string(bitsPerSecond)); }
   void send(std::string_view bytes) override { queued += bytes; }
-  bool dataReady() override { return !incoming.empty(); }
+  bool dataReady() override {
+    if (onDataReady) onDataReady();
+    return !incoming.empty();
+  }
   std::optional<char> receive() override {
     if (incoming.empty()) return std::nullopt;
     char c = incoming.front();
@@ -54,6 +60,7 @@ class FakeLine final : public Line {
   }
   void close() override { calls.push_back("close"); }
   int waitDescriptor() const override { return -1; }
+  void setStallCheck(StallCheck check) override { stallCheck = std::move(check); }
   // Everything sent, flushed or not.
   std::string all() const { return sent + queued; }
 };
@@ -111,6 +118,17 @@ class FakeCommandProcessor final : public CommandProcessor {
   }
 };
 
+// The exit code the terminal ended the program with; -1 when it returned.
+template <typename F>
+int exitCode(F&& action) {
+  try {
+    action();
+  } catch (const ProgramExit& end) {
+    return end.code();
+  }
+  return -1;
+}
+
 // Moves a fake clock on: the time of day and the monotonic count together.
 inline void advance(FakeClock& clock, long long milliseconds) {
   clock.monotonic += milliseconds;
@@ -126,8 +144,11 @@ inline void advance(FakeClock& clock, long long milliseconds) {
 
 // A remote terminal on fakes: an ANSI caller of access level 50 on the
 // line, visit started at 12:00:00 with 60 minutes, status line off unless
-// a test turns it on. Files are looked for in `dir`.
+// a test turns it on, no inactivity limit. Files are looked for in `dir`.
+// `shellAvailable` false: the keyboard is no terminal of the sysop's own.
 struct DoorRig {
+  explicit DoorRig(bool shellAvailable = true) : shellAvailable(shellAvailable) {}
+  bool shellAvailable;
   FakeClock clock;
   FakeLine line;
   FakeKeyboard keyboard;
@@ -166,7 +187,8 @@ struct DoorRig {
   int sysopRetakes = 0;
   RemoteTerminal terminal{caller, config,
                           DoorDevices{link, keyboard, screen, ansi, clock, wait, shell, {},
-                                      [this] { ++sysopReleases; }, [this] { ++sysopRetakes; }, dir.path()}};
+                                      [this] { ++sysopReleases; }, [this] { ++sysopRetakes; }, dir.path(),
+                                      shellAvailable}};
 
   // Plans one wait in which the caller's bytes arrive.
   void callerTypesLater(std::string bytes) {

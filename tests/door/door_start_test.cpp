@@ -30,6 +30,7 @@ struct RecordingLine : DoorLineControl {
     calls.push_back("colours " + std::to_string(fg) + " " + std::to_string(bg));
   }
   void startOutput() override { calls.push_back("output"); }
+  void playLocally() override { calls.push_back("local"); }
 };
 
 // A clock whose time of day moves one second at each reading.
@@ -97,7 +98,7 @@ TEST(DoorStart, LocalModeAsksTheNamesAtTheKeyboard) {
   want.visitStart = {21, 30, 15, 0};
   EXPECT_EQ(f.caller, want);
   // No line is opened in local mode; the default colours still go out.
-  EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port 0", "colours 7 0", "output"}));
+  EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port 0", "local", "colours 7 0", "output"}));
   EXPECT_EQ(f.local.screen.foreground(), 7);
 }
 
@@ -123,7 +124,7 @@ TEST(DoorStart, MaintenanceWordsStartThePseudoCaller) {
     EXPECT_EQ(f.caller.accessLevel, 0);
     EXPECT_EQ(f.caller.baudRate, 0);
     EXPECT_EQ(f.local.lines(), kBanner);  // no drop file, no questions
-    EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port 2", "colours 14 1", "output"}));
+    EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port 2", "local", "colours 14 1", "output"}));
   }
 }
 
@@ -249,6 +250,19 @@ TEST(DoorStart, TypesFiveAndSixGiveAnEmptyCallerOnTheLine) {
   EXPECT_EQ(f.caller.timeAllowed, 0);
   EXPECT_FALSE(f.caller.localMode);
   EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port 1", "open 0", "colours 14 1", "output"}));
+}
+
+TEST(DoorStart, MendedADropFileThatSaysLocalStillPlaysOnTheCallersLine) {
+  // COM0 in a DORINFO file: the BBS's own console on DOS, but on Linux the
+  // line the BBS hands over is always the caller's.
+  StartFixture f;
+  f.writeConfigOfType(7, 0);
+  writeFile(f.dir.path() / "DORINFO.DEF",
+            "BBS\r\nSY\r\nSOP\r\nCOM0\r\n0 BAUD,N,8,1\r\n\r\nAnn\r\nLee\r\nTown\r\n2\r\n20\r\n33\r\n");
+  EXPECT_EQ(f.run({}), std::nullopt);
+  EXPECT_FALSE(f.caller.localMode);
+  EXPECT_EQ(f.local.lines()[kBanner.size() + 3], "        Local: FALSE");
+  EXPECT_EQ(f.line.calls, (std::vector<std::string>{"prepare", "port -1", "open 0", "colours 14 1", "output"}));
 }
 
 TEST(DoorStart, AMissingDropFileEndsBeforeTheLineIsOpened) {

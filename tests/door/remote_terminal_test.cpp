@@ -9,22 +9,12 @@ namespace realm {
 namespace {
 
 using testing::DoorRig;
+using testing::exitCode;
 
 int count(const std::string& text, const std::string& piece) {
   int n = 0;
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
   return n;
-}
-
-// The exit code the terminal ended the program with; -1 when it returned.
-template <typename F>
-int exitCode(F&& action) {
-  try {
-    action();
-  } catch (const ProgramExit& end) {
-    return end.code();
-  }
-  return -1;
 }
 
 // --- Line counting and "<More>" -------------------------------------------
@@ -242,6 +232,20 @@ TEST(Carrier, LossNoticedWhileWaiting) {
   DoorRig rig;
   rig.wait.steps.push_back([&rig] { rig.line.carrier = false; });
   EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+}
+
+TEST(Carrier, MendedALossJustBeforeTheWaitEndsTheVisitWithoutWaiting) {
+  // The carrier goes while the door looks for a waiting key, after the
+  // test at the top of the pass: with or without the status line (and so
+  // with or without a limit on the wait), the door never waits.
+  for (bool statusLine : {false, true}) {
+    SCOPED_TRACE(statusLine ? "status line on" : "status line off");
+    DoorRig rig;
+    rig.config.statusLine = statusLine;
+    rig.line.onDataReady = [&rig] { rig.line.carrier = false; };
+    EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+    EXPECT_TRUE(rig.wait.timeouts.empty());
+  }
 }
 
 TEST(Carrier, AHangUpSignalEndsTheVisitLikeALostCarrierEvenLocally) {

@@ -8,16 +8,7 @@ namespace realm {
 namespace {
 
 using testing::DoorRig;
-
-template <typename F>
-int exitCode(F&& action) {
-  try {
-    action();
-  } catch (const ProgramExit& end) {
-    return end.code();
-  }
-  return -1;
-}
+using testing::exitCode;
 
 TEST(ElapsedTime, HoursMinutesAndSecondsSinceTheStart) {
   struct Case {
@@ -283,6 +274,15 @@ TEST(HotKeys, InLocalModeTheShellLeavesTheLineAlone) {
   EXPECT_EQ(rig.terminal.getKey(), 'q');
   EXPECT_EQ(rig.shell.runs, 1);
   EXPECT_TRUE(rig.line.calls.empty());
+}
+
+TEST(HotKeys, WithoutATerminalOfTheSysopsOwnAltDRunsNoShell) {
+  DoorRig rig(false);
+  rig.keyboard.extended(32);
+  rig.keyboard.type("q");
+  EXPECT_EQ(rig.terminal.getKey(), 'q');
+  EXPECT_EQ(rig.shell.runs, 0);
+  EXPECT_EQ(rig.line.all(), "");
 }
 
 // --- Chat ---------------------------------------------------------------------

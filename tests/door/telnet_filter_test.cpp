@@ -6,19 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "telnet_bytes.hpp"
+
 namespace realm {
 namespace {
 
-// Bytes from small numbers, so commands read as they are sent.
-std::string bytes(std::initializer_list<int> codes) {
-  std::string out;
-  for (int code : codes) out += static_cast<char>(code);
-  return out;
-}
-
-constexpr int IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240, NOP = 241,
-              AYT = 246, GA = 249;
-constexpr int BINARY = 0, ECHO_ = 1, SGA = 3, TTYPE = 24, NAWS = 31;
+using namespace testing;
 
 TEST(TelnetFilter, OpeningNegotiationOffersEchoAndAsksForNoGoAheads) {
   TelnetFilter filter;

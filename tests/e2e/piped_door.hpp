@@ -56,6 +56,7 @@ class PipedDoor {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    handOverNothingElse(actions, 3);
     spawn(dir, actions, arguments);
     ::close(in[0]);
     ::close(out[1]);
@@ -141,6 +142,29 @@ class PipedDoor {
     const long long left = deadline - monotonicMs();
     pollfd ready{pidfd_, POLLIN, 0};
     if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) != 1) return {};
+    return reap();
+  }
+
+  // Waits at most `timeoutMs` for the end without reading the output, as a
+  // caller who has stopped reading does.
+  DoorEnd waitEndUnread(int timeoutMs) {
+    pollfd ready{pidfd_, POLLIN, 0};
+    if (poll(&ready, 1, timeoutMs) != 1) return {};
+    return reap();
+  }
+
+  const std::string& output() const { return output_; }
+  std::string plain() const { return plainText(output_); }
+
+ private:
+  // A BBS hands the door its line and nothing else: descriptors from
+  // `first` on that the test itself was started with (a shell's, ctest's)
+  // are not passed on.
+  static void handOverNothingElse(posix_spawn_file_actions_t& actions, int first) {
+    posix_spawn_file_actions_addclosefrom_np(&actions, first);
+  }
+
+  DoorEnd reap() {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -151,10 +175,6 @@ class PipedDoor {
     return end;
   }
 
-  const std::string& output() const { return output_; }
-  std::string plain() const { return plainText(output_); }
-
- private:
   void spawn(const std::filesystem::path& dir, posix_spawn_file_actions_t& actions, std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     std::vector<char*> argv;
@@ -177,6 +197,7 @@ class PipedDoor {
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
+    handOverNothingElse(actions, 4);
     spawn(dir, actions, arguments);
     ::close(pair[1]);
     toDoor_ = fromDoor_ = pair[0];
@@ -196,15 +217,22 @@ struct VisitStep {
   const char* keys;
 };
 
+// A new caller passes the title, takes the nation offered and waits at the
+// department menu. True when the visit went so far.
+inline bool reachDepartmentMenu(PipedDoor& door) {
+  if (!door.started() || !door.waitFor("(-*-)") || !door.type("x")) return false;
+  if (!door.waitFor("Do you wish to take control of it? ") || !door.type("Y")) return false;
+  return door.waitFor("W,?] ");
+}
+
 // Warms a game up: Mary Jones takes her nation and the day's maintenance
 // runs, so later visits of the day write nothing unless they quit. True
 // when the visit went as planned.
 inline bool warmUp(const std::filesystem::path& dir, const std::filesystem::path& errors) {
   prepareGame(dir);
   PipedDoor door(dir, errors);
-  if (!door.started() || !door.waitFor("(-*-)") || !door.type("x")) return false;
-  if (!door.waitFor("Do you wish to take control of it? ") || !door.type("Y")) return false;
-  if (!door.waitFor("W,?] ") || !door.type("Q") || !door.waitFor("sure? ") || !door.type("Y")) return false;
+  if (!reachDepartmentMenu(door)) return false;
+  if (!door.type("Q") || !door.waitFor("sure? ") || !door.type("Y")) return false;
   const DoorEnd end = door.waitEnd(10000);
   return end.ended && !end.signalled && end.code == 0;
 }

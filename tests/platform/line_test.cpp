@@ -1,8 +1,12 @@
 #include "platform/line.hpp"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +14,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "line_peers.hpp"
+#include "support/fixture.hpp"
 
 namespace realm {
 namespace {
@@ -36,36 +46,6 @@ bool arrives(Line& line) {
   }
   return line.dataReady();
 }
-
-struct SocketPair {
-  int door = -1, caller = -1;
-  SocketPair() {
-    int fds[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0) {
-      door = fds[0];
-      caller = fds[1];
-    }
-  }
-  ~SocketPair() {
-    if (door >= 0) close(door);
-    if (caller >= 0) close(caller);
-  }
-};
-
-struct PseudoTerminal {
-  int master = -1, slave = -1;
-  std::string slaveName;
-  PseudoTerminal() {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-    slaveName = ptsname(master);
-    slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  }
-  ~PseudoTerminal() {
-    if (slave >= 0) close(slave);
-    if (master >= 0) close(master);
-  }
-};
 
 TEST(BaudCode, LineControlBytesOfTheSpeeds) {
   struct Case {
@@ -209,6 +189,25 @@ TEST(DeviceLine, AMissingDeviceDoesNotOpenAndHasNoCarrier) {
   EXPECT_TRUE(line->carrierLost());
 }
 
+TEST(DeviceLine, MendedAPathThatIsNoCharacterDeviceIsNoLine) {
+  // "/dev/../tmp/x" and the like reached plain files, which then took the
+  // caller's screens; a FIFO would have held the door in open().
+  testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "screens";
+  std::ofstream(file) << "";
+  const std::filesystem::path fifo = dir.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::filesystem::path& path : {file, fifo, dir.path()}) {
+    SCOPED_TRACE(path.string());
+    auto line = makeDeviceLine(path.string());
+    EXPECT_FALSE(line->open());
+    EXPECT_TRUE(line->carrierLost());
+    line->send("screen");
+    line->flush();
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
 TEST(DescriptorLine, ATcpSocketIsToldFromOthers) {
   SocketPair pair;
   EXPECT_FALSE(isTcpSocket(pair.door));
@@ -216,6 +215,175 @@ TEST(DescriptorLine, ATcpSocketIsToldFromOthers) {
   ASSERT_GE(tcp, 0);
   EXPECT_TRUE(isTcpSocket(tcp));
   close(tcp);
+}
+
+// Waits of a few milliseconds, so that a stalled caller costs a test no time.
+constexpr OutputWaits kShortWaits{5, 300000, 5000};
+
+enum class Over { socket, pipe, terminal, device };
+
+const char* name(Over over) {
+  switch (over) {
+    case Over::socket: return "a socket";
+    case Over::pipe: return "a pipe";
+    case Over::terminal: return "a terminal";
+    case Over::device: return "a serial device";
+  }
+  return "";
+}
+
+struct Pipe {
+  int read = -1, write = -1;
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) {
+      read = fds[0];
+      write = fds[1];
+    }
+  }
+  ~Pipe() {
+    if (read >= 0) close(read);
+    if (write >= 0) close(write);
+  }
+};
+
+// An open line whose caller takes nothing more: the socket or pipe it
+// writes to is full, the terminal's output is held off (as flow control
+// holds off a serial line; a full pseudo-terminal would not stay full, for
+// the kernel moves its bytes on in the background).
+struct StalledLine {
+  SocketPair pair;
+  Pipe pipe;
+  PseudoTerminal pty;
+  termios modeBefore{};
+  int shared = -1;  // the descriptor the line writes to, shared with the test
+  std::unique_ptr<Line> line;
+  bool opened = false;
+
+  StalledLine(Over over, OutputWaits waits) {
+    tcgetattr(pty.slave, &modeBefore);
+    switch (over) {
+      case Over::socket: shared = pair.door; break;
+      case Over::pipe: shared = pipe.write; break;
+      case Over::terminal:
+      case Over::device: shared = pty.slave; break;
+    }
+    line = over == Over::device ? makeDeviceLine(pty.slaveName, waits) : makeDescriptorLine(shared, waits);
+    opened = line->open();
+    if (over == Over::socket || over == Over::pipe) {
+      fillUp(shared);
+    } else {
+      tcflow(shared, TCOOFF);
+    }
+  }
+};
+
+TEST(StalledOutput, TheCallerIsGivenUpWhenTheStallCheckSaysSo) {
+  for (Over over : {Over::socket, Over::pipe, Over::terminal, Over::device}) {
+    StalledLine stalled(over, kShortWaits);
+    ASSERT_TRUE(stalled.opened) << name(over);
+    const int flagsBefore = fcntl(stalled.shared, F_GETFL);
+    std::vector<long long> seen;
+    bool blockingMeanwhile = true;
+    stalled.line->setStallCheck([&](long long stalledMs) {
+      seen.push_back(stalledMs);
+      // The BBS's file description is not left non-blocking while we wait.
+      blockingMeanwhile = blockingMeanwhile && (fcntl(stalled.shared, F_GETFL) & O_NONBLOCK) == 0;
+      return seen.size() == 3;
+    });
+    stalled.line->send("more");
+    stalled.line->flush();
+    EXPECT_TRUE(stalled.line->carrierLost()) << name(over);
+    ASSERT_EQ(seen.size(), 3u) << name(over);
+    EXPECT_LT(seen[0], seen[1]) << name(over);
+    EXPECT_LT(seen[1], seen[2]) << name(over);
+    EXPECT_TRUE(blockingMeanwhile) << name(over);
+    EXPECT_EQ(fcntl(stalled.shared, F_GETFL), flagsBefore) << name(over);
+    // What the lost caller is sent later is dropped without a wait.
+    stalled.line->send("dropped");
+    stalled.line->flush();
+    stalled.line->close();
+    EXPECT_EQ(seen.size(), 3u) << name(over);
+  }
+}
+
+TEST(StalledOutput, ACallerWhoTakesAgainLosesNothing) {
+  SocketPair pair;
+  auto line = makeDescriptorLine(pair.door, kShortWaits);
+  ASSERT_TRUE(line->open());
+  const std::size_t filled = fillUp(pair.door);
+  std::string taken;
+  int checks = 0;
+  line->setStallCheck([&](long long) {
+    if (++checks == 1) taken += readArrived(pair.caller);
+    return false;
+  });
+  line->send("the rest");
+  line->flush();
+  EXPECT_FALSE(line->carrierLost());
+  EXPECT_EQ(checks, 1);
+  taken += readArrived(pair.caller);
+  EXPECT_EQ(taken.size(), filled + 8);
+  EXPECT_EQ(taken.substr(filled), "the rest");
+}
+
+TEST(StalledOutput, WithoutAStallCheckTheCallerIsGivenUpAfterTheLimit) {
+  StalledLine stalled(Over::socket, OutputWaits{5, 30, 5000});
+  ASSERT_TRUE(stalled.opened);
+  stalled.line->send("more");
+  stalled.line->flush();
+  EXPECT_TRUE(stalled.line->carrierLost());
+}
+
+TEST(StalledOutput, CloseWaitsNoLongerThanItsLimitWhateverTheStallCheckSays) {
+  StalledLine stalled(Over::terminal, OutputWaits{5, 300000, 30});
+  ASSERT_TRUE(stalled.opened);
+  int checks = 0;
+  stalled.line->setStallCheck([&](long long) {
+    ++checks;
+    return false;
+  });
+  stalled.line->send("goodbye");
+  stalled.line->close();
+  EXPECT_GT(checks, 0);
+  // The terminal has its own mode back all the same.
+  termios after{};
+  ASSERT_EQ(tcgetattr(stalled.pty.slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, stalled.modeBefore.c_lflag);
+  EXPECT_EQ(after.c_oflag, stalled.modeBefore.c_oflag);
+}
+
+TEST(DescriptorLine, ATcpLineIsKeptAliveFromWhenItOpens) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int door = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ASSERT_GE(door, 0);
+  auto option = [door](int level, int name) {
+    int value = -1;
+    socklen_t size = sizeof value;
+    return getsockopt(door, level, name, &value, &size) == 0 ? value : -1;
+  };
+  EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 0);
+  {
+    auto line = makeDescriptorLine(door);
+    ASSERT_TRUE(line->open());
+    EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), 60);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), 10);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), 6);
+  }
+  close(door);
+  close(caller);
+  close(listener);
 }
 
 }  // namespace
