@@ -72,6 +72,8 @@ class DescriptorLine final : public Line {
     }
     if (in_ < 0 || fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return false;
     lost_ = false;
+    struct stat input {};
+    inputIsPipe_ = fstat(in_, &input) == 0 && S_ISFIFO(input.st_mode);
     writer_.use(out_);
     if (isTcpSocket(in_)) keepConnectionAlive(in_);
     if (isatty(in_) && tcgetattr(in_, &savedMode_) == 0) {
@@ -130,6 +132,7 @@ class DescriptorLine final : public Line {
 
   bool carrierLost() override {
     if (hangupSignalled() || in_ < 0) return true;
+    if (!lost_ && farEndGone()) lost_ = true;
     if (received_.empty()) fill();
     if (kind_ == Kind::device && !lost_) {
       int status = 0;
@@ -169,6 +172,22 @@ class DescriptorLine final : public Line {
 
  private:
   // Reads whatever has arrived, without waiting.
+  // Mended: a caller who hung up after typing ahead was noticed only once
+  // every key typed had been read and answered (a burst of keys and a
+  // hang-up kept the door busy for minutes); as a modem drops its carrier
+  // whatever its buffer holds, a terminal or socket whose far end has gone
+  // is lost at once. A pipe's hang-up on input only says the caller stopped
+  // typing (what was typed still counts, and its end of file ends the line);
+  // a closed reader of the output pipe is a caller gone.
+  bool farEndGone() const {
+    pollfd ends[2] = {{in_, 0, 0}, {out_, 0, 0}};
+    const nfds_t count = out_ >= 0 && out_ != in_ ? 2 : 1;
+    if (poll(ends, count, 0) <= 0) return false;
+    const short inputGone = inputIsPipe_ ? (POLLERR | POLLNVAL) : (POLLERR | POLLHUP | POLLNVAL);
+    if ((ends[0].revents & inputGone) != 0) return true;
+    return count == 2 && (ends[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+  }
+
   void fill() {
     if (lost_ || in_ < 0) return;
     pollfd ready{in_, POLLIN, 0};
@@ -210,6 +229,7 @@ class DescriptorLine final : public Line {
   bool writing_ = false;
   bool lost_ = false;
   bool modeSaved_ = false;
+  bool inputIsPipe_ = false;
   termios savedMode_{};
   std::string queued_;
   std::deque<char> received_;

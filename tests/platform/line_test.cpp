@@ -105,6 +105,58 @@ TEST(DescriptorLine, CarrierIsLostWhenTheCallerHangsUp) {
   EXPECT_EQ(line->waitDescriptor(), -1);  // nothing left to wait on
 }
 
+// Keys typed just before a hang-up: on a socket or terminal the carrier is
+// gone at once, as a modem's is whatever its buffer holds; on a pipe, the
+// end of the caller's typing, the keys still count and its end of file
+// ends the line. A closed reader of the output pipe is a caller gone.
+TEST(DescriptorLine, MendedAHangUpAfterKeysTypedAheadIsNoticedAtOnce) {
+  {
+    SocketPair pair;
+    auto line = makeDescriptorLine(pair.door);
+    ASSERT_TRUE(line->open());
+    ASSERT_EQ(write(pair.caller, "keys", 4), 4);
+    close(pair.caller);
+    pair.caller = -1;
+    EXPECT_TRUE(line->carrierLost());
+  }
+  {
+    PseudoTerminal pty;
+    auto line = makeDescriptorLine(pty.slave);
+    ASSERT_TRUE(line->open());
+    ASSERT_EQ(write(pty.master, "keys", 4), 4);
+    close(pty.master);
+    pty.master = -1;
+    EXPECT_TRUE(line->carrierLost());
+  }
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  int savedIn = dup(0), savedOut = dup(1);
+  dup2(input[0], 0);
+  dup2(output[1], 1);
+  auto line = makeStandardLine();
+  const bool opened = line->open();
+  const bool typed = write(input[1], "ok", 2) == 2;
+  close(input[1]);
+  const bool lostWithKeysWaiting = line->carrierLost();
+  std::string keys;
+  while (std::optional<char> key = line->receive()) keys += *key;
+  const bool lostAfterTheKeys = line->carrierLost();
+  line->close();
+  auto again = makeStandardLine();
+  const bool reopened = again->open();
+  close(output[0]);  // the reader of the door's output is gone
+  const bool lostWithoutWriting = again->carrierLost();
+  dup2(savedIn, 0);
+  dup2(savedOut, 1);
+  for (int fd : {savedIn, savedOut, input[0], output[1]}) close(fd);
+  EXPECT_TRUE(opened && typed && reopened);
+  EXPECT_FALSE(lostWithKeysWaiting);
+  EXPECT_EQ(keys, "ok");
+  EXPECT_TRUE(lostAfterTheKeys);
+  EXPECT_TRUE(lostWithoutWriting);
+}
+
 TEST(DescriptorLine, CarrierIsLostWhenOutputCannotBeDelivered) {
   std::signal(SIGPIPE, SIG_IGN);
   int fds[2];
