@@ -83,6 +83,10 @@ void RemoteTerminal::carrierDropped() {
   throw ProgramExit(0);
 }
 
+namespace {
+constexpr int kPanelCarrierCheckMs = 1000;
+}  // namespace
+
 void RemoteTerminal::waitLocalKey() {
   flushOutput();
   Keyboard& keyboard = devices_.keyboard;
@@ -92,8 +96,12 @@ void RemoteTerminal::waitLocalKey() {
       if (keyboard.readKey() == 0 && keyboard.keyPressed()) keyboard.readKey();
       return;
     }
-    if (keyboard.closed() || devices_.wait.hangup()) return;
-    devices_.wait.waitForInput(false, -1);
+    // Mended: the panels waited for the sysop's key alone, so a caller who
+    // hung up meanwhile kept the door until the sysop came back. The line
+    // is looked at once a second (never woken by the caller's keys, which
+    // wait for the game).
+    if (keyboard.closed() || callerGone()) return;
+    devices_.wait.waitForInput(false, kPanelCarrierCheckMs);
   }
 }
 

@@ -192,6 +192,17 @@ TEST(HotKeys, HelpPanelIsShownAndTheScreenPutBackExactly) {
   EXPECT_TRUE(rig.keyboard.codes.empty());
 }
 
+TEST(HotKeys, MendedACallerWhoHangsUpWhileAPanelIsOpenEndsTheVisit) {
+  for (int scan : {35, 23}) {  // the help panel, system information
+    SCOPED_TRACE(scan);
+    DoorRig rig;
+    rig.keyboard.extended(scan);
+    rig.wait.steps.push_back([&rig] { rig.line.carrier = false; });
+    EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+    EXPECT_EQ(rig.wait.timeouts, std::vector<int>{1000});  // the panel's wait looks again each second
+  }
+}
+
 TEST(HotKeys, AltHTellsTheCallerFirst) {
   DoorRig rig;
   rig.keyboard.extended(35);
