@@ -4,33 +4,10 @@
 #include <unistd.h>
 
 #include "door/telnet_line.hpp"
-#include "platform/cp437.hpp"
+#include "door/utf8_line.hpp"
 #include "platform/inherited_descriptors.hpp"
 
 namespace realm {
-
-namespace {
-
-// The --utf8 layer: what is sent is translated, everything else passes.
-class Utf8Line final : public Line {
- public:
-  explicit Utf8Line(std::unique_ptr<Line> inner) : inner_(std::move(inner)) {}
-  bool open() override { return inner_->open(); }
-  void setSpeed(int bitsPerSecond) override { inner_->setSpeed(bitsPerSecond); }
-  void send(std::string_view bytes) override { inner_->send(cp437HighToUtf8(bytes)); }
-  bool dataReady() override { return inner_->dataReady(); }
-  std::optional<char> receive() override { return inner_->receive(); }
-  bool carrierLost() override { return inner_->carrierLost(); }
-  void flush() override { inner_->flush(); }
-  void close() override { inner_->close(); }
-  int waitDescriptor() const override { return inner_->waitDescriptor(); }
-  void setStallCheck(StallCheck check) override { inner_->setStallCheck(std::move(check)); }
-
- private:
-  std::unique_ptr<Line> inner_;
-};
-
-}  // namespace
 
 std::unique_ptr<Line> layerLine(std::unique_ptr<Line> raw, LineLayers layers) {
   if (layers.telnet) raw = std::make_unique<TelnetLine>(std::move(raw));

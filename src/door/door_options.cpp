@@ -28,6 +28,20 @@ constexpr std::string_view kIdleOption = "--idle=";
 bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector<std::string>& errors) {
   if (argument == "--utf8") {
     options.utf8 = true;
+    options.probeUtf8 = false;
+    return true;
+  }
+  if (argument == "--utf8=auto") {
+    options.utf8 = false;
+    options.probeUtf8 = true;
+    return true;
+  }
+  if (argument == "--identity=real" || argument == "--identity=login") {
+    options.identityReal = argument == "--identity=real";
+    return true;
+  }
+  if (argument.starts_with("--identity=")) {
+    errors.push_back("Bad identity in " + std::string(argument) + " (use --identity=login or --identity=real)");
     return true;
   }
   if (argument.starts_with(kIdleOption)) {

@@ -10,6 +10,9 @@
 //   --dropfile=PATH   read the drop file at PATH (its kind from its name)
 //   --game=DIR        the game directory, entered before anything is read
 //   --utf8            the caller's terminal speaks UTF-8, not code page 437
+//   --utf8=auto       ask the caller's terminal at start-up which it speaks
+//   --identity=real   the caller's nation follows the BBS's real name rather
+//                     than the login name (--identity=login, the default)
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
 //   --idle=SECONDS    end a visit after this long without a key (0: never)
 
@@ -21,10 +24,12 @@ inline constexpr int kDefaultIdleSeconds = 300;
 inline constexpr long kMostIdleSeconds = 2'000'000;
 
 struct DoorOptions {
-  std::optional<std::filesystem::path> dropFile;
-  std::optional<std::filesystem::path> gameDirectory;
-  std::optional<std::filesystem::path> bulletinsDirectory;
+  std::optional<std::filesystem::path> dropFile = std::nullopt;
+  std::optional<std::filesystem::path> gameDirectory = std::nullopt;
+  std::optional<std::filesystem::path> bulletinsDirectory = std::nullopt;
   bool utf8 = false;
+  bool probeUtf8 = false;      // --utf8=auto (utf8 stays false until the terminal answers)
+  bool identityReal = false;   // --identity=real
   int idleSeconds = kDefaultIdleSeconds;
   bool operator==(const DoorOptions&) const = default;
 };

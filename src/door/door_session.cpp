@@ -94,6 +94,8 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, b
 
 DoorLineControl& DoorSession::lineControl() { return *control_; }
 
+bool DoorSession::callerLineClosed() { return !caller_.localMode && link_->fossilActive() && line_->carrierLost(); }
+
 void DoorSession::takeSysopTerminal(bool shown) {
   sysop_ = std::make_unique<SysopTerminal>(STDIN_FILENO, STDOUT_FILENO);
   sysopShown_ = shown;

@@ -60,6 +60,9 @@ class DoorSession {
   RemoteTerminal& terminal() { return *terminal_; }
   DoorLineControl& lineControl();
   bool hasSysopTerminal() const { return sysopShown_; }
+  // The caller's line is open but its caller has already gone (a BBS that
+  // handed over a closed socket, or /dev/null as standard input).
+  bool callerLineClosed();
 
   // For the LocalConsole of the start-up and the setup editor: lines typed
   // at the sysop's keyboard (echoed on the local screen), and a mirror that
