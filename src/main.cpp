@@ -26,6 +26,7 @@
 #include "platform/visit_lock.hpp"
 #include "play/bulletins.hpp"
 #include "play/visit.hpp"
+#include "play/visit_end.hpp"
 
 namespace {
 
@@ -97,26 +98,41 @@ int main(int argc, char** argv) {
   DoorSession session(commandLine.line, mode, clock, commandLine.options.utf8, commandLine.options.idleSeconds);
   // A hang-up ends the door within a second even while it computes.
   armHangupDeadline();
+  SeededRandom random(static_cast<std::uint64_t>(clock.monotonicMs()) ^ static_cast<std::uint64_t>(getpid()));
+  Console console(session.terminal());
+  GameState state;
+  Game game{state, console, random, clock};
+  auto stopOnRuntimeError = [&](const RuntimeError& error) {
+    session.screen().writeText(error.report());
+    session.screen().writeText("\r\n");
+    std::cerr << error.report() << "\n";
+    return error.code();
+  };
+  int exitCode = 0;
   try {
     session.ansi().ansiInit();
     LocalConsole local(session.screen(), session.localLineReader(), session.localMirror());
     DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(),
                     commandLine.parameters, ".", commandLine.options.dropFile};
     doorStart(start);
+    if (session.callerLineClosed())
+      std::cerr << "realmholds: the caller's line was already closed when the door started\n";
 
-    SeededRandom random(static_cast<std::uint64_t>(clock.monotonicMs()) ^ static_cast<std::uint64_t>(getpid()));
-    Console console(session.terminal());
-    GameState state;
-    Game game{state, console, random, clock};
     game.sysopWord = sysopWordFrom(std::getenv("REALMHOLDS_SYSOP_WORD"));
     runVisit(game);
-    return 0;
   } catch (const ProgramExit& end) {
-    return end.code();
+    exitCode = end.code();
   } catch (const RuntimeError& error) {
-    session.screen().writeText(error.report());
-    session.screen().writeText("\r\n");
-    std::cerr << error.report() << "\n";
-    return error.code();
+    return stopOnRuntimeError(error);
   }
+  // The door kit ended the visit at a menu: the caller's work is saved.
+  if (game.betweenCommands) {
+    try {
+      session.terminal().setPagingOn(false);  // no "<More>" wait after the end
+      saveVisitEndedBetweenCommands(game, !session.callerLineClosed() && !hangupSignalled());
+    } catch (const RuntimeError& error) {
+      return stopOnRuntimeError(error);
+    }
+  }
+  return exitCode;
 }

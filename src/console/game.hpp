@@ -31,6 +31,9 @@ struct Game {
   int battleOutcome = 0;
   // The hidden word at the abdication question; empty means off.
   std::string sysopWord;
+  // The caller waits at a department menu, between commands: the world is
+  // what Q would save (readKeyBetweenCommands sets it).
+  bool betweenCommands = false;
 
   NationRecord& player() { return state.player(); }
 };

@@ -2,6 +2,13 @@
 
 namespace realm {
 
+char readKeyBetweenCommands(Game& game, std::string_view keys) {
+  game.betweenCommands = true;
+  const char key = game.console.readMenuKey(keys);
+  game.betweenCommands = false;
+  return key;
+}
+
 void runDepartmentLoop(Game& game, const DepartmentMenu& menu) {
   runDepartmentLoop(game, menu, nullptr);
 }
@@ -15,7 +22,7 @@ void runDepartmentLoop(Game& game, const DepartmentMenu& menu, std::string (*pro
       con.menuPrompt(promptText(game));
     else
       con.menuPrompt(menu.prompt);
-    char key = con.readMenuKey(menu.keys);
+    char key = readKeyBetweenCommands(game, menu.keys);
     if (key == 'Q') return;
     if (key == '?') {
       for (std::string_view line : menu.choices) con.printListLine(line);

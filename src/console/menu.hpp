@@ -23,6 +23,11 @@ struct DepartmentMenu {
   std::span<const MenuCommand> commands;
 };
 
+// A department menu's key, read between commands: while the caller has not
+// answered, game.betweenCommands is set, and the door kit's end of the
+// visit (thrown out of the wait) leaves it set.
+char readKeyBetweenCommands(Game& game, std::string_view keys);
+
 // The loop every department runs: clearScreen on entry; then, until Q, a
 // newLine, the prompt, one key of the set, its command, and commandAborted
 // cleared. "?" lists the choices with printListLine; "H" shows the help file.

@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/menu.hpp"
 #include "departments/civil/diplomacy.hpp"
 #include "departments/civil/domestic.hpp"
 #include "departments/civil/economy.hpp"
@@ -52,7 +53,7 @@ void runDepartmentMenu(Game& game) {
   bool quit = false;
   while (!quit) {
     con.menuPrompt("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ");
-    char key = con.readMenuKey("ADEHIMNPQSW?");
+    char key = readKeyBetweenCommands(game, "ADEHIMNPQSW?");
     if (key == 'Q') {
       con.question("Are you sure? ");
       quit = con.askYesNo();

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "piped_door.hpp"
+#include "support/fixture.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+namespace {
+
+// Nation 1's posture toward nation 2 as the game files hold it.
+char savedPosture(const std::filesystem::path& game) {
+  GameState saved;
+  saved.directory = game;
+  loadWorld(saved, nullptr);
+  return saved.nation(1).relation(2);
+}
+
+// A caller takes nation 1, turns hostile toward nation 2 and hangs up: at
+// the diplomacy menu the turn is kept; half-way through the next change of
+// posture it is not, as a visit cut off inside a command never saves.
+TEST(DroppedVisit, MendedAHangUpAtAMenuKeepsTheWorkAndOneInsideACommandDoesNot) {
+  struct Row {
+    const char* what;
+    const char* lastKeys;    // typed after the hostile turn, before the hang-up
+    const char* lastPrompt;  // shown then
+    bool kept;
+  };
+  const Row kRows[] = {
+      {"at the diplomacy menu", "", "", true},
+      {"at the department menu", "Q", "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ", true},
+      {"at the next change's question", "D", "Change diplomatic relations with ", false},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    testing::TempDir game;
+    testing::TempDir scratch;
+    e2e::prepareGame(game.path());
+    e2e::PipedDoor door(game.path(), scratch.path() / "errors");
+    ASSERT_TRUE(e2e::reachDepartmentMenu(door)) << door.plain();
+    const char before = savedPosture(game.path());  // the early save after admission
+    ASSERT_NE(before, 'H');
+    door.type("D");
+    ASSERT_TRUE(door.waitFor("Diplomacy command [A,C,D,H,L,M,Q,S,V,?] ")) << door.plain();
+    door.type("D");
+    ASSERT_TRUE(door.waitFor("Change diplomatic relations with ")) << door.plain();
+    door.type("2\r");
+    ASSERT_TRUE(door.waitFor("[A,F,H,N,Q,W,?] ")) << door.plain();
+    door.type("H");
+    ASSERT_TRUE(door.waitFor("Diplomacy command [A,C,D,H,L,M,Q,S,V,?] ")) << door.plain();
+    if (*row.lastKeys) {
+      door.type(row.lastKeys);
+      ASSERT_TRUE(door.waitFor(row.lastPrompt)) << door.plain();
+    }
+    door.closeLine();
+    const e2e::DoorEnd end = door.waitEnd(10000);
+    EXPECT_TRUE(end.ended);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(savedPosture(game.path()), row.kept ? 'H' : before);
+  }
+}
+
+}  // namespace
+}  // namespace realm
