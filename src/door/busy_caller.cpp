@@ -3,11 +3,15 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "door/door32_sys.hpp"
 #include "door/door_config.hpp"
 #include "door/door_config_io.hpp"
 #include "door/drop_file_path.hpp"
 #include "door/small_file.hpp"
+#include "door/telnet_filter.hpp"
+#include "platform/line.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
@@ -42,6 +46,28 @@ std::optional<std::vector<std::string>> door32Lines(const CommandLine& commandLi
   return fileLines(findFileAnyCase(gameDirectory, kDoor32FileName));
 }
 
+// Mended: the door ended as soon as the busy line was written, and a BBS
+// clears the screen when a door ends, so nobody could read it. The line now
+// stays until the caller presses a key or leaves, or for `waitMs`.
+void waitForBusyCallersKey(int input, int waitMs) {
+  const bool telnet = isTcpSocket(input);
+  TelnetFilter filter;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    const long long left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    pollfd answer{input, POLLIN, 0};
+    if (poll(&answer, 1, static_cast<int>(left)) != 1) return;
+    if ((answer.revents & POLLIN) == 0) return;  // hung up, or no line at all
+    char buffer[kLineReadBytes];
+    const ssize_t n = ::read(input, buffer, sizeof buffer);
+    if (n <= 0) return;
+    // A telnet client's own negotiation is not the caller pressing a key.
+    if (!telnet || !filter.receive(std::string_view(buffer, static_cast<std::size_t>(n))).data.empty()) return;
+  }
+}
+
 }  // namespace
 
 int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::path& gameDirectory,
@@ -58,7 +84,7 @@ int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::
   return STDOUT_FILENO;
 }
 
-void tellBusyCaller(int descriptor) {
+void tellBusyCaller(int descriptor, int waitMs) {
   std::string text = std::string(kGameBusy) + "\r\n";
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -69,6 +95,7 @@ void tellBusyCaller(int descriptor) {
     if (n <= 0) return;
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
+  waitForBusyCallersKey(descriptor == STDOUT_FILENO ? STDIN_FILENO : descriptor, waitMs);
 }
 
 }  // namespace realm

@@ -19,8 +19,13 @@ inline constexpr const char* kGameBusy = "Another caller is playing Realmholds r
 int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::path& gameDirectory,
                          const DescriptorProbe& probe = systemDescriptorProbe());
 
+// How long the busy line stays on the caller's screen at most.
+inline constexpr int kBusyLineWaitMs = 10'000;
+
 // Writes the line and CR LF to the descriptor, without waiting for a caller
-// who does not read.
-void tellBusyCaller(int descriptor);
+// who does not read; then waits for a key (read from standard input when
+// the line went to standard output), for the caller to leave, or `waitMs`,
+// whichever comes first. On a TCP socket telnet commands are no key.
+void tellBusyCaller(int descriptor, int waitMs = kBusyLineWaitMs);
 
 }  // namespace realm

@@ -1,11 +1,17 @@
 #include "door/busy_caller.hpp"
 
-#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "platform/line_peers.hpp"
 #include "support/fixture.hpp"
+#include "support/forked_child.hpp"
+#include "telnet_bytes.hpp"
 
 namespace realm {
 namespace {
@@ -60,17 +66,64 @@ TEST(BusyCallerDescriptor, TheCallersOwnLineWhenTheDoorCanTellIt) {
   }
 }
 
-TEST(TellBusyCaller, OneLine) {
-  int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
-  tellBusyCaller(pipeEnds[1]);
-  close(pipeEnds[1]);
-  char buffer[200];
-  ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-  close(pipeEnds[0]);
-  ASSERT_GT(n, 0);
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)),
-            "Another caller is playing Realmholds right now; please try again later.\r\n");
+// The busy line stays until the caller answers or leaves, or the wait is
+// up. The caller answers only once the line has arrived; whatever it sends
+// then has been read by the door when it ends (a door that left at once
+// would leave it unread). Each case runs in a child that must end well
+// before the minute the door would wait.
+TEST(TellBusyCaller, MendedTheLineStaysUntilAKeyTheCallersLeavingOrTheTimeIsUp) {
+  using namespace testing;
+  struct Row {
+    const char* what;
+    bool tcp;
+    std::string answer;  // sent by the caller once the line has arrived
+    bool hangsUp;
+    int waitMs;
+  };
+  const Row kRows[] = {
+      {"a key", false, "x", false, 60'000},
+      {"the caller leaves", false, "", true, 60'000},
+      {"telnet: a key after the client's own negotiation", true, bytes({IAC, WILL, NAWS}) + "x", false, 60'000},
+      {"telnet: the negotiation alone is no key, the time is up", true, bytes({IAC, WILL, NAWS, IAC, DO, SGA}),
+       false, 300},
+  };
+  const std::string kLine = "Another caller is playing Realmholds right now; please try again later.\r\n";
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    SocketPair local;
+    TcpPair tcp;
+    const int door = row.tcp ? tcp.door : local.door;
+    const int caller = row.tcp ? tcp.caller : local.caller;
+    ASSERT_GE(door, 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      tellBusyCaller(door, row.waitMs);
+      _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    std::string arrived;
+    for (pollfd ready{caller, POLLIN, 0}; arrived.size() < kLine.size() && poll(&ready, 1, 5000) == 1;)
+      arrived += readArrived(caller);
+    EXPECT_EQ(arrived, kLine);
+    if (!row.answer.empty()) {
+      ASSERT_EQ(write(caller, row.answer.data(), row.answer.size()), ssize_t(row.answer.size()));
+    }
+    if (row.hangsUp) shutdown(caller, SHUT_WR);
+    const ChildEnd end = waitForChild(child, 10'000);
+    EXPECT_TRUE(end.exitedWith(0)) << describe(end);
+    EXPECT_EQ(readArrived(door), "");  // the answer was read by the door
+  }
+}
+
+TEST(TellBusyCaller, WithNoTimeToWaitItLeavesAtOnce) {
+  SocketPair pair;
+  const testing::ChildEnd end = testing::runInChild(
+      [&] {
+        tellBusyCaller(pair.door, 0);
+        return 0;
+      },
+      10'000);
+  EXPECT_TRUE(end.exitedWith(0)) << testing::describe(end);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "game_directory.hpp"
+#include "piped_door.hpp"
 #include "platform/visit_lock.hpp"
 #include "support/fixture.hpp"
 
@@ -78,6 +79,24 @@ TEST(SecondCopy, EndsAtOnceWithOneLineAndTouchesNoGameFile) {
     start = end + 1;
   }
   EXPECT_EQ(lines, 1u) << said;
+}
+
+// A second caller on the BBS's line is shown the busy line and the door
+// waits for a key before it leaves, so the BBS does not clear it away.
+TEST(SecondCopy, TheBusyLineWaitsForTheCallersKey) {
+  testing::TempDir game;
+  testing::TempDir scratch;
+  e2e::prepareGame(game.path());
+  auto lock = VisitLock::tryAcquire(game.path());
+  ASSERT_TRUE(lock.has_value());
+  e2e::PipedDoor door(game.path(), scratch.path() / "errors");
+  ASSERT_TRUE(door.started());
+  ASSERT_TRUE(door.waitFor("please try again later.")) << door.plain();
+  EXPECT_FALSE(door.waitEndUnread(0).ended);  // still there, waiting
+  door.type("x");
+  const e2e::DoorEnd end = door.waitEnd(5000);
+  EXPECT_TRUE(end.ended);
+  EXPECT_EQ(end.code, 0);
 }
 
 }  // namespace

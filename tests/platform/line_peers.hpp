@@ -3,7 +3,9 @@
 // pseudo-terminal, and a way to fill a descriptor so that a caller seems
 // to take nothing more.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +29,32 @@ struct SocketPair {
   }
   SocketPair(const SocketPair&) = delete;
   SocketPair& operator=(const SocketPair&) = delete;
+};
+
+// A connected TCP pair on the loopback, as a BBS hands a telnet caller over.
+struct TcpPair {
+  int door = -1, caller = -1;
+  TcpPair() {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener, 1) == 0 &&
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (caller >= 0 && connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        door = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    close(listener);
+  }
+  ~TcpPair() {
+    if (door >= 0) close(door);
+    if (caller >= 0) close(caller);
+  }
+  TcpPair(const TcpPair&) = delete;
+  TcpPair& operator=(const TcpPair&) = delete;
 };
 
 struct PseudoTerminal {

@@ -406,19 +406,9 @@ TEST(StalledOutput, CloseWaitsNoLongerThanItsLimitWhateverTheStallCheckSays) {
 }
 
 TEST(DescriptorLine, ATcpLineIsKeptAliveFromWhenItOpens) {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const int caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  const int door = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  ASSERT_GE(door, 0);
+  TcpPair pair;
+  ASSERT_GE(pair.door, 0);
+  const int door = pair.door;
   auto option = [door](int level, int name) {
     int value = -1;
     socklen_t size = sizeof value;
@@ -433,9 +423,6 @@ TEST(DescriptorLine, ATcpLineIsKeptAliveFromWhenItOpens) {
     EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), 10);
     EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), 6);
   }
-  close(door);
-  close(caller);
-  close(listener);
 }
 
 }  // namespace

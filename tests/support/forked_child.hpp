@@ -32,19 +32,9 @@ inline std::string describe(const ChildEnd& end) {
 
 inline constexpr int kChildThrew = 125;
 
-// Runs `body` in a child process, whose exit code is body's result
-// (kChildThrew when it throws), and waits at most `limitMs` for it.
-inline ChildEnd runInChild(const std::function<int()>& body, int limitMs) {
-  const pid_t pid = fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
-    int code = kChildThrew;
-    try {
-      code = body();
-    } catch (...) {
-    }
-    _exit(code);
-  }
+// Waits at most `limitMs` for the child `pid` to end; kills it when it is
+// still running then.
+inline ChildEnd waitForChild(pid_t pid, int limitMs) {
   ChildEnd end;
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   pollfd gone{pidfd, POLLIN, 0};
@@ -59,6 +49,22 @@ inline ChildEnd runInChild(const std::function<int()>& body, int limitMs) {
     end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
   return end;
+}
+
+// Runs `body` in a child process, whose exit code is body's result
+// (kChildThrew when it throws), and waits at most `limitMs` for it.
+inline ChildEnd runInChild(const std::function<int()>& body, int limitMs) {
+  const pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    int code = kChildThrew;
+    try {
+      code = body();
+    } catch (...) {
+    }
+    _exit(code);
+  }
+  return waitForChild(pid, limitMs);
 }
 
 }  // namespace realm::testing
