@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string line = console.readTextLine(25);
       if (line.size() > 25) std::abort();
       for (char c : line)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) std::abort();
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127 || static_cast<unsigned char>(c) == 255) std::abort();
       if (console.readMenuKey("ADEHIMNPQSW?") == '?') console.askYesNo();
       double amount = 7;
       game.commandAborted = false;

@@ -95,7 +95,10 @@ int main(int argc, char** argv) {
   }
 
   SystemClock clock;
-  DoorSession session(commandLine.line, mode, clock, commandLine.options.utf8, commandLine.options.idleSeconds);
+  const CallerCharset charset = commandLine.options.probeUtf8 ? CallerCharset::kAsk
+                                : commandLine.options.utf8    ? CallerCharset::kUtf8
+                                                              : CallerCharset::kCp437;
+  DoorSession session(commandLine.line, mode, clock, charset, commandLine.options.idleSeconds);
   // A hang-up ends the door within a second even while it computes.
   armHangupDeadline();
   SeededRandom random(static_cast<std::uint64_t>(clock.monotonicMs()) ^ static_cast<std::uint64_t>(getpid()));
@@ -113,7 +116,8 @@ int main(int argc, char** argv) {
     session.ansi().ansiInit();
     LocalConsole local(session.screen(), session.localLineReader(), session.localMirror());
     DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(),
-                    commandLine.parameters, ".", commandLine.options.dropFile};
+                    commandLine.parameters, ".", commandLine.options.dropFile,
+                    commandLine.options.identityReal};
     doorStart(start);
     if (session.callerLineClosed())
       std::cerr << "realmholds: the caller's line was already closed when the door started\n";

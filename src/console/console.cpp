@@ -75,7 +75,11 @@ std::string Console::readLine(int maxLength, bool keepCase) {
     if (!keepCase) key = upperCase(key);
     auto code = static_cast<unsigned char>(key);
     if (code == kCarriageReturn) break;
-    if (code >= 32 && code <= 126) {
+    // Mended: only 32..126 were taken, so a name or message typed with the
+    // PC's accented letters lost them ("Café" was stored as "Caf"). The
+    // PC's characters 128..254 are taken too, as the files store them;
+    // 255, the no-break space, stays out: it looks like a blank but is none.
+    if ((code >= 32 && code <= 126) || (code >= 128 && code <= 254)) {
       if (static_cast<int>(buffer.size()) < maxLength) {
         buffer.push_back(key);
         terminal_.sendText(std::string_view(&key, 1));

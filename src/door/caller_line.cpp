@@ -1,5 +1,6 @@
 #include "door/caller_line.hpp"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +17,13 @@ std::unique_ptr<Line> layerLine(std::unique_ptr<Line> raw, LineLayers layers) {
 }
 
 DescriptorProbe systemDescriptorProbe() {
-  return {[](int fd) { return isInheritedCallerLine(fd); }, [](int fd) { return isTcpSocket(fd); }};
+  // A TCP socket with a peer: a listening socket is nobody's line.
+  auto connectedTcp = [](int fd) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    return isTcpSocket(fd) && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+  };
+  return {[](int fd) { return isInheritedCallerLine(fd); }, connectedTcp};
 }
 
 CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe) {
@@ -33,6 +40,12 @@ CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& c
     // was started with is.
     const bool given = probe.isInheritedLine(caller.lineHandle);
     const bool usable = given && (!caller.telnetLine || probe.isTcpSocket(caller.lineHandle));
+    // A handle beside comm type 0 may be anything; only a socket is used,
+    // and anything else is no news.
+    if (caller.lineOnlyIfSocket && !usable) {
+      plan.telnet = false;
+      return plan;
+    }
     if (usable) {
       plan.line = LineChoice{LineChoice::Kind::kDescriptor, caller.lineHandle, {}};
       plan.telnet = caller.telnetLine;
@@ -70,10 +83,26 @@ bool isTheLine(int descriptor, const LineChoice& line) {
   return given.st_dev == named.st_dev && given.st_ino == named.st_ino;
 }
 
-CallerLine::CallerLine(LineChoice commandLine, bool utf8, DescriptorProbe probe, RawMaker makeRaw)
-    : commandLine_(std::move(commandLine)), utf8_(utf8), probe_(std::move(probe)), makeRaw_(std::move(makeRaw)) {
+CallerLine::CallerLine(LineChoice commandLine, CallerCharset charset, DescriptorProbe probe, RawMaker makeRaw)
+    : commandLine_(std::move(commandLine)), charset_(charset), probe_(std::move(probe)), makeRaw_(std::move(makeRaw)) {
   CallerLinePlan first = planCallerLine(commandLine_, DoorCaller{}, probe_);
-  current_ = layerLine(makeRaw_(first.line), {first.telnet, utf8_});
+  makeLayers(first.line, first.telnet);
+}
+
+void CallerLine::makeLayers(const LineChoice& line, bool telnet) {
+  current_ = layerLine(makeRaw_(line), {telnet, false});
+  utf8Layer_ = nullptr;
+  if (charset_ == CallerCharset::kCp437) return;
+  auto utf8 = std::make_unique<Utf8Line>(std::move(current_), charset_ == CallerCharset::kUtf8);
+  utf8Layer_ = utf8.get();
+  current_ = std::move(utf8);
+}
+
+void CallerLine::charsetAnswered(bool utf8, std::string_view typed) {
+  if (!utf8Layer_) return;
+  charset_ = utf8 ? CallerCharset::kUtf8 : CallerCharset::kCp437;
+  utf8Layer_->setTranslating(utf8);
+  utf8Layer_->putBack(typed);
 }
 
 const CallerLinePlan& CallerLine::settle(const DoorCaller& caller) {
@@ -82,7 +111,7 @@ const CallerLinePlan& CallerLine::settle(const DoorCaller& caller) {
   // A line the drop file names replaces the command line's, which was
   // never opened.
   if (plan_->line != commandLine_) {
-    current_ = layerLine(makeRaw_(plan_->line), {plan_->telnet, utf8_});
+    makeLayers(plan_->line, plan_->telnet);
     if (stallCheck_) current_->setStallCheck(stallCheck_);
   }
   return *plan_;

@@ -4,6 +4,7 @@
 
 #include "door/command_line.hpp"
 #include "door/door_caller.hpp"
+#include "door/utf8_line.hpp"
 #include "platform/line.hpp"
 
 // The caller's line as the door talks over it: the raw line (standard
@@ -15,12 +16,21 @@
 //           device.
 //   utf8    (--utf8) every byte above 127 sent to the caller is translated
 //           from code page 437 to UTF-8, for terminals that do not speak
-//           code page 437. It sits above the telnet layer: translated text
-//           holds no 255, so the telnet doubling never applies to it.
+//           code page 437, and the caller's UTF-8 is decoded into the code
+//           page 437 keys it stands for (Utf8Line). It sits above the telnet
+//           layer: translated text holds no 255, so the telnet doubling
+//           never applies to it, and the caller's bytes reach it with the
+//           telnet commands taken out. With --utf8=auto the layer is there
+//           but passes bytes through until the caller's terminal has been
+//           asked (charset_probe.hpp).
 // Enter typed as CR LF or CR NUL is folded into one key by the remote
 // terminal on every line (and by the telnet layer before it).
 
 namespace realm {
+
+// What the caller's terminal speaks: code page 437, UTF-8 (--utf8), or
+// not known until it has been asked (--utf8=auto).
+enum class CallerCharset { kCp437, kUtf8, kAsk };
 
 struct LineLayers {
   bool telnet = false;
@@ -78,15 +88,24 @@ class CallerLine final : public Line {
   // `makeRaw` makes the raw line of a choice (makeRawLine unless a test
   // gives another).
   using RawMaker = std::function<std::unique_ptr<Line>(const LineChoice&)>;
-  CallerLine(LineChoice commandLine, bool utf8, DescriptorProbe probe = systemDescriptorProbe(),
+  CallerLine(LineChoice commandLine, CallerCharset charset, DescriptorProbe probe = systemDescriptorProbe(),
              RawMaker makeRaw = makeRawLine);
 
   // Chooses the line for this caller; done once, later calls give the
   // first plan again.
   const CallerLinePlan& settle(const DoorCaller& caller);
+  const LineChoice& commandLine() const { return commandLine_; }
+
+  // The caller's terminal is still to be asked what it speaks.
+  bool charsetUnknown() const { return charset_ == CallerCharset::kAsk; }
+  // It has answered (`utf8`: it speaks UTF-8, translated both ways from now
+  // on; otherwise code page 437, passed through). `typed` are the caller's
+  // keys that came with the answers, received again ahead of anything else.
+  void charsetAnswered(bool utf8, std::string_view typed);
 
   bool open() override { return current_->open(); }
   void setSpeed(int bitsPerSecond) override { current_->setSpeed(bitsPerSecond); }
+  void setHardwareFlowControl(bool on) override { current_->setHardwareFlowControl(on); }
   void send(std::string_view bytes) override { current_->send(bytes); }
   bool dataReady() override { return current_->dataReady(); }
   std::optional<char> receive() override { return current_->receive(); }
@@ -101,12 +120,15 @@ class CallerLine final : public Line {
   }
 
  private:
+  void makeLayers(const LineChoice& line, bool telnet);
+
   LineChoice commandLine_;
-  bool utf8_;
+  CallerCharset charset_;
   DescriptorProbe probe_;
   RawMaker makeRaw_;
   std::optional<CallerLinePlan> plan_;
   std::unique_ptr<Line> current_;
+  Utf8Line* utf8Layer_ = nullptr;  // inside current_, when there is one
   StallCheck stallCheck_;
 };
 

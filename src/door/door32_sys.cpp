@@ -37,18 +37,21 @@ int handleValue(std::string_view text) {
 void readDoor32Lines(const std::vector<std::string>& lines, DoorCaller& caller) {
   const long comm = number(line(lines, 1), 0, 1000);
   caller.localMode = comm == kCommLocal;
-  caller.lineHandle = -1;
-  caller.telnetLine = false;
-  if (comm == kCommSerial || comm == kCommTelnet) {
-    caller.lineHandle = handleValue(line(lines, 2));
-    caller.telnetLine = comm == kCommTelnet;
-  }
+  caller.lineHandle = handleValue(line(lines, 2));
+  caller.telnetLine = comm != kCommSerial;
+  // Mended: comm type 0 named no line, so a BBS that writes 0 for its socket
+  // doors (the caller's socket still on line 2) had the door read standard
+  // input, /dev/null there, and end at once without a word. A connected
+  // TCP socket on line 2 is the caller's line whatever the comm type says.
+  caller.lineOnlyIfSocket = comm != kCommSerial && comm != kCommTelnet;
   caller.baudRate = drop_line::speed(line(lines, 3));
-  // The real name, as DOOR.SYS gives it, so that a caller keeps one nation
-  // whichever of the two files the BBS writes; the alias when there is none.
-  std::string_view name = line(lines, 6);
-  if (name.find_first_not_of(" \t") == std::string_view::npos) name = line(lines, 7);
-  drop_line::splitFullName(name, caller);
+  // Mended: the nation followed the real name, a free text that BBS users
+  // may edit and that need not be unique, so a second account that took
+  // another's real name took that caller's nation. The login name (line 7),
+  // which the BBS keeps unique, names the caller; the real name only when
+  // the file has no login name, or for a sysop who asks for it.
+  caller.realName = std::string(line(lines, 6));
+  drop_line::splitFullName(drop_line::loginOr(line(lines, 7), line(lines, 6)), caller);
   caller.accessLevel = static_cast<std::uint16_t>(number(line(lines, 8), 0, 65535));
   caller.timeAllowed = static_cast<std::int16_t>(number(line(lines, 9), -32768, 32767));
   caller.graphicsLevel = graphicsLevel(line(lines, 10));

@@ -34,14 +34,22 @@ struct DoorCaller {
   // (comm type 2) rather than a serial line (comm type 1).
   int lineHandle = -1;
   bool telnetLine = false;
+  // The handle is the line only when it is a connected TCP socket (a
+  // DOOR32.SYS of comm type 0 that still names the caller's socket).
+  bool lineOnlyIfSocket = false;
+  // The BBS's free-text real name, as the drop file gives it beside the
+  // login name the names above come from (DOOR32.SYS, DOOR.SYS); empty
+  // otherwise.
+  std::string realName;
 
   bool operator==(const DoorCaller& other) const {
     auto time = [](const TimeOfDay& t) { return std::tuple(t.hour, t.minute, t.second, t.hundredths); };
     return std::tie(firstName, lastName, baudRate, comPort, timeAllowed, graphicsLevel, accessLevel, nodeNumber,
-                    localMode, ansiCapable, timeCredit, lineHandle, telnetLine) ==
+                    localMode, ansiCapable, timeCredit, lineHandle, telnetLine, lineOnlyIfSocket, realName) ==
                std::tie(other.firstName, other.lastName, other.baudRate, other.comPort, other.timeAllowed,
                         other.graphicsLevel, other.accessLevel, other.nodeNumber, other.localMode, other.ansiCapable,
-                        other.timeCredit, other.lineHandle, other.telnetLine) &&
+                        other.timeCredit, other.lineHandle, other.telnetLine, other.lineOnlyIfSocket,
+                        other.realName) &&
            time(visitStart) == time(other.visitStart);
   }
 };

@@ -38,7 +38,7 @@ struct DoorConfig {
   std::uint8_t background = 0;                         // line 8
   std::uint8_t statusForeground = 0;                   // line 9, status line colours
   std::uint8_t statusBackground = 7;                   // line 10
-  bool ctsChecking = true;                             // line 11 (stored only)
+  bool ctsChecking = true;                             // line 11 (a serial device's RTS/CTS handshake)
   bool dsrChecking = true;                             // line 12 (stored only)
   bool xonXoff = true;                                 // line 13 (stored only)
   std::int16_t inputBufferSize = 1024;                 // line 14 (stored only)

@@ -175,7 +175,13 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
     writeWholeFile(directory, kDefaultConfigFile);
     return;
   }
-  applyConfigLines(config, splitTextLines(*bytes));
+  // The lines are read over the start values of the run, where the BBS type
+  // and port are 0: a type or port line that cannot be used leaves them so
+  // (the built-in 1 and 1 are the defaults of a new file only). A number
+  // line without a number stops the program and changes nothing.
+  DoorConfig read = blankDoorConfig();
+  applyConfigLines(read, splitTextLines(*bytes));
+  config = read;
 }
 
 void saveConfig(const DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {

@@ -36,7 +36,9 @@ void applyConfigLines(DoorConfig& config, const std::vector<std::string>& lines)
 
 // Loads "Config.dor" from `directory` into `config`; when the file is
 // missing, says so on the local console, creates it with the defaults and
-// sets every field to its default.
+// sets every field to its default. A type or port line that cannot be used
+// leaves the BBS type or port 0: no drop file is read for type 0, and port
+// 0 is the drop file's port.
 void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory = ".");
 
 // Writes `config` to "Config.dor" in `directory`, replacing it.

@@ -4,12 +4,22 @@
 
 #include <cstdlib>
 
+#include "door/charset_probe.hpp"
 
 namespace realm {
 
 namespace {
 
 DoorSession* activeSession = nullptr;
+
+// A terminal on standard input and output beside a caller on another line
+// is the sysop's; standard input and output a BBS hands over are always the
+// caller's, and so is a terminal that "--line=" or a DOOR32.SYS names under
+// another number or path.
+bool sysopTerminalBeside(const LineChoice& line) {
+  return line.kind != LineChoice::Kind::kStandardIo && isSysopTerminal(STDIN_FILENO, STDOUT_FILENO) &&
+         !isTheLine(STDIN_FILENO, line) && !isTheLine(STDOUT_FILENO, line);
+}
 
 extern "C" void closeActiveSession() {
   if (activeSession) activeSession->close();
@@ -31,9 +41,13 @@ class DoorSession::Control final : public DoorLineControl {
   void setPortNumber(int portNumber) override { session_.link_->setPortNumber(portNumber); }
   void openLine(int baudRate) override {
     // The drop file has been read: the caller's own line is known now.
-    if (session_.callerLine_->settle(session_.caller_).handleUnusable)
+    const CallerLinePlan& plan = session_.callerLine_->settle(session_.caller_);
+    if (plan.handleUnusable)
       session_.screen_.writeText("The drop file names a line this door does not have; using standard input and output.\r\n");
+    session_.followSettledLine(plan.line);
+    session_.link_->setHardwareFlowControl(session_.config_.ctsChecking);
     session_.link_->openLine(baudRate);
+    session_.askCharset();
   }
   void sendDefaultColours(int foreground, int background) override {
     session_.terminal_->setForeground(foreground);
@@ -46,31 +60,31 @@ class DoorSession::Control final : public DoorLineControl {
   static inline bool installed_ = false;
 };
 
-DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, bool utf8, int idleSeconds)
-    : clock_(clock), speaker_(clock), ansi_(screen_, speaker_) {
-  auto callerLine = std::make_unique<CallerLine>(line, utf8);
+DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, CallerCharset charset,
+                         int idleSeconds)
+    : clock_(clock), mode_(mode), speaker_(clock), ansi_(screen_, speaker_) {
+  auto callerLine = std::make_unique<CallerLine>(line, charset);
   callerLine_ = callerLine.get();
   line_ = std::move(callerLine);
   installHangupSignals();
   if (mode != StartMode::kDropFile) {
     // The sysop plays (or sets up) at the standard descriptors.
     takeSysopTerminal(isSysopTerminal(STDIN_FILENO, STDOUT_FILENO));
-  } else if (line.kind != LineChoice::Kind::kStandardIo && isSysopTerminal(STDIN_FILENO, STDOUT_FILENO) &&
-             !isTheLine(STDIN_FILENO, line) && !isTheLine(STDOUT_FILENO, line)) {
-    // A terminal beside a caller on another line is the sysop's; standard
-    // input and output a BBS hands over are always the caller's, and so is
-    // a terminal that "--line=" names under another number or path.
+  } else if (sysopTerminalBeside(line)) {
     takeSysopTerminal(true);
   }
-  Keyboard& keyboard = keyboard_;
   link_ = std::make_unique<SerialLink>(line_.get(), [this](std::string_view text) {
     screen_.writeText(text);
     screen_.writeText("\r\n");
     showScreen();
   });
-  wait_ = std::make_unique<PollInputWait>(line_.get(), keyboard);
+  wait_ = std::make_unique<PollInputWait>(line_.get(), keyboard_);
+  // The shell runs only from a terminal of the sysop's own. In a drop-file
+  // run the keyboard is only ever one beside the caller's line, taken here
+  // or once the drop file has named the line, so its keys may open it.
+  const bool shellAvailable = sysopShown_ || mode == StartMode::kDropFile;
   DoorDevices devices{*link_,
-                      keyboard,
+                      keyboard_,
                       screen_,
                       ansi_,
                       clock_,
@@ -84,12 +98,41 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, b
                         if (sysop_ && sysopShown_) sysop_->takeOver();
                       },
                       ".",
-                      sysopShown_};
+                      shellAvailable};
   terminal_ = std::make_unique<RemoteTerminal>(caller_, config_, std::move(devices));
   terminal_->setIdleLimit(idleSeconds);
   speaker_.setBeforeWait([this] { terminal_->flushOutput(); });
   control_ = std::make_unique<Control>(*this);
   activeSession = this;
+}
+
+void DoorSession::followSettledLine(const LineChoice& settled) {
+  if (sysop_ || mode_ != StartMode::kDropFile || settled == callerLine_->commandLine()) return;
+  // Mended: the sysop's terminal was chosen before the drop file was read,
+  // so a DOOR32.SYS socket door started on a terminal left that terminal
+  // blank and deaf to the hot keys. The line the drop file names counts as
+  // a "--line=" does; the terminal is the sysop's, with the shell.
+  if (!sysopTerminalBeside(settled)) return;
+  takeSysopTerminal(true);
+  showScreen();
+}
+
+void DoorSession::askCharset() {
+  if (!callerLine_->charsetUnknown()) return;
+  if (!caller_.ansiCapable || !link_->fossilActive()) {
+    // A terminal without ANSI never answers, and would show the question.
+    callerLine_->charsetAnswered(false, {});
+    return;
+  }
+  // The sysop's keys wait for the key wait: only the line and a hang-up
+  // end this wait early.
+  NoKeyboard noKeys;
+  PollInputWait wait(line_.get(), noKeys);
+  const CharsetAnswer answer = probeCharset(*line_, clock_, wait);
+  callerLine_->charsetAnswered(answer.utf8, answer.typed);
+  screen_.writeText(answer.utf8 ? "The caller's terminal speaks UTF-8.\r\n"
+                                : "The caller's terminal speaks code page 437.\r\n");
+  showScreen();
 }
 
 DoorLineControl& DoorSession::lineControl() { return *control_; }

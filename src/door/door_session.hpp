@@ -43,11 +43,13 @@ namespace realm {
 
 class DoorSession {
  public:
-  // `utf8` (--utf8): the caller's terminal speaks UTF-8. The line is the
-  // command line's until the start-up opens it; then a socket named by a
-  // DOOR32.SYS takes its place (CallerLine). `idleSeconds` (--idle) is the
-  // inactivity limit, 0 for none.
-  DoorSession(const LineChoice& line, StartMode mode, Clock& clock, bool utf8 = false,
+  // `charset`: what the caller's terminal speaks (--utf8), or kAsk
+  // (--utf8=auto) to ask it when the line opens (charset_probe.hpp). The
+  // line is the command line's until the start-up opens it; then a socket
+  // named by a DOOR32.SYS takes its place (CallerLine), and a terminal on
+  // standard input and output beside it becomes the sysop's. `idleSeconds`
+  // (--idle) is the inactivity limit, 0 for none.
+  DoorSession(const LineChoice& line, StartMode mode, Clock& clock, CallerCharset charset = CallerCharset::kCp437,
               int idleSeconds = kDefaultIdleSeconds);
   ~DoorSession();
   DoorSession(const DoorSession&) = delete;
@@ -77,9 +79,15 @@ class DoorSession {
   class Control;
   std::optional<std::string> readLocalLine();
   void takeSysopTerminal(bool shown);
+  // Once the drop file has been read: a terminal beside the line it names
+  // becomes the sysop's.
+  void followSettledLine(const LineChoice& settled);
+  // --utf8=auto: asks the caller's terminal, once the line is open.
+  void askCharset();
   void showScreen();
 
   Clock& clock_;
+  StartMode mode_;
   DoorConfig config_;
   DoorCaller caller_;
   LocalScreen screen_;

@@ -6,6 +6,7 @@
 #include "door/door_text.hpp"
 #include "door/drop_file_path.hpp"
 #include "door/drop_files.hpp"
+#include "door/drop_line_values.hpp"
 #include "door/setup_editor.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -75,6 +76,7 @@ void doorStart(DoorStart& start) {
       readDropFileAt(*start.dropFile, config.bbsType, start.parameters, caller, local);
     else
       readDropFile(config.bbsType, start.parameters, caller, local, start.directory);
+    if (start.identityFromRealName) drop_line::useRealName(caller);
     // Mended: a drop file that called the caller local (COM0, a local speed,
     // comm type 0) made the caller's own terminal the sysop's keyboard, hot
     // keys and shell included, and sent a caller on a pipe nothing at all.

@@ -50,6 +50,9 @@ struct DoorStart {
   // The drop file named on the command line (--dropfile), read instead of
   // the configured type's file in `directory`.
   std::optional<std::filesystem::path> dropFile = std::nullopt;
+  // --identity=real: the caller's names come from the BBS's real name
+  // rather than its login name, where the drop file has both.
+  bool identityFromRealName = false;
 };
 
 // The two banner lines written at every start.

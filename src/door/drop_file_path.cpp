@@ -28,10 +28,14 @@ std::optional<std::filesystem::path> findFileAnyCase(const std::filesystem::path
   const std::string wanted = upperCase(name);
   std::filesystem::directory_iterator entries(directory, error);
   if (error) return std::nullopt;
+  // Of several spellings the first in byte order, whatever order the
+  // directory lists them in.
+  std::optional<std::filesystem::path> found;
   for (const std::filesystem::directory_entry& entry : entries) {
-    if (upperCase(entry.path().filename().string()) == wanted && entry.is_regular_file(error)) return entry.path();
+    if (upperCase(entry.path().filename().string()) != wanted || !entry.is_regular_file(error)) continue;
+    if (!found || entry.path().filename() < found->filename()) found = entry.path();
   }
-  return std::nullopt;
+  return found;
 }
 
 int dropFileTypeOf(std::string_view fileName, int configuredType) {

@@ -13,8 +13,9 @@
 
 namespace realm {
 
-// The file `name` in `directory`: that exact name if it exists, else the
-// first entry whose name matches it in any letter case.
+// The regular file `name` in `directory`: that exact name if it exists,
+// else the one whose name matches it in any letter case (of several, the
+// first in byte order).
 std::optional<std::filesystem::path> findFileAnyCase(const std::filesystem::path& directory, std::string_view name);
 
 // The BBS type a drop file's name stands for, in any letter case:

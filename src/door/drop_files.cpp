@@ -189,7 +189,10 @@ namespace {
 constexpr std::size_t kLongestDropFile = 65536;
 
 std::optional<std::string> dropFileBytes(const DropFileSource& source) {
-  if (source.path.empty()) return std::nullopt;
+  if (source.path.empty()) {
+    errno = ENOENT;  // no file of that name, in any letter case
+    return std::nullopt;
+  }
   return readSmallFile(source.path, source.recordName, kLongestDropFile);
 }
 
@@ -198,13 +201,17 @@ std::optional<std::string> dropFileBytes(const DropFileSource& source) {
   throw ProgramExit(0);
 }
 
-DropFileSource fixedName(const std::filesystem::path& directory, std::string fileName, std::string shown) {
-  return {directory / fileName, std::move(shown), std::move(fileName), std::nullopt};
+// Mended: the drop files were looked for under their DOS names exactly, so
+// the lower-case "dorinfo1.def", "pcboard.sys" or "kelpdoor" a Linux BBS
+// writes (and "MESSAGES" for "messages") were never found. Every drop file
+// is found in the game directory in any letter case, the exact name first.
+DropFileSource anyCase(const std::filesystem::path& directory, std::string fileName, std::string shown) {
+  std::optional<std::filesystem::path> found = findFileAnyCase(directory, fileName);
+  return {found.value_or(std::filesystem::path()), std::move(shown), std::move(fileName), std::nullopt};
 }
 
-DropFileSource anyCase(const std::filesystem::path& directory, std::string fileName) {
-  std::optional<std::filesystem::path> found = findFileAnyCase(directory, fileName);
-  return {found.value_or(std::filesystem::path()), fileName, fileName, std::nullopt};
+DropFileSource anyCase(const std::filesystem::path& directory, const std::string& fileName) {
+  return anyCase(directory, fileName, fileName);
 }
 
 }  // namespace
@@ -212,19 +219,18 @@ DropFileSource anyCase(const std::filesystem::path& directory, std::string fileN
 DropFileSource dropFileInDirectory(int type, const std::vector<std::string>& parameters,
                                    const std::filesystem::path& directory) {
   switch (type) {
-    case kBbsKelp: return fixedName(directory, "KELPDOOR", "Kelpdoor");
-    case kBbsRbbs15: return fixedName(directory, "messages", "MESSAGES");
-    case kBbsPcBoard: return fixedName(directory, "PCBOARD.SYS", "PCBOARD.SYS");
+    case kBbsKelp: return anyCase(directory, "KELPDOOR", "Kelpdoor");
+    case kBbsRbbs15: return anyCase(directory, "messages", "MESSAGES");
+    case kBbsPcBoard: return anyCase(directory, "PCBOARD.SYS");
     case kBbsRbbs16: {
       std::string parameter = parameters.empty() ? std::string() : parameters[0];
       std::string name = dorinfoFileName(parameter);
-      DropFileSource source = fixedName(directory, name, name);
       // Mended: the parameter is part of a file name; one that would reach
       // outside the game directory (a slash in it) is not opened at all and
       // counts as a missing file.
       if (parameter.find('/') != std::string::npos || parameter.find('\0') != std::string::npos)
-        source.path.clear();
-      return source;
+        return {std::filesystem::path(), name, name, std::nullopt};
+      return anyCase(directory, name);
     }
     case kBbsDoor32: return anyCase(directory, kDoor32FileName);
     case kBbsDoorSys: return anyCase(directory, kDoorSysFileName);

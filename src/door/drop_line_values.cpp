@@ -39,4 +39,12 @@ void splitFullName(std::string_view name, DoorCaller& caller) {
   caller.lastName = upperCase(cutText(last, kCallerNameLength));
 }
 
+std::string_view loginOr(std::string_view login, std::string_view realName) {
+  return trimmed(login).empty() ? realName : login;
+}
+
+void useRealName(DoorCaller& caller) {
+  if (!trimmed(caller.realName).empty()) splitFullName(caller.realName, caller);
+}
+
 }  // namespace realm::drop_line

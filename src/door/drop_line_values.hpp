@@ -26,4 +26,12 @@ std::int16_t speed(std::string_view line);
 // each cut to 30 characters and upper-cased.
 void splitFullName(std::string_view name, DoorCaller& caller);
 
+// The login name, or the real name when the login line is empty or blank.
+std::string_view loginOr(std::string_view login, std::string_view realName);
+
+// For a sysop who wants the nation to follow the BBS's real name
+// (--identity=real): the caller's names from the real name the drop file
+// gave, when it gave one.
+void useRealName(DoorCaller& caller);
+
 }  // namespace realm::drop_line

@@ -99,8 +99,7 @@ void PollInputWait::waitForInput(bool lineToo, int timeoutMs) {
 
 RemoteTerminal::RemoteTerminal(DoorCaller& caller, const DoorConfig& config, DoorDevices devices)
     : caller_(caller), config_(config), devices_(std::move(devices)) {
-  localForeground_ = devices_.screen.foreground();
-  localBackground_ = devices_.screen.background();
+  takeScreenColours();
   lastKeyMs_ = devices_.clock.monotonicMs();
   if (Line* line = devices_.link.line())
     line->setStallCheck([this](long long stalledMs) { return givesUpStalledOutput(stalledMs); });
@@ -156,12 +155,21 @@ void RemoteTerminal::morePrompt() {
 }
 
 void RemoteTerminal::clearScreens() {
-  sendRemote("\f");
+  // Mended: a form feed alone clears the screen of code page 437 terminals
+  // only; xterm, tmux, PuTTY and most telnet clients take it as a line feed,
+  // so every screen was drawn over the last. An ANSI caller also gets the
+  // ANSI clear and home, after the form feed, so that the cursor ends at the
+  // top left whichever of the two the terminal obeys.
+  sendRemote(caller_.ansiCapable ? "\f\x1b[2J\x1b[H" : "\f");
   devices_.screen.clearWindow();
   lineCount_ = 1;
 }
 
 void RemoteTerminal::startOutput() {
+  // The start-up has given the local screen the configured colours by now;
+  // for a caller without ANSI nothing else would make them the current ones,
+  // and the status line would put back light grey on black.
+  takeScreenColours();
   pagingOn_ = true;
   lineCount_ = 1;
   pushedBackKey_.reset();
@@ -190,6 +198,12 @@ void RemoteTerminal::setLocalForeground(int colour) {
 void RemoteTerminal::setLocalBackground(int colour) {
   if (config_.colourDisplay) devices_.screen.setBackground(colour);
   localBackground_ = colour;
+}
+
+void RemoteTerminal::takeScreenColours() {
+  const LocalScreen& screen = devices_.screen;
+  localForeground_ = screen.foreground() + (screen.blinking() ? 16 : 0);
+  localBackground_ = screen.background();
 }
 
 // --- Input ------------------------------------------------------------------
@@ -377,6 +391,11 @@ void RemoteTerminal::showFile(std::string_view baseName) {
   bool stop = false;
   int pageLine = 1;
   std::optional<char> previous;
+  // The caller's last key during the display, looked at on every pass: a
+  // Ctrl-S holds the display until the next key.
+  // Intended: a Ctrl-S given as that key is remembered in its turn and holds
+  // the display again one character later, as often as it is given.
+  std::optional<char> remembered;
 
   std::string chosen = "ERROR";
   for (int level = std::min<int>(caller_.graphicsLevel, 4); level >= 1; --level) {
@@ -429,13 +448,11 @@ void RemoteTerminal::showFile(std::string_view baseName) {
       }
       skip = true;
     }
-    if (keyWaiting()) {
-      char remembered = getKey();
-      if (remembered == kCtrlS) remembered = getKey();
-      if (remembered == kCtrlK || remembered == kCtrlC) {
-        restore();
-        return;
-      }
+    if (keyWaiting()) remembered = getKey();
+    if (remembered == kCtrlS) remembered = getKey();
+    if (remembered == kCtrlK || remembered == kCtrlC) {
+      restore();
+      return;
     }
     if (!skip) sendText(std::string_view(&*c, 1));
   }

@@ -125,7 +125,8 @@ class RemoteTerminal final : public Terminal {
   bool keyWaiting();
   char waitKey();
   bool fileExists(const std::filesystem::path& name) const;
-  // Paging on, line count 1, no key pushed back.
+  // Paging on, line count 1, no key pushed back; the colours of the local
+  // screen become the current local colours.
   void startOutput();
   // Sends what is queued for the caller and brings the sysop's view up to
   // date: before every wait and delay, and at the end.
@@ -171,6 +172,8 @@ class RemoteTerminal final : public Terminal {
   bool remote() const { return !caller_.localMode; }
   void sendRemote(std::string_view bytes);
   void writeLocal(std::string_view text);
+  // The local screen's colours, as the current local colours.
+  void takeScreenColours();
   std::optional<char> receiveRemote();
   bool remoteKeyWaiting();
   bool takeLocalKey(std::optional<char>& key);

@@ -2,6 +2,12 @@
 
 namespace realm {
 
+void SerialLink::setLineMode() {
+  if (!line_) return;
+  line_->setSpeed(lineSpeed_);
+  if (hardwareFlowControl_) line_->setHardwareFlowControl(*hardwareFlowControl_);
+}
+
 void SerialLink::openLine(int speed) {
   lineSpeed_ = speed;
   if (line_ && line_->open()) {
@@ -10,7 +16,7 @@ void SerialLink::openLine(int speed) {
   } else {
     localLine_(kFossilStolen);
   }
-  if (line_) line_->setSpeed(lineSpeed_);
+  setLineMode();
 }
 
 void SerialLink::suspendFossil() {
@@ -26,7 +32,7 @@ void SerialLink::resumeFossil() {
   } else {
     localLine_(kFossilStolen);
   }
-  if (line_) line_->setSpeed(lineSpeed_);
+  setLineMode();
 }
 
 void SerialLink::closeFossil() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/line.hpp"
@@ -26,7 +27,12 @@ class SerialLink {
   void setPortNumber(int portNumber) { portNumber_ = portNumber; }
   int portNumber() const { return portNumber_; }
 
-  // Opens the line at this speed.
+  // Config.dor's CTS line: the line's RTS/CTS handshake on or off, from the
+  // next opening on (also after the shell). Until it is given the line's
+  // handshake stays as the system set it.
+  void setHardwareFlowControl(bool on) { hardwareFlowControl_ = on; }
+  // Opens the line at this speed (a serial device keeps its own speed when
+  // the table has no code for this one).
   void openLine(int speed);
   // Before the sysop's shell: flushes and gives the line back.
   void suspendFossil();
@@ -40,10 +46,14 @@ class SerialLink {
   Line* line() const { return line_; }
 
  private:
+  // The speed and the handshake, at every opening.
+  void setLineMode();
+
   Line* line_;
   LocalLine localLine_;
   int portNumber_ = 0;
   int lineSpeed_ = 0;
+  std::optional<bool> hardwareFlowControl_;
   bool fossilActive_ = false;
 };
 

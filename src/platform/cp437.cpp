@@ -86,6 +86,12 @@ std::string_view cp437Utf8(unsigned char byte) {
   return std::string_view(g.bytes.data(), g.size);
 }
 
+std::optional<unsigned char> cp437HighByte(char32_t codePoint) {
+  for (unsigned i = 0; i < kHighGlyphs.size(); ++i)
+    if (kHighGlyphs[i] == codePoint) return static_cast<unsigned char>(128 + i);
+  return std::nullopt;
+}
+
 std::string cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

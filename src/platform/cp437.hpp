@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,11 @@ std::string cp437ToUtf8(std::string_view text);
 // Only the bytes above 127 translated; bytes 0..127 (controls, escape
 // sequences, ASCII) pass unchanged. What a caller's UTF-8 terminal needs.
 std::string cp437HighToUtf8(std::string_view text);
+
+// The other way, for keys typed on a UTF-8 terminal: the byte 128..255
+// whose glyph is this code point. None for a character the PC cannot show,
+// and none for the pictures of the control range (U+266A is the glyph of
+// 13, but typed it is a note, not Enter).
+std::optional<unsigned char> cp437HighByte(char32_t codePoint);
 
 }  // namespace realm

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <optional>
 
 #include "platform/line_writer.hpp"
 
@@ -19,14 +20,16 @@ namespace realm {
 
 namespace {
 
-speed_t termiosSpeed(int bitsPerSecond) {
+// The device speed of each speed of the table; none for any other speed.
+std::optional<speed_t> tableSpeed(int bitsPerSecond) {
   switch (bitsPerSecond) {
     case 300: return B300;
     case 1200: return B1200;
     case 2400: return B2400;
     case 4800: return B4800;
     case 9600: return B9600;
-    default: return B19200;
+    case 19200: return B19200;
+    default: return std::nullopt;
   }
 }
 
@@ -92,15 +95,42 @@ class DescriptorLine final : public Line {
     return true;
   }
 
+  // Mended: every speed the table does not name (38400 and faster, which
+  // the drop files give as 0 or as 32767) set the device to 19200, so the
+  // door broke the line of a faster caller. The device now keeps its speed
+  // unless the drop file names one of the table's and the device takes it.
   void setSpeed(int bitsPerSecond) override {
     if (kind_ != Kind::device || in_ < 0) return;
     termios mode{};
     if (tcgetattr(in_, &mode) != 0) return;
-    const speed_t speed = termiosSpeed(speedOfBaudCode(baudCode(bitsPerSecond)));
-    cfsetispeed(&mode, speed);
-    cfsetospeed(&mode, speed);
+    const speed_t inputBefore = cfgetispeed(&mode);
+    const speed_t outputBefore = cfgetospeed(&mode);
     mode.c_cflag &= static_cast<tcflag_t>(~(CSTOPB | PARENB | CSIZE));
     mode.c_cflag |= CS8;
+    const std::optional<speed_t> speed = tableSpeed(bitsPerSecond);
+    if (speed) {
+      cfsetispeed(&mode, *speed);
+      cfsetospeed(&mode, *speed);
+    }
+    if (tcsetattr(in_, TCSANOW, &mode) != 0 || !speed) return;
+    // A device that does not run at the speed goes back to its own.
+    termios taken{};
+    if (tcgetattr(in_, &taken) == 0 && cfgetospeed(&taken) == *speed) return;
+    cfsetispeed(&mode, inputBefore);
+    cfsetospeed(&mode, outputBefore);
+    tcsetattr(in_, TCSANOW, &mode);
+  }
+
+  // The device's RTS/CTS handshake, as Config.dor's CTS line asks. The mode
+  // the device had before the visit comes back at close().
+  void setHardwareFlowControl(bool on) override {
+    if (kind_ != Kind::device || in_ < 0) return;
+    termios mode{};
+    if (tcgetattr(in_, &mode) != 0) return;
+    if (on)
+      mode.c_cflag |= CRTSCTS;
+    else
+      mode.c_cflag &= static_cast<tcflag_t>(~CRTSCTS);
     tcsetattr(in_, TCSANOW, &mode);
   }
 
@@ -245,7 +275,8 @@ std::uint8_t baudCode(int bitsPerSecond) {
     case 4800: return 0xC3;
     case 9600: return 0xE3;
     // Intended: 19200 and every speed the table does not name share the
-    // rate code 000, which a FOSSIL driver takes for 19200.
+    // rate code 000, which a FOSSIL driver takes for 19200. A serial device
+    // here is set to the table's own speeds only (setSpeed).
     default: return 0x03;
   }
 }

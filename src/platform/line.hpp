@@ -28,8 +28,13 @@ class Line {
   // terminal goes into raw mode. False when there is no usable line.
   virtual bool open() = 0;
   // Sets the speed, 8 data bits, no parity, 1 stop bit (function 0). Only a
-  // serial device has a speed; other lines ignore it.
+  // serial device has a speed; other lines ignore it. A serial device keeps
+  // the speed it has unless this is one of the speed table's (300, 1200,
+  // 2400, 4800, 9600, 19200) and the device takes it.
   virtual void setSpeed(int bitsPerSecond) = 0;
+  // Hardware flow control (RTS/CTS) on or off, for a serial device that is
+  // open; other lines ignore it. Layers over another line pass it on.
+  virtual void setHardwareFlowControl(bool /*on*/) {}
   // Queues bytes for the caller (function 1 for each character). They leave
   // at flush(), or earlier once a few kilobytes are queued.
   virtual void send(std::string_view bytes) = 0;
@@ -71,7 +76,7 @@ struct OutputWaits {
 // The line-control byte of the serial speed call for a speed: the rate
 // code in bits 7..5 with 8N1 (03h) below it.
 std::uint8_t baudCode(int bitsPerSecond);
-// The speed a serial device is set to for a line-control byte.
+// The speed a line-control byte's rate code stands for.
 int speedOfBaudCode(std::uint8_t code);
 
 // Standard input (received) and standard output (sent).

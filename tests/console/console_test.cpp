@@ -56,6 +56,11 @@ TEST_F(ConsoleTest, TheLineEditor) {
       {"ab\x18\r", 5, true, "", "ab\b \b\b \b\r{c7}\n"},                // and so does Ctrl-X
       {"a\tb\x1b\r", 5, true, "ab", "ab\r{c7}\n"},                      // other controls are ignored
       {"\r", 5, true, "", "\r{c7}\n"},
+      // Mended: the PC's own characters are taken as typed ("Caf\x82" is
+      // "Café"), in either case mode; the no-break space 255 is not.
+      {"Caf\x82\r", 10, true, "Caf\x82", "Caf\x82\r{c7}\n"},
+      {"\xc9\xcd\xbb\xff\x80\r", 10, false, "\xc9\xcd\xbb\x80", "\xc9\xcd\xbb\x80\r{c7}\n"},
+      {"ab\x82\x82\r", 3, true, "ab\x82", "ab\x82\r{c7}\n"},  // counted like any other
   };
   for (const Case& c : cases) {
     terminal.clearRecord();

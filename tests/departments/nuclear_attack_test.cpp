@@ -213,6 +213,18 @@ const WorldCase kWorldCases[] = {
     {"radiation cap", 10, 97, 0, 0, 1, 0.9, 100, 10, 99},
     // already at the cap and a step of 1: stays 99
     {"at cap", 99, 99, 1, 0.99, 1, 0.99, 100, 99, 99},
+    // only the strike's share is rounded, then the whole part of the sum is
+    // kept: 2.5 + nearest(0.3) = 2.5 -> 2 (not nearest(2.8) = 3);
+    // 2.5 + nearest(0.4) = 2.5 -> 2
+    {"stored half, small share", 2.5, 2.5, 0, 0.3, 0, 0.2, 10, 2, 2},
+    // 0.75 + nearest(0.2) + 1 = 1.75 -> 1 (not nearest(1.95) = 2);
+    // 3.75 + nearest(0.4) = 3.75 -> 3 (not nearest(4.15) = 4)
+    {"stored fraction and a step", 0.75, 3.75, 1, 0.2, 0, 0.2, 10, 1, 3},
+    // a share of a half rounds up alone: 1.25 + nearest(0.5) = 2.25 -> 2;
+    // 0.25 + nearest(1.5) + 1 = 3.25 -> 3
+    {"half share", 1.25, 0.25, 0, 0.5, 1, 0.75, 10, 2, 3},
+    // a share of 1.2 over 98.5 with a step: 98.5 + 1 + 1 -> 99 at most
+    {"fraction at the cap", 98.5, 98.5, 1, 0.12, 1, 0.12, 100, 99, 99},
 };
 
 TEST(StrikeRegion, FalloutAndRadiationRiseButNeverPass99) {

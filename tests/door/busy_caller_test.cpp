@@ -46,7 +46,8 @@ TEST(BusyCallerDescriptor, TheCallersOwnLineWhenTheDoorCanTellIt) {
       {"--dropfile names another kind", {"--dropfile={node}/door.sys"}, {}, {}, STDOUT_FILENO},
       {"type 8 with door32.sys in the game directory", {}, configOfType("8 Door32.sys"), door32("2", "5"), 5},
       {"type 7 does not look for DOOR32.SYS", {}, configOfType("7 Rbbs-pc 16.1"), door32("2", "5"), STDOUT_FILENO},
-      {"a local DOOR32.SYS", {}, configOfType("8"), door32("0", "5"), STDOUT_FILENO},
+      {"comm type 0 with the caller's socket", {}, configOfType("8"), door32("0", "5"), 5},
+      {"comm type 0 with a handle that is no socket", {}, configOfType("8"), door32("0", "9"), STDOUT_FILENO},
       {"a handle that is no socket here", {}, configOfType("8"), door32("2", "9"), STDOUT_FILENO},
   };
   for (const Row& row : kRows) {

@@ -140,7 +140,7 @@ TEST(LineLayers, WhatIsSentToTheCaller) {
   }
 }
 
-TEST(LineLayers, NoLayerIsTheRawLineItselfAndUtf8AloneLeavesInputAlone) {
+TEST(LineLayers, NoLayerIsTheRawLineItselfAndUtf8AloneSpeaksNoTelnet) {
   auto fake = std::make_unique<FakeLine>();
   Line* raw = fake.get();
   EXPECT_EQ(layerLine(std::move(fake), {}).get(), raw);
@@ -148,11 +148,88 @@ TEST(LineLayers, NoLayerIsTheRawLineItselfAndUtf8AloneLeavesInputAlone) {
   Layered t({.utf8 = true});
   t.line->open();
   EXPECT_EQ(t.raw->sent, "");  // no telnet negotiation
+  // 255 and 251 are no UTF-8 and go; the 01 behind them is no telnet option.
   t.raw->chunks.push_back("\xff\xfb\x01\r\n"s);
-  EXPECT_EQ(keysOf(*t.line), "\xff\xfb\x01\r\n");  // CR LF folding is the terminal's
+  EXPECT_EQ(keysOf(*t.line), "\x01\r\n");  // CR LF folding is the terminal's
   EXPECT_EQ(t.line->waitDescriptor(), 7);
   t.raw->lost = true;
   EXPECT_TRUE(t.line->carrierLost());
+}
+
+TEST(Utf8Layer, TheCallersUtf8ArrivesAsCodePage437Keys) {
+  struct Row {
+    const char* what;
+    LineLayers layers;
+    std::vector<std::string> reads;
+    std::string keys;
+  };
+  const Row kRows[] = {
+      {"an accented letter", {.utf8 = true}, {"Caf\xc3\xa9"}, "Caf\x82"},
+      {"a letter cut in two by the reads", {.utf8 = true}, {"Caf\xc3", "\xa9!"}, "Caf\x82!"},
+      {"a box character in three reads", {.utf8 = true}, {"\xe2", "\x95", "\x90"}, "\xcd"},
+      {"a character the PC cannot show is no key", {.utf8 = true}, {"a\xf0\x9f\x98\x80" "b"}, "ab"},
+      {"a broken character holds nothing back", {.utf8 = true}, {"\xc3", "x"}, "x"},
+      {"telnet below: a command inside a character is taken out first",
+       {.telnet = true, .utf8 = true}, {"\xc3\xff\xf1\xa9"}, "\x82"},
+      {"telnet below: IAC IAC is a 255, which is no UTF-8", {.telnet = true, .utf8 = true}, {"a\xff\xff" "b"}, "ab"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    Layered t(row.layers);
+    t.line->open();
+    std::string keys;
+    for (const std::string& read : row.reads) {
+      t.raw->chunks.push_back(read);
+      keys += keysOf(*t.line);
+    }
+    EXPECT_EQ(keys, row.keys);
+  }
+}
+
+TEST(Utf8Layer, AKeyWaitsOnlyOnceItIsWhole) {
+  Layered t({.utf8 = true});
+  t.raw->chunks.push_back("\xc3");
+  EXPECT_FALSE(t.line->dataReady());  // the first byte of "é" is no key yet
+  EXPECT_EQ(t.line->receive(), std::nullopt);
+  EXPECT_EQ(t.raw->arrived, "");      // yet it was taken: poll() waits for the rest
+  t.raw->chunks.push_back("\xa9");
+  EXPECT_TRUE(t.line->dataReady());
+  EXPECT_EQ(t.line->receive(), '\x82');
+  EXPECT_FALSE(t.line->dataReady());
+  // Keys taken off the line but not yet read keep the carrier, as typed
+  // ahead on a pipe.
+  t.raw->chunks.push_back("ok");
+  EXPECT_TRUE(t.line->dataReady());
+  t.raw->lost = true;
+  EXPECT_FALSE(t.line->carrierLost());
+  EXPECT_EQ(t.line->takeReceived(), "ok");
+  EXPECT_TRUE(t.line->carrierLost());
+}
+
+TEST(CallerLine, AskingTheCharsetPassesBytesThroughUntilTheAnswer) {
+  DescriptorProbe probe{[](int) { return false; }, [](int) { return false; }};
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "answered UTF-8" : "answered code page 437");
+    FakeLine* raw = nullptr;
+    CallerLine line(LineChoice{}, CallerCharset::kAsk, probe, [&](const LineChoice&) -> std::unique_ptr<Line> {
+      auto fake = std::make_unique<FakeLine>();
+      raw = fake.get();
+      return fake;
+    });
+    line.settle(DoorCaller{});
+    EXPECT_TRUE(line.charsetUnknown());
+    line.send("\xc2\xa0");  // the probe's character goes out as it is
+    raw->chunks.push_back("\xc3\xa9");
+    EXPECT_EQ(keysOf(line), "\xc3\xa9");  // and answers come in as they are
+
+    // Keys typed during the probe, the last one cut in two by the read.
+    line.charsetAnswered(utf8, "x\xc3");
+    EXPECT_FALSE(line.charsetUnknown());
+    raw->chunks.push_back("\xa9y");
+    line.send("\xb3");
+    EXPECT_EQ(keysOf(line), utf8 ? "x\x82y" : "x\xc3\xa9y");
+    EXPECT_EQ(raw->sent, utf8 ? "\xc2\xa0\u2502" : "\xc2\xa0\xb3");
+  }
 }
 
 TEST(PlanCallerLine, WhichLineAndWhetherItSpeaksTelnet) {
@@ -226,7 +303,7 @@ TEST(CallerLine, TheDropFilesSocketReplacesTheCommandLinesLineBeforeItOpens) {
   door32.lineHandle = 5;
   door32.telnetLine = true;
 
-  CallerLine line(LineChoice{}, false, probe, maker);
+  CallerLine line(LineChoice{}, CallerCharset::kCp437, probe, maker);
   const CallerLinePlan& plan = line.settle(door32);
   EXPECT_EQ(plan, (CallerLinePlan{{LineChoice::Kind::kDescriptor, 5, ""}, true, false}));
   ASSERT_EQ(made.size(), 2u);  // standard I/O first, then the socket
@@ -243,7 +320,7 @@ TEST(CallerLine, TheDropFilesSocketReplacesTheCommandLinesLineBeforeItOpens) {
 
   made.clear();
   lines.clear();
-  CallerLine standard(LineChoice{}, true, probe, maker);
+  CallerLine standard(LineChoice{}, CallerCharset::kUtf8, probe, maker);
   EXPECT_FALSE(standard.settle(DoorCaller{}).telnet);
   EXPECT_EQ(made.size(), 1u);  // nothing named: the first line stays
   standard.send("\xb3");

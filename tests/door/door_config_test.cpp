@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include "door/door_config_io.hpp"
+#include "door/door_start.hpp"
 #include "door/local_script.hpp"
 #include "platform/runtime_error.hpp"
+#include "support/fakes.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {
@@ -178,6 +180,101 @@ TEST(ReadConfig, TypeAndPortKeepTheValueHeldBeforeTheRead) {
   applyConfigLines(config, lines);
   EXPECT_EQ(config.bbsType, 4);
   EXPECT_EQ(config.comPort, 2);
+}
+
+TEST(ReadConfig, UnusableTypeAndPortLinesLeaveThemZeroWhateverTheSettingsHeld) {
+  // The door reads the file into settings that hold the built-in defaults
+  // (type 1, COM1): the lines that cannot be used still leave 0, not those.
+  struct Row {
+    const char* what;
+    const char* typeLine;
+    const char* portLine;
+    int type, port;
+  } kRows[] = {
+      {"both unusable", "X Kelpbbs", "COM2", 0, 0},
+      {"type 0 and port 9", "0", "9", 0, 0},
+      {"empty lines", "", "", 0, 0},
+      {"usable lines are taken", "4 Pcboard 12.0", "3", 4, 3},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    std::vector<std::string> lines = kDefaultLines;
+    lines[3] = row.typeLine;
+    lines[4] = row.portLine;
+    std::ofstream(dir.path() / "Config.dor", std::ios::binary) << fileOf(lines);
+    LocalScript local;
+    DoorConfig config;  // type 1, port 1
+    config.foreground = 3;
+    readConfig(config, local.console, dir.path());
+    EXPECT_EQ(config.bbsType, row.type);
+    EXPECT_EQ(config.comPort, row.port);
+    EXPECT_EQ(config.foreground, 7);  // the rest is the file's
+    EXPECT_EQ(local.shown, "");
+  }
+}
+
+TEST(ReadConfig, AnUnsetTypeIsSavedAsItsNumberAndStaysUnset) {
+  TempDir dir;
+  DoorConfig config = blankDoorConfig();
+  config.foreground = 7;
+  LocalScript local;
+  saveConfig(config, local.console, dir.path());
+  EXPECT_EQ(configLines(config)[3], "0");
+  DoorConfig reread;  // type 1, port 1
+  readConfig(reread, local.console, dir.path());
+  EXPECT_EQ(reread.bbsType, 0);
+  EXPECT_EQ(reread.comPort, 0);
+  EXPECT_EQ(shownBbsTypeName(reread.bbsType), "Not set");
+  EXPECT_EQ(shownPortName(reread.comPort), "Variable");
+}
+
+TEST(ReadConfig, ANumberLineWithoutANumberLeavesTheSettingsAsTheyWere) {
+  TempDir dir;
+  std::vector<std::string> lines = kDefaultLines;
+  lines[3] = "7";
+  lines[8] = "grey";
+  std::ofstream(dir.path() / "Config.dor", std::ios::binary) << fileOf(lines);
+  LocalScript local;
+  DoorConfig config;
+  EXPECT_THROW(readConfig(config, local.console, dir.path()), RuntimeError);
+  EXPECT_EQ(config, DoorConfig{});
+}
+
+// The start-up with a Config.dor whose type and port lines cannot be used:
+// no drop file is read (a KELPDOOR beside it stays unread), the caller is
+// empty with no minutes, and the port is the variable one.
+struct PortRecorder final : DoorLineControl {
+  std::vector<std::string> calls;
+  void setPortNumber(int port) override { calls.push_back("port " + std::to_string(port)); }
+  void openLine(int baud) override { calls.push_back("open " + std::to_string(baud)); }
+};
+
+TEST(DoorStart, AnUnsetTypeReadsNoDropFileAndAnUnsetPortIsNone) {
+  TempDir dir;
+  std::vector<std::string> lines = kDefaultLines;
+  lines[3] = "?";
+  lines[4] = "?";
+  std::ofstream(dir.path() / "Config.dor", std::ios::binary) << fileOf(lines);
+  std::string kelpdoor(69, '\0');
+  kelpdoor[3] = 60;  // 60 minutes
+  kelpdoor[5] = 3;
+  kelpdoor.replace(6, 3, "ANN");
+  std::ofstream(dir.path() / "KELPDOOR", std::ios::binary) << kelpdoor;
+
+  LocalScript local;
+  testing::FakeClock clock;
+  PortRecorder line;
+  DoorConfig config;
+  DoorCaller caller;
+  DoorStart start{config, caller, local.console, clock, line, {}, dir.path()};
+  doorStart(start);
+  EXPECT_EQ(config.bbsType, 0);
+  EXPECT_EQ(local.shown.find("Kelpdoor"), std::string::npos);
+  EXPECT_EQ(caller.firstName, "");
+  EXPECT_EQ(caller.timeAllowed, 0);
+  EXPECT_EQ(caller.comPort, 0);
+  EXPECT_EQ(line.calls, (std::vector<std::string>{"port -1", "open 0"}));
 }
 
 TEST(ReadConfig, ANumberLineWithoutANumberStopsWithTheInputOutputError) {

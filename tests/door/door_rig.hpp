@@ -32,7 +32,7 @@ class FakeLine final : public Line {
   std::string sent;
   bool carrier = true;
   bool openSucceeds = true;
-  std::vector<std::string> calls;  // "open", "speed 2400", "flush", "close"
+  std::vector<std::string> calls;  // "open", "speed 2400", "cts on", "flush", "close"
   std::function<void()> onDataReady;  // runs at every look for a waiting byte
   StallCheck stallCheck;              // as the terminal installed it
 
@@ -41,6 +41,7 @@ class FakeLine final : public Line {
     return openSucceeds;
   }
   void setSpeed(int bitsPerSecond) override { calls.push_back("speed " + std::to_string(bitsPerSecond)); }
+  void setHardwareFlowControl(bool on) override { calls.push_back(on ? "cts on" : "cts off"); }
   void send(std::string_view bytes) override { queued += bytes; }
   bool dataReady() override {
     if (onDataReady) onDataReady();

@@ -43,8 +43,9 @@ std::vector<std::string> doorSys(const std::string& port, const std::string& nam
   };
 }
 
-std::vector<std::string> fiftyTwoLines(std::vector<std::string> lines) {
-  for (int n = 32; n <= 52; ++n) lines.push_back("line " + std::to_string(n));
+// The 52-line form, with `alias` on line 36.
+std::vector<std::string> fiftyTwoLines(std::vector<std::string> lines, const std::string& alias = "") {
+  for (int n = 32; n <= 52; ++n) lines.push_back(n == 36 ? alias : "line " + std::to_string(n));
   return lines;
 }
 
@@ -67,6 +68,28 @@ TEST(DoorSysLines, EveryFieldOfBothForms) {
     EXPECT_EQ(caller.graphicsLevel, 3);
     EXPECT_EQ(caller.lineHandle, -1);
     EXPECT_FALSE(caller.telnetLine);
+  }
+}
+
+TEST(DoorSysLines, MendedTheLoginNameNamesTheCallerWhereTheFileHasOne) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string first, last;
+  };
+  const Row kRows[] = {
+      {"the alias of line 36", fiftyTwoLines(doorSys("COM1:", "Ann Ruler", "GR"), "annr"), "ANNR", ""},
+      {"an alias of two words", fiftyTwoLines(doorSys("COM1:", "Ann Ruler", "GR"), "Dark Knight"), "DARK", "KNIGHT"},
+      {"a blank alias: the full name", fiftyTwoLines(doorSys("COM1:", "Ann Ruler", "GR"), "  "), "ANN", "RULER"},
+      {"the short form has none: the full name", doorSys("COM1:", "Ann Ruler", "GR"), "ANN", "RULER"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    DoorCaller caller;
+    readDoorSysLines(row.lines, caller);
+    EXPECT_EQ(caller.firstName, row.first);
+    EXPECT_EQ(caller.lastName, row.last);
+    EXPECT_EQ(caller.realName, "Ann Ruler");  // kept for --identity=real
   }
 }
 

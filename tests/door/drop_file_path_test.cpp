@@ -71,7 +71,7 @@ TEST(ReadDropFile, TypesEightAndNineFindTheirFileInAnyCase) {
   LocalScript local;
   DoorCaller door32;
   readDropFile(kBbsDoor32, {}, door32, local.console, dir.path());
-  EXPECT_EQ(door32.firstName, "ANN");
+  EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
   EXPECT_EQ(door32.lineHandle, 9);
   EXPECT_TRUE(door32.telnetLine);
   EXPECT_EQ(door32.nodeNumber, 4);
@@ -103,8 +103,8 @@ TEST(ReadDropFileAt, TheKindComesFromTheNameInANodeDirectory) {
   DoorCaller door32;
   // Configured for KELPDOOR, but the name says DOOR32.SYS.
   readDropFileAt(dir.path() / "node3" / "door32.sys", kBbsKelp, {}, door32, local.console);
-  EXPECT_EQ(door32.firstName, "ANN");
-  EXPECT_EQ(door32.lastName, "LEE");
+  EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
+  EXPECT_EQ(door32.lastName, "");
   EXPECT_EQ(door32.baudRate, 32767);
   EXPECT_EQ(door32.lineHandle, 9);
 
@@ -128,7 +128,7 @@ TEST(ReadDropFileAt, AnotherNameIsReadAsTheConfiguredType) {
   EXPECT_EQ(dorinfo.nodeNumber, 2);  // no node in the name: the first parameter
   DoorCaller door32;
   readDropFileAt(dir.path() / "caller.32", kBbsDoor32, {}, door32, local.console);
-  EXPECT_EQ(door32.firstName, "ANN");
+  EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
   DoorCaller wwiv;
   readDropFileAt(dir.path() / "caller.32", kBbsWwiv, {}, wwiv, local.console);
   EXPECT_EQ(wwiv, DoorCaller{});  // WWIV reads nothing, wherever
@@ -187,10 +187,10 @@ TEST(DoorStart, TheDropFileOnTheCommandLineIsReadInsteadOfTheConfiguredOne) {
   DoorCaller caller;
   DoorStart start{config, caller, local.console, clock, line, {"1"}, dir.path(), dir.path() / "node2" / "door32.sys"};
   doorStart(start);
-  EXPECT_EQ(caller.firstName, "ANN");
+  EXPECT_EQ(caller.firstName, "ANNIE");
   EXPECT_EQ(caller.lineHandle, 9);
   EXPECT_TRUE(caller.ansiCapable);
-  EXPECT_NE(local.shown.find("         User: ANN LEE\r\n"), std::string::npos) << local.shown;
+  EXPECT_NE(local.shown.find("         User: ANNIE \r\n"), std::string::npos) << local.shown;
 }
 
 }  // namespace

@@ -435,5 +435,51 @@ TEST(ReadDropFile, TypesFiveAndSixLeaveTheCallerEmpty) {
   }
 }
 
+TEST(ReadDropFile, EveryDropFileIsFoundInAnyLetterCase) {
+  struct Row {
+    int type;
+    const char* written;  // the name the BBS wrote
+    std::string bytes;
+    const char* firstName;
+  };
+  std::string messages(256, ' ');
+  messages.replace(128, 8, "ANN LEE ");
+  const Row kRows[] = {
+      {kBbsRbbs16, "dorinfo1.def", dorinfoText({"B", "S", "Y", "COM1", "2400 BAUD", "", "ann", "lee", "T", "1", "9", "60"}),
+       "ANN"},
+      {kBbsRbbs16, "DorInfo1.Def", dorinfoText({"B", "S", "Y", "COM1", "2400 BAUD", "", "ann", "lee", "T", "1", "9", "60"}),
+       "ANN"},
+      {kBbsRbbs15, "MESSAGES", messages, "ANN"},
+      {kBbsPcBoard, "pcboard.sys", pcBoardRecord('2', "ANN LEE", ' ', '1', kFiftyMinutes), "ANN"},
+      {kBbsKelp, "kelpdoor", kelpRecord(0, 2400, 45, "Ann", "Lee", 3), "Ann"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.written);
+    TempDir dir;
+    writeFile(dir.path() / row.written, row.bytes);
+    DoorCaller caller;
+    LocalScript local;
+    EXPECT_EQ(readEnding(row.type, {"1"}, caller, local, dir.path()), std::nullopt);
+    EXPECT_EQ(caller.firstName, row.firstName);
+  }
+}
+
+TEST(ReadDropFile, TheExactNameComesFirstAndTheOtherSpellingsInByteOrder) {
+  TempDir dir;
+  auto dorinfoOf = [](const char* first) {
+    return dorinfoText({"B", "S", "Y", "COM1", "2400 BAUD", "", first, "X", "T", "1", "9", "60"});
+  };
+  writeFile(dir.path() / "dorinfo1.def", dorinfoOf("lower"));
+  writeFile(dir.path() / "Dorinfo1.def", dorinfoOf("capital"));
+  DoorCaller either;
+  LocalScript local;
+  readDropFile(kBbsRbbs16, {"1"}, either, local.console, dir.path());
+  EXPECT_EQ(either.firstName, "CAPITAL");  // "D" sorts before "d"
+  writeFile(dir.path() / "DORINFO1.DEF", dorinfoOf("exact"));
+  DoorCaller exact;
+  readDropFile(kBbsRbbs16, {"1"}, exact, local.console, dir.path());
+  EXPECT_EQ(exact.firstName, "EXACT");
+}
+
 }  // namespace
 }  // namespace realm

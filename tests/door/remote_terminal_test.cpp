@@ -54,6 +54,40 @@ TEST(MorePrompt, TextSentWithoutLineEndsIsNotCounted) {
   EXPECT_EQ(rig.terminal.lineCount(), 1);
 }
 
+// --- Clearing the screen -----------------------------------------------------
+
+TEST(ClearScreens, MendedAnAnsiCallerGetsTheAnsiClearAfterTheFormFeed) {
+  struct Case {
+    const char* what;
+    int graphicsLevel;
+    bool localMode;
+    const char* sent;
+  } cases[] = {
+      // form feed for code page 437 terminals, then clear and home for the rest
+      {"ANSI", 3, false, "\f\x1b[2J\x1b[H"},
+      {"ANSI, level 4", 4, false, "\f\x1b[2J\x1b[H"},
+      // no escape sequence ever reaches a caller without ANSI
+      {"plain text", 1, false, "\f"},
+      {"graphics without ANSI", 2, false, "\f"},
+      {"local mode", 3, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoorRig rig;
+    rig.caller.graphicsLevel = static_cast<std::int16_t>(c.graphicsLevel);
+    rig.caller.ansiCapable = c.graphicsLevel >= 3;
+    rig.caller.localMode = c.localMode;
+    rig.terminal.sendLine("old screen");
+    rig.terminal.sendLine("old screen");
+    rig.line.queued.clear();
+    rig.terminal.clearScreens();
+    EXPECT_EQ(rig.line.all(), c.sent);
+    EXPECT_EQ(rig.row(1), "");
+    EXPECT_EQ(rig.screen.cursorRow(), 1);
+    EXPECT_EQ(rig.terminal.lineCount(), 1);
+  }
+}
+
 // --- Colours ----------------------------------------------------------------
 
 TEST(Colours, SequencesForTheCallerAndTheLocalAttribute) {
@@ -425,6 +459,38 @@ TEST(ShowFile, CtrlKOrCtrlCEndsItAtOnceAndCtrlSHoldsIt) {
   rig.terminal.showFile("HELPM");
   EXPECT_EQ(rig.line.all(), numberedLines('l', 10));
   EXPECT_EQ(rig.wait.timeouts.size(), 1u);
+}
+
+TEST(ShowFile, IntendedEveryCtrlSGivenWhileHeldHoldsItAgain) {
+  DoorRig rig;
+  rig.writeFile("HELPMC", numberedLines('l', 3));
+  rig.line.incoming = "\x13";  // held before the first character
+  std::vector<std::string> shownAtEachHold;
+  auto holdThenType = [&](std::string key) {
+    rig.wait.steps.push_back([&rig, &shownAtEachHold, key] {
+      shownAtEachHold.push_back(rig.line.all());
+      rig.line.incoming += key;
+    });
+  };
+  holdThenType("\x13");  // let go, and held again a character later
+  holdThenType("\x13");  // and again
+  holdThenType("z");      // any other key lets it run to the end
+  rig.terminal.showFile("HELPM");
+  EXPECT_EQ(shownAtEachHold, (std::vector<std::string>{"", "l", "l1"}));
+  EXPECT_EQ(rig.line.all(), numberedLines('l', 3));
+  EXPECT_TRUE(rig.wait.steps.empty());
+}
+
+TEST(ShowFile, CtrlKWhileHeldEndsIt) {
+  DoorRig rig;
+  rig.writeFile("HELPMC", numberedLines('l', 3));
+  rig.line.incoming = "\x13";
+  rig.callerTypesLater("\x13");
+  rig.callerTypesLater("\x0b");
+  rig.terminal.showFile("HELPM");
+  EXPECT_EQ(rig.line.all(), "l");
+  EXPECT_TRUE(rig.terminal.pagingOn());
+  EXPECT_FALSE(rig.terminal.ansiLocal());
 }
 
 TEST(ShowFile, TheMissingFileLineWithTheFlagsPutBack) {

@@ -69,5 +69,29 @@ TEST(SerialLink, TheShellSuspendsAndResumesAtTheSameSpeed) {
   EXPECT_EQ(rig.line.calls, (std::vector<std::string>{"flush", "close", "open", "speed 1200"}));
 }
 
+TEST(SerialLink, TheCtsChoiceGoesToTheLineAtEveryOpeningOnceGiven) {
+  struct Case {
+    std::optional<bool> cts;  // Config.dor's CTS line; none: not given
+    std::vector<std::string> atOpening;
+  } cases[] = {
+      {true, {"open", "speed 9600", "cts on"}},
+      {false, {"open", "speed 9600", "cts off"}},
+      {std::nullopt, {"open", "speed 9600"}},  // the line keeps what the system set
+  };
+  for (const Case& c : cases) {
+    LinkRig rig;
+    if (c.cts) rig.link.setHardwareFlowControl(*c.cts);
+    rig.link.openLine(9600);
+    EXPECT_EQ(rig.line.calls, c.atOpening);
+    // The shell gives the line up; taking it again sets the same again.
+    rig.line.calls.clear();
+    rig.link.suspendFossil();
+    rig.link.resumeFossil();
+    std::vector<std::string> again{"flush", "close"};
+    again.insert(again.end(), c.atOpening.begin(), c.atOpening.end());
+    EXPECT_EQ(rig.line.calls, again);
+  }
+}
+
 }  // namespace
 }  // namespace realm

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "door/door_config_io.hpp"
+#include "door/door_start.hpp"
+#include "door/local_console.hpp"
 #include "door/remote_terminal.hpp"
 #include "door_rig.hpp"
 #include "platform/runtime_error.hpp"
@@ -99,6 +102,51 @@ TEST(StatusLine, NameAndTitleOnceInTheStatusColoursThenTheWindowKeepsRow25Free) 
   rig.caller.firstName = "ANN";
   rig.terminal.updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25).substr(0, 10), "MARY JONES");
+}
+
+// The start-up's steps on the rig's terminal, as the door session takes them.
+struct TerminalLineControl final : DoorLineControl {
+  explicit TerminalLineControl(RemoteTerminal& terminal) : terminal(terminal) {}
+  RemoteTerminal& terminal;
+  void prepare() override { terminal.startOutput(); }
+  void sendDefaultColours(int foreground, int background) override {
+    terminal.setForeground(foreground);
+    terminal.setBackground(background);
+  }
+  void startOutput() override { terminal.startOutput(); }
+};
+
+TEST(StatusLine, TheConfiguredLocalColoursComeBackAfterItForEveryCaller) {
+  struct Case {
+    const char* what;
+    const char* graphicsValue;  // DORINFO line 10
+  } cases[] = {
+      {"plain text: no colour is sent, the local colours are the start-up's", "0"},
+      {"ANSI: the default colours sent set them too", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoorRig rig;
+    DoorConfig settings;
+    settings.bbsType = kBbsRbbs16;
+    settings.foreground = 14;
+    settings.background = 1;
+    rig.writeFile("Config.dor", configFileBytes(settings));
+    rig.writeFile("DORINFO1.DEF", std::string("BBS\r\nSam\r\nSysop\r\nCOM1\r\n2400 BAUD,N,8,1\r\n\r\nANN\r\nLEE\r\n"
+                                              "Town\r\n") + c.graphicsValue + "\r\n10\r\n60\r\n");
+    LocalConsole local(rig.screen, {});
+    TerminalLineControl control(rig.terminal);
+    DoorStart start{rig.config, rig.caller, local, rig.clock, control, {"1"}, rig.dir.path()};
+    doorStart(start);
+    ASSERT_EQ(rig.config.foreground, 14);
+    rig.terminal.updateStatusLine();
+    EXPECT_EQ(rig.screen.cell(1, 25).attribute, 0x70);  // the status line in its own colours
+    EXPECT_EQ(rig.screen.foreground(), 14);
+    EXPECT_EQ(rig.screen.background(), 1);
+    rig.terminal.sendText("x");
+    const ScreenCell written = rig.screen.cell(rig.screen.absoluteColumn() - 1, rig.screen.absoluteRow());
+    EXPECT_EQ(written.attribute, 0x1E);  // yellow on blue
+  }
 }
 
 TEST(StatusLine, MendedTheLastCellOfRow25IsNeverWrittenSoTheScreenDoesNotScroll) {

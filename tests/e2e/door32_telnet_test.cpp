@@ -68,7 +68,9 @@ TEST(Door32Telnet, ATelnetCallerOnTheBbsSocketPlaysAVisitInColour) {
   EXPECT_EQ(fileText(scratch.path() / "stdout"), "");
   EXPECT_EQ(fileText(scratch.path() / "stderr"), "");
 
-  const int ruled = nationRuledBy(game.path(), "Ann Lee #1");
+  // The nation follows the BBS's login name, not its real name (a one-word
+  // name is joined to its empty last name by a blank, as every name is).
+  const int ruled = nationRuledBy(game.path(), "Annie  #1");
   ASSERT_NE(ruled, 0);
   GameState saved;
   saved.directory = game.path();
@@ -110,11 +112,89 @@ TEST(Door32Telnet, ASecondCallerIsToldOnItsSocketThatTheGameIsBusy) {
                                       "--dropfile=" + (scratch.path() / "door32.sys").string()},
                                      secondConnection, scratch.path() / "out2", scratch.path() / "err2");
   close(secondConnection);
+  // The line stays until the caller has read it and pressed a key.
+  ASSERT_TRUE(secondCaller.waitFor("please try again later.")) << secondCaller.plain();
+  secondCaller.type("x");
   EXPECT_EQ(secondDoor.exitWithin(kStepMs), 0);
   EXPECT_TRUE(secondCaller.readToEnd());
   EXPECT_EQ(secondCaller.bytes(), "Another caller is playing Realmholds right now; please try again later.\r\n");
   EXPECT_EQ(fileText(scratch.path() / "out2"), "");
   EXPECT_EQ(gameFiles(game.path()), before);
+}
+
+// One BBS writes comm type 0 for its socket doors on Linux and still names
+// the caller's socket on line 2: the socket is the caller's line. Two
+// accounts that share a real name play two nations, each its own login's;
+// a third visit with --identity=real plays the real name's.
+TEST(Door32Telnet, MendedCommTypeZeroWithTheCallersSocketPlaysOnItAndTheLoginNameNamesTheRuler) {
+  testing::TempDir game;
+  testing::TempDir node;
+  testing::TempDir scratch;
+  makeGame(game.path(), 0);
+  Listener bbs;
+  ASSERT_TRUE(bbs.listening());
+  struct Visit {
+    const char* login;
+    const char* identity;
+  };
+  for (const Visit& visit : {Visit{"annie", "--identity=login"}, Visit{"ann2", "--identity=login"},
+                             Visit{"ann3", "--identity=real"}}) {
+    const char* login = visit.login;
+    SCOPED_TRACE(login);
+    const int caller = connectTo(bbs.port());
+    ASSERT_GE(caller, 0);
+    Peer screen(caller, caller);
+    const int connection = bbs.accept();
+    ASSERT_GE(connection, 0);
+    writeFile(node.path() / "door32.sys", dropFile({"0", std::to_string(connection), "38400", "Test BBS 1.0", "7",
+                                                    "ann lee", login, "50", "60", "1", "2"}));
+    Child door = startSocketDoor({kDoorProgram, "--game=" + game.path().string(), visit.identity,
+                                  "--dropfile=" + (node.path() / "door32.sys").string()},
+                                 connection, scratch.path() / "stdout", scratch.path() / "stderr");
+    close(connection);
+    ASSERT_TRUE(screen.waitFor("(-*-)")) << screen.plain();
+    screen.type("x");
+    ASSERT_TRUE(screen.waitFor("Do you wish to take control of it? ")) << screen.plain();
+    screen.type("y");
+    ASSERT_TRUE(screen.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << screen.plain();
+    screen.type("QY");
+    EXPECT_EQ(door.exitWithin(kStepMs), 0);
+    EXPECT_EQ(fileText(scratch.path() / "stdout"), "");
+  }
+  const int first = nationRuledBy(game.path(), "Annie  #1");
+  const int second = nationRuledBy(game.path(), "Ann2  #1");
+  EXPECT_NE(first, 0);
+  EXPECT_NE(second, 0);
+  EXPECT_NE(first, second);
+  // Only the sysop's --identity=real follows the real name.
+  const int third = nationRuledBy(game.path(), "Ann Lee #1");
+  EXPECT_NE(third, 0);
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+}
+
+// A door started on a line that is already closed says so on standard
+// error, so the BBS's log tells why the caller saw nothing.
+TEST(Door32Telnet, ALineClosedFromTheStartIsSaidOnStandardError) {
+  testing::TempDir game;
+  testing::TempDir node;
+  testing::TempDir scratch;
+  makeGame(game.path(), 0);
+  Listener bbs;
+  ASSERT_TRUE(bbs.listening());
+  const int caller = connectTo(bbs.port());
+  ASSERT_GE(caller, 0);
+  const int connection = bbs.accept();
+  ASSERT_GE(connection, 0);
+  close(caller);  // gone before the door starts
+  writeFile(node.path() / "door32.sys", door32For(connection));
+  Child door = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
+                                "--dropfile=" + (node.path() / "door32.sys").string()},
+                               connection, scratch.path() / "stdout", scratch.path() / "stderr");
+  close(connection);
+  EXPECT_EQ(door.exitWithin(kStepMs), 0);
+  EXPECT_NE(fileText(scratch.path() / "stderr").find("the caller's line was already closed"), std::string::npos)
+      << fileText(scratch.path() / "stderr");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <random>
+#include <span>
 #include <thread>
 
 #include "piped_door.hpp"
@@ -15,7 +16,9 @@ using e2e::PipedDoor;
 using e2e::VisitStep;
 
 // A returning ruler's visit that looks at every department and changes the
-// tax rate, but never quits: nothing of it may reach the world files.
+// tax rate, but never quits. Cut off inside a command it leaves the world
+// files as they were; cut off at a menu it saves them as Q would, with what
+// the visit changed so far; never anything in between.
 constexpr VisitStep kVisit[] = {
     {"(-*-)", "x"},                              // title
     {"W,?] ", "W"},                              // world status
@@ -34,6 +37,19 @@ constexpr VisitStep kVisit[] = {
     {"W,?] ", "Q"},                              // quit, then think better of it
     {"sure? ", "N"},
     {"W,?] ", ""},
+};
+
+// The changes of the visit, each followed by a confirmed quit: the worlds
+// a visit cut off at a menu saves, after the new rate and after reading the
+// paper (which remembers the month read).
+constexpr VisitStep kNewRateAndQuit[] = {
+    {"(-*-)", "x"},        {"W,?] ", "S"}, {"T,V,?] ", "T"}, {"Enter new rate: ", "35\r"},
+    {"T,V,?] ", "Q"},      {"W,?] ", "Q"}, {"sure? ", "Y"}, {"* * * Saving * * *", ""},
+};
+constexpr VisitStep kNewRatePaperAndQuit[] = {
+    {"(-*-)", "x"},        {"W,?] ", "S"}, {"T,V,?] ", "T"}, {"Enter new rate: ", "35\r"},
+    {"T,V,?] ", "Q"},      {"W,?] ", "P"}, {"ast year's? ", "T"}, {"month [JAN] ", "\r"},
+    {"W,?] ", "Q"},        {"sure? ", "Y"}, {"* * * Saving * * *", ""},
 };
 
 // The calendar date, which decides whether a visit runs the daily
@@ -55,11 +71,11 @@ struct DropResult {
 // Plays the visit until `closeAt` bytes of output have arrived (or the
 // script is done), hangs up, and gives the door one second to end.
 DropResult playAndHangUp(const std::filesystem::path& dir, const std::filesystem::path& errors, std::size_t closeAt,
-                         e2e::CallerLink link) {
+                         e2e::CallerLink link, std::span<const VisitStep> steps = kVisit) {
   DropResult result;
   PipedDoor door(dir, errors, link);
   if (!door.started()) return result;
-  for (const VisitStep& step : kVisit) {
+  for (const VisitStep& step : steps) {
     if (!door.waitFor(step.prompt, 10000, closeAt)) break;
     if (!door.type(step.keys)) break;
     ++result.stepsDone;
@@ -78,6 +94,22 @@ void checkLineDrops(e2e::CallerLink link) {
   ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
   const std::string day = today();
   const auto before = e2e::gameFiles(game);
+  auto savedBy = [&](const char* name, std::span<const VisitStep> steps) {
+    const std::filesystem::path reference = scratch.path() / name;
+    std::filesystem::copy(game, reference);
+    DropResult quit = playAndHangUp(reference, scratch.path() / (std::string(name) + ".err"), std::string::npos, link,
+                                    steps);
+    EXPECT_EQ(quit.stepsDone, steps.size()) << quit.said;
+    return e2e::gameFiles(reference);
+  };
+  const auto newRate = savedBy("rate", kNewRateAndQuit);
+  const auto newRateAndPaper = savedBy("paper", kNewRatePaperAndQuit);
+  ASSERT_NE(newRate, before);
+  ASSERT_NE(newRateAndPaper, newRate);
+  auto oneOfTheThree = [&](const std::filesystem::path& dir) {
+    const auto files = e2e::gameFiles(dir);
+    return files == before || files == newRate || files == newRateAndPaper;
+  };
 
   // The whole script first: it must reach its last prompt, which fixes the
   // range of the points at which the line is cut.
@@ -119,19 +151,20 @@ void checkLineDrops(e2e::CallerLink link) {
     EXPECT_EQ(end.code, 0);
     // A new day would have the maintenance save the world, rightly.
     if (today() == day) {
-      EXPECT_EQ(e2e::gameFiles(dirs[i]), before);
+      EXPECT_TRUE(oneOfTheThree(dirs[i]));
     }
   }
+  // The whole script ends at the department menu, after the rate and the paper.
   if (today() == day) {
-    EXPECT_EQ(e2e::gameFiles(whole), before);
+    EXPECT_TRUE(e2e::gameFiles(whole) == newRateAndPaper);
   }
 }
 
-TEST(LineDrop, OnPipesAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNothing) {
+TEST(LineDrop, OnPipesAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesAtMenusOnly) {
   checkLineDrops(e2e::CallerLink::pipes);
 }
 
-TEST(LineDrop, OnASocketAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesNothing) {
+TEST(LineDrop, OnASocketAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesAtMenusOnly) {
   checkLineDrops(e2e::CallerLink::socket);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace realm {
@@ -78,6 +79,27 @@ TEST(Cp437, WholeTexts) {
   const std::string coloured = "\x1B[01;33m\xDB\xB1 ok\r\n";
   EXPECT_EQ(cp437HighToUtf8(coloured), "\x1B[01;33m█▒ ok\r\n");
   EXPECT_EQ(cp437ToUtf8(""), "");
+}
+
+TEST(Cp437, HighByteOfACodePoint) {
+  // Every glyph of the upper half leads back to its byte.
+  for (unsigned b = 128; b < 256; ++b)
+    EXPECT_EQ(cp437HighByte(cp437CodePoint(static_cast<unsigned char>(b))), b) << b;
+  struct Case {
+    char32_t codePoint;
+    std::optional<unsigned char> byte;
+  };
+  const Case cases[] = {
+      {U'\u00E9', 0x82},          // é
+      {U'\u2550', 0xCD},          // ═
+      {U'\u00A0', 0xFF},          // the no-break space
+      {U'A', std::nullopt},        // ASCII is not the upper half
+      {U'\u266A', std::nullopt},  // the note is the glyph of 13, a control code
+      {U'\u2302', std::nullopt},  // the house is the glyph of 127
+      {U'\u20AC', std::nullopt},  // the euro sign: no PC glyph
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cp437HighByte(c.codePoint), c.byte) << std::hex << static_cast<unsigned>(c.codePoint);
 }
 
 }  // namespace

@@ -235,6 +235,87 @@ TEST(DeviceLine, OpensTheDeviceAtTheLineSpeed) {
   EXPECT_EQ(readSome(pty.master), "ok");
 }
 
+// The device's speed as it stands.
+speed_t deviceSpeed(int fd) {
+  termios mode{};
+  if (tcgetattr(fd, &mode) != 0) return B0;
+  return cfgetospeed(&mode);
+}
+
+void setDeviceSpeed(int fd, speed_t speed) {
+  termios mode{};
+  ASSERT_EQ(tcgetattr(fd, &mode), 0);
+  cfsetispeed(&mode, speed);
+  cfsetospeed(&mode, speed);
+  ASSERT_EQ(tcsetattr(fd, TCSANOW, &mode), 0);
+}
+
+TEST(DeviceLine, MendedOnlyASpeedOfTheTableChangesTheDevicesSpeed) {
+  struct Case {
+    int speed;       // as the drop file gives it
+    speed_t device;  // the device's speed afterwards, from 115200
+  } cases[] = {
+      {300, B300},      {1200, B1200},     {2400, B2400}, {4800, B4800},
+      {9600, B9600},    {19200, B19200},   // the table's own speeds
+      {0, B115200},                        // no speed (DORINFO's 38400 reads so)
+      {32767, B115200},                    // DOOR.SYS and DOOR32.SYS cap faster lines at this
+      {14400, B115200}, {-27136, B115200}, // speeds the table does not have
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    PseudoTerminal pty;
+    ASSERT_GE(pty.slave, 0);
+    setDeviceSpeed(pty.slave, B115200);
+    auto line = makeDeviceLine(pty.slaveName);
+    ASSERT_TRUE(line->open());
+    line->setSpeed(c.speed);
+    EXPECT_EQ(deviceSpeed(pty.slave), c.device);
+    termios mode{};
+    ASSERT_EQ(tcgetattr(pty.slave, &mode), 0);
+    EXPECT_EQ(mode.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));  // 8N1 whatever the speed
+    line->close();
+  }
+}
+
+TEST(DeviceLine, HardwareFlowControlIsSetForTheVisitAndTheDevicesOwnComesBack) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    PseudoTerminal pty;
+    ASSERT_GE(pty.slave, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+    before.c_cflag = on ? (before.c_cflag & ~CRTSCTS) : (before.c_cflag | CRTSCTS);
+    ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &before), 0);
+    auto line = makeDeviceLine(pty.slaveName);
+    ASSERT_TRUE(line->open());
+    line->setHardwareFlowControl(on);
+    termios during{};
+    ASSERT_EQ(tcgetattr(pty.slave, &during), 0);
+    EXPECT_EQ((during.c_cflag & CRTSCTS) != 0, on);
+    line->close();
+    termios after{};
+    ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+    EXPECT_EQ((after.c_cflag & CRTSCTS) != 0, !on);
+  }
+}
+
+TEST(DescriptorLine, OnlyASerialDeviceHasASpeedOrAHandshake) {
+  // A terminal handed over as a descriptor (a BBS's pseudo-terminal) keeps
+  // its mode.
+  PseudoTerminal pty;
+  ASSERT_GE(pty.slave, 0);
+  setDeviceSpeed(pty.slave, B115200);
+  auto line = makeDescriptorLine(pty.slave);
+  ASSERT_TRUE(line->open());
+  line->setSpeed(2400);
+  line->setHardwareFlowControl(true);
+  termios mode{};
+  ASSERT_EQ(tcgetattr(pty.slave, &mode), 0);
+  EXPECT_EQ(cfgetospeed(&mode), static_cast<speed_t>(B115200));
+  EXPECT_EQ(mode.c_cflag & CRTSCTS, 0u);
+  line->close();
+}
+
 TEST(DeviceLine, AMissingDeviceDoesNotOpenAndHasNoCarrier) {
   auto line = makeDeviceLine("/dev/no-such-serial-line");
   EXPECT_FALSE(line->open());

@@ -83,13 +83,14 @@ void strikeRegion(Game& game, int r, double normal, double sub) {
   }
   game.console.setColour(0);
 
+  // Only the strike's own share is rounded; the stored figure (which may
+  // hold a fraction) and the step are added to it, and the cap keeps the
+  // whole part of the sum.
   WorldRecord& world = state.world;
   double x = game.random.below(2);
-  world.setFalloutCover(
-      truncMin(nearest(game.random.real() * hits / 10 + world.falloutCover() + x), 99));
+  world.setFalloutCover(truncMin(nearest(game.random.real() * hits / 10) + world.falloutCover() + x, 99));
   double y = game.random.below(2);
-  world.setRadiationLevel(
-      truncMin(nearest(game.random.real() * hits / 5 + world.radiationLevel() + y), 99));
+  world.setRadiationLevel(truncMin(nearest(game.random.real() * hits / 5) + world.radiationLevel() + y, 99));
 }
 
 void absorbRetaliation(Game& game, double vulnerable, double sub) {
