@@ -16,37 +16,17 @@ namespace realm {
 
 namespace {
 
-long long diskSpaceLeft = -1;
-
 std::string baseName(const std::filesystem::path& path) { return path.filename().string(); }
 
-// write(2) until done, honouring the simulated disk space.
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size, int* error) {
-  while (size > 0) {
-    std::size_t chunk = size;
-    if (diskSpaceLeft >= 0) {
-      if (diskSpaceLeft == 0) {
-        *error = ENOSPC;
-        return false;
-      }
-      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(diskSpaceLeft));
-    }
-    ssize_t written = ::write(fd, data, chunk);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      *error = errno;
-      return false;
-    }
-    if (diskSpaceLeft >= 0) diskSpaceLeft -= written;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+// Game files are never reached through a symlink: one in a game file's
+// place is no game file, like a FIFO.
+int openGameFile(const std::filesystem::path& path, int flags) {
+  const int fd = openRegularFile(path, flags | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) errno = ENOENT;
+  return fd;
 }
 
 }  // namespace
-
-void simulateDiskSpace(long long bytesLeft) { diskSpaceLeft = bytesLeft; }
 
 TypedFile TypedFile::openExisting(const std::filesystem::path& path, std::size_t recordSize) {
   std::optional<TypedFile> file = openIfPresent(path, recordSize);
@@ -59,7 +39,10 @@ std::optional<TypedFile> TypedFile::openIfPresent(const std::filesystem::path& p
   // file: the first read or seek stopped the program with error 29 (illegal
   // seek), or a device's bytes were read as records. Anything but a regular
   // file is now a missing file.
-  int fd = openRegularFile(path, O_RDWR);
+  // Mended: a symlink in a game file's place was followed, so the news (or
+  // any write) could reach a file outside the game directory. It is no game
+  // file either.
+  int fd = openGameFile(path, O_RDWR);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     throw RuntimeError(errno, baseName(path));
@@ -68,7 +51,7 @@ std::optional<TypedFile> TypedFile::openIfPresent(const std::filesystem::path& p
 }
 
 TypedFile TypedFile::create(const std::filesystem::path& path, std::size_t recordSize) {
-  int fd = openRegularFile(path, O_RDWR | O_CREAT | O_TRUNC);
+  int fd = openGameFile(path, O_RDWR | O_CREAT | O_TRUNC);
   if (fd < 0) throw RuntimeError(errno, baseName(path));
   return TypedFile(fd, baseName(path), recordSize);
 }
@@ -119,17 +102,26 @@ void TypedFile::read(long index, std::span<std::uint8_t> record) const {
   }
 }
 
-void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const {
+void TypedFile::scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const {
   constexpr long kBlockRecords = 256;
   long count = recordCount();
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockRecords) * recordSize_);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(kBlockRecords, count)) * recordSize_);
   for (long first = 0; first < count; first += kBlockRecords) {
     long inBlock = std::min(kBlockRecords, count - first);
     std::span<std::uint8_t> bytes(block.data(), static_cast<std::size_t>(inBlock) * recordSize_);
     read(first, bytes);
-    for (long i = 0; i < inBlock; ++i)
-      if (!visit(first + i, bytes.subspan(static_cast<std::size_t>(i) * recordSize_, recordSize_))) return;
+    if (!visit(first, bytes)) return;
   }
+}
+
+void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const {
+  bool going = true;
+  scanBlocks([&](long first, std::span<const std::uint8_t> bytes) {
+    const long inBlock = static_cast<long>(bytes.size() / recordSize_);
+    for (long i = 0; i < inBlock && going; ++i)
+      going = visit(first + i, bytes.subspan(static_cast<std::size_t>(i) * recordSize_, recordSize_));
+    return going;
+  });
 }
 
 void TypedFile::write(long index, std::span<const std::uint8_t> record) {
@@ -137,7 +129,7 @@ void TypedFile::write(long index, std::span<const std::uint8_t> record) {
   off_t offset = static_cast<off_t>(index) * static_cast<off_t>(recordSize_);
   if (::lseek(fd_, offset, SEEK_SET) < 0) throw RuntimeError(errno, where(index));
   int error = 0;
-  if (!writeAll(fd_, record.data(), record.size(), &error)) throw RuntimeError(error, where(index));
+  if (!writeAllBytes(fd_, record, &error)) throw RuntimeError(error, where(index));
 }
 
 void TypedFile::close() {
@@ -171,44 +163,22 @@ void replaceFileAtomically(const std::filesystem::path& path, std::span<const st
   // A temporary file left by an earlier run is removed and the new one made
   // afresh, so a FIFO or a symlink of that name can neither hold the door in
   // open() nor send the bytes elsewhere.
-  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) throw RuntimeError(errno, name);
-  int fd = openRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
-  if (fd < 0) throw RuntimeError(errno, name);
-  int error = 0;
-  // The new file keeps the old one's permissions, so a game directory that
-  // several accounts share stays writable for all of them.
-  struct stat old {};
-  bool ok = true;
-  if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
-    ok = false;
-    error = errno;
+  NewFile file(temporary, name, path);
+  file.append(bytes);
+  file.finish();
+  try {
+    renameEntry(temporary, path, name);
+  } catch (const RuntimeError&) {
+    file.discard();
+    throw;
   }
-  ok = ok && writeAll(fd, bytes.data(), bytes.size(), &error);
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    throw RuntimeError(error, name);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-    ::unlink(temporary.c_str());
-    throw RuntimeError(error, name);
-  }
+  syncDirectory(path.parent_path(), name);
 }
 
-void removeFileIfPresent(const std::filesystem::path& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw RuntimeError(errno, baseName(path));
-}
+void removeFileIfPresent(const std::filesystem::path& path) { removeEntryIfPresent(path, baseName(path)); }
 
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError(errno, baseName(from));
+  renameEntry(from, to, baseName(from));
 }
 
 }  // namespace realm

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_writes.hpp"
+
 // Typed files of fixed-size records: stands in for DOS's typed-file
 // services (open, create, seek, read, write, size). Every failure throws
 // RuntimeError naming the file and the record.
@@ -17,11 +19,13 @@ namespace realm {
 class TypedFile {
  public:
   // Opens an existing file for reading and writing. A name that holds no
-  // regular file (a FIFO, a device) is a missing file: RuntimeError 2.
+  // regular file (a FIFO, a device, a symlink, which is never followed) is
+  // a missing file: RuntimeError 2.
   static TypedFile openExisting(const std::filesystem::path& path, std::size_t recordSize);
   // The same, but nothing when the file is missing (or no regular file).
   static std::optional<TypedFile> openIfPresent(const std::filesystem::path& path, std::size_t recordSize);
-  // Creates the file, or truncates it when it exists.
+  // Creates the file, or truncates it when it exists (a symlink in its
+  // place is not followed: RuntimeError 2).
   static TypedFile create(const std::filesystem::path& path, std::size_t recordSize);
 
   TypedFile(TypedFile&& other) noexcept;
@@ -38,6 +42,10 @@ class TypedFile {
   // Calls visit(index, record) for every record in file order, reading a
   // block of records at a time; stops early when visit returns false.
   void scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const;
+  // Calls visit(first, records) with the records of the file a block at a
+  // time, in file order; `first` is the index of the block's first record.
+  // Stops early when visit returns false.
+  void scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const;
   // Writes record `index` (0-based); index == recordCount() appends.
   void write(long index, std::span<const std::uint8_t> record);
   void append(std::span<const std::uint8_t> record) { write(recordCount(), record); }
@@ -60,12 +68,9 @@ std::vector<std::vector<std::uint8_t>> readAllRecords(const std::filesystem::pat
 
 // Replaces the whole file at `path` with `bytes`: writes a temporary file in
 // the same directory, flushes it to disk and renames it over the old one, so
-// a crash or a full disk never leaves a torn file.
+// a crash or a full disk never leaves a torn file. For one file alone; the
+// game files change together through a DirectoryCommit.
 void replaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-
-// Test hook: makes the next writes fail as a full disk would (errno 28)
-// once `bytesLeft` bytes have been written; negative turns it off.
-void simulateDiskSpace(long long bytesLeft);
 
 // Deletes a file; a missing file is no error.
 void removeFileIfPresent(const std::filesystem::path& path);

@@ -1,18 +1,23 @@
 #include "play/admission.hpp"
 
-#include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
 #include "world/side_stores.hpp"
 
 namespace realm {
 
 bool isBarred(const GameState& state, std::string_view identity) {
-  for (const auto& bytes : readAllRecords(state.file(kTrashcanFile), TrashcanRecord::kSize)) {
+  // Mended: the whole file was read into memory on every visit; it is read
+  // a block at a time.
+  TypedFile file = TypedFile::openExisting(state.file(kTrashcanFile), TrashcanRecord::kSize);
+  bool barred = false;
+  file.scan([&](long, std::span<const std::uint8_t> bytes) {
     TrashcanRecord record;
     std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
-    if (record.callerName() == identity) return true;
-  }
-  return false;
+    barred = record.callerName() == identity;
+    return !barred;
+  });
+  file.close();
+  return barred;
 }
 
 void deliverMessages(Game& game, int recipient) {
@@ -21,13 +26,11 @@ void deliverMessages(Game& game, int recipient) {
   file.scan([&](long index, std::span<const std::uint8_t> bytes) {
     MessageRecord record;
     std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
+    // A record for no nation (outside 0..20) never matches and stays as it
+    // is; each message is checked before it is shown and freed.
     if (record.recipient() != recipient) return true;
-    int sender = record.sender();
-    if (sender != kNoSender) {
-      if (sender < 1 || sender > kNations)
-        throw RuntimeError(kShortRead, std::string(kMessagesFile) + " record " + std::to_string(index + 1));
-      game.console.printLine("Message from " + game.state.nation(sender).nationName() + ":");
-    }
+    const int sender = namedSender(record);
+    if (sender != kNoSender) game.console.printLine("Message from " + game.state.nation(sender).nationName() + ":");
     game.console.printLine(record.text());
     game.console.printLine("-----");
     file.write(index, freed.bytes());

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "departments/civil/newspaper.hpp"
 #include "departments/civil/world_status.hpp"
 #include "platform/ansi_colour.hpp"
 #include "platform/hangup_signal.hpp"
@@ -63,11 +62,10 @@ std::string statusBulletin(const GameState& state, bool ansi) {
   return out.finish();
 }
 
-std::string newsBulletin(const GameState& state, const std::vector<std::string>& thisYearsPaper, bool ansi) {
+std::string newsBulletin(const GameState& state, const std::vector<std::string>& news, bool ansi) {
   BulletinWriter out{ansi, {}};
   out.line("Realmholds news of " + state.gameDate, kTitleColour);
   out.line("", kTextColour);
-  std::vector<std::string> news = newsFromMonth(thisYearsPaper, state.world.month());
   if (news.empty()) out.line("No news yet this month.", kTextColour);
   for (const std::string& line : news) out.line(line, kTextColour);
   return out.finish();
@@ -76,7 +74,8 @@ std::string newsBulletin(const GameState& state, const std::vector<std::string>&
 void writeBulletins(GameState& state, const std::filesystem::path& directory) {
   loadWorld(state);
   refreshGameDate(state);
-  std::vector<std::string> paper = readNewsFile(state, kThisYearFile);
+  // This month's news only, read a block at a time.
+  std::vector<std::string> news = readNewsFromMonth(state, kThisYearFile, state.world.month());
   // The four bulletins are written as one: a hang-up's deadline waits for
   // them all, so the BBS never shows this month's news beside last month's
   // status.
@@ -86,8 +85,8 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory) {
   if (error) throw RuntimeError(error.value(), directory.string());
   writeWhole(directory / kStatusBulletinText, statusBulletin(state, false));
   writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true));
-  writeWhole(directory / kNewsBulletinText, newsBulletin(state, paper, false));
-  writeWhole(directory / kNewsBulletinAnsi, newsBulletin(state, paper, true));
+  writeWhole(directory / kNewsBulletinText, newsBulletin(state, news, false));
+  writeWhole(directory / kNewsBulletinAnsi, newsBulletin(state, news, true));
 }
 
 bool runBulletins(const std::filesystem::path& directory, std::string& busy) {

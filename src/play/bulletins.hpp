@@ -22,9 +22,9 @@ inline constexpr const char* kNewsBulletinAnsi = "REALMNWS.ANS";
 // screen first, colours its lines and resets the colours at the end.
 std::string statusBulletin(const GameState& state, bool ansi);
 
-// This month's news: the lines of this year's paper after the heading of
-// the world's month, under a heading line with the game date.
-std::string newsBulletin(const GameState& state, const std::vector<std::string>& thisYearsPaper, bool ansi);
+// This month's news (the lines of this year's paper after the heading of
+// the world's month), under a heading line with the game date.
+std::string newsBulletin(const GameState& state, const std::vector<std::string>& news, bool ansi);
 
 // Loads the world from the state's directory and writes the four bulletin
 // files into `directory` (created if missing), each written whole to a

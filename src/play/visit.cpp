@@ -30,12 +30,8 @@ void runVisit(Game& game) {
   if (!admitCaller(game, identity, barred)) saveAndExit(game);
 
   deliverMessages(game, game.state.playerNation);
-  std::string lastMaintenance = game.state.world.maintenanceDate();
+  // A month that runs is saved at once, with its news and messages.
   runDailyMaintenance(game);
-  // Mended: a visit that ended without saving after the month was processed
-  // let the next caller process the same month again, writing its heading,
-  // revolt news and messages twice. The world is saved as soon as it ran.
-  if (game.state.world.maintenanceDate() != lastMaintenance) saveWorld(game.state);
   refreshGameDate(game.state);
   con.printLine(game.state.gameDate);
   recomputeWorldPopulation(game.state);

@@ -5,7 +5,9 @@
 #include "turn/production.hpp"
 #include "turn/region_unrest.hpp"
 #include "turn/trade.hpp"
+#include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
+#include "world/world_files.hpp"
 
 namespace realm {
 
@@ -43,6 +45,11 @@ void runDailyMaintenance(Game& game) {
   std::string today = todayText(game.clock);
   if (today == state.world.maintenanceDate()) return;
 
+  // The news, messages and new year's paper of the turn wait for the save
+  // of the world it produces, and reach the game directory with it.
+  HeldWrites held;
+  const HoldSideStoreWrites holding(state, held);
+
   console.clearScreen();
   console.printLine("Running Daily Maintenance");
   console.printLine("-------------------------");
@@ -67,6 +74,13 @@ void runDailyMaintenance(Game& game) {
 
   console.printLine("Ok, all done.");
   recomputeWorldPopulation(state);
+
+  // Mended: a visit that ended without saving after the month was processed
+  // let the next caller process the same month again, writing its heading,
+  // revolt news and messages twice. The whole game is saved as soon as the
+  // turn has run, the caller's admission included, in one commit with what
+  // the turn held back.
+  saveWorld(state);
 }
 
 }  // namespace realm

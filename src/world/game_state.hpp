@@ -11,6 +11,8 @@
 
 namespace realm {
 
+struct HeldWrites;
+
 // The whole world of one visit, loaded once and saved once. Nations and
 // regions are numbered from 1.
 struct GameState {
@@ -20,6 +22,9 @@ struct GameState {
   int playerNation = 0;    // 0 until admission
   std::string gameDate;    // gameDateText of month and year, at most 10 characters
   std::filesystem::path directory = ".";  // where the game files live
+  // While the monthly turn runs: where its news and messages wait for the
+  // save of the world it produces (world/held_writes.hpp); none otherwise.
+  HeldWrites* heldWrites = nullptr;
 
   NationRecord& nation(int n) { return nations.at(static_cast<std::size_t>(n)); }
   const NationRecord& nation(int n) const { return nations.at(static_cast<std::size_t>(n)); }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "world/record_image.hpp"
+#include "world/tables.hpp"
 
 namespace realm {
 
@@ -23,6 +24,16 @@ class MessageRecord : public RecordImage<165> {
   int recipient() const { return integer(163); }
   void setRecipient(int v) { setInteger(163, v); }
 };
+
+// The nation a waiting message names as its sender, or kNoSender for a
+// notice of the game. Mended: a sender outside 1..20 other than 21 (only a
+// damaged file holds one) stopped the visit with run-time error 100 once
+// the messages before it had been shown and freed, so its recipient never
+// reached the menu again; such a message reads as a notice of the game.
+inline int namedSender(const MessageRecord& message) {
+  const int sender = message.sender();
+  return sender >= 1 && sender <= kNations ? sender : kNoSender;
+}
 
 // A barred caller identity: 161 bytes in TRASHCAN.RLM.
 class TrashcanRecord : public RecordImage<161> {

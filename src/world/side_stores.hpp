@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +8,9 @@
 
 // The side stores: the message store, the barred-names file and the news
 // files. Each operation opens, changes and closes its file at once, so what
-// it wrote survives a visit that ends without saving.
+// it wrote survives a visit that ends without saving; only while the
+// monthly turn runs (GameState::heldWrites set) are the writes held back
+// for the commit that saves the turn's world.
 
 namespace realm {
 
@@ -28,9 +31,14 @@ void startNewsMonth(const GameState& state, int month);
 // year heading and "JAN".
 void startNewsYear(const GameState& state);
 
-// Every record of MESSAGES.RLM in file order. A waiting message whose
-// recipient or sender is out of range stops the program.
+// Every record of MESSAGES.RLM in file order, read a block at a time. A
+// waiting message whose sender is no nation reads as a notice of the game
+// (sender 21); a record whose recipient is outside 0..20 is as it is, and
+// waits for no nation.
 std::vector<MessageRecord> readMessages(const GameState& state);
+// The messages waiting for `recipient`, in file order, as readMessages
+// gives them.
+std::vector<MessageRecord> messagesWaitingFor(const GameState& state, int recipient);
 // Frees record `index` (0-based) of MESSAGES.RLM in place.
 void freeMessage(const GameState& state, long index);
 
@@ -38,5 +46,14 @@ void freeMessage(const GameState& state, long index);
 // year of a game), or one that is no regular file, reads as an empty paper;
 // any other missing file stops.
 std::vector<std::string> readNewsFile(const GameState& state, const char* name);
+// Calls visit(line) for every line of a news file after the heading of
+// `month` (1..12), to the end of the file; for none when the month has no
+// heading or is out of range. The file is read a block at a time and is
+// closed while the lines of a block are visited, so the newspaper holds a
+// block in memory however long the paper, and no file across a prompt.
+void forEachNewsLineFromMonth(const GameState& state, const char* name, int month,
+                              const std::function<void(const std::string&)>& visit);
+// The same lines, gathered.
+std::vector<std::string> readNewsFromMonth(const GameState& state, const char* name, int month);
 
 }  // namespace realm

@@ -5,6 +5,7 @@
 #include "platform/hangup_signal.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
+#include "world/held_writes.hpp"
 
 namespace realm {
 
@@ -18,16 +19,19 @@ void readRecords(const GameState& state, const char* name, Record* first, int co
 }
 
 template <typename Record>
-void writeRecords(const GameState& state, const char* name, const Record* first, int count) {
+void stageRecords(GameDirectoryCommit& commit, const char* name, const Record* first, int count) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(Record::kSize * static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) bytes.insert(bytes.end(), first[i].bytes().begin(), first[i].bytes().end());
-  replaceFileAtomically(state.file(name), bytes);
+  commit.stage(name).append(bytes);
 }
 
 }  // namespace
 
 void loadWorld(GameState& state, const std::function<void()>& afterFile) {
+  // A save or a monthly turn cut off after its commit was decided is made
+  // whole before anything is read.
+  completeInterruptedGameCommit(state.directory);
   readRecords(state, kNationsFile, &state.nations[1], kNations);
   if (afterFile) afterFile();
   readRecords(state, kRegionsFile, &state.regions[1], kRegions);
@@ -43,13 +47,26 @@ void loadWorld(GameState& state, const std::function<void()>& afterFile) {
   if (afterFile) afterFile();
 }
 
+void stageWorldFiles(GameDirectoryCommit& commit, const GameState& state) {
+  stageRecords(commit, kNationsFile, &state.nations[1], kNations);
+  stageRecords(commit, kRegionsFile, &state.regions[1], kRegions);
+  stageRecords(commit, kWorldFile, &state.world, 1);
+}
+
 void saveWorld(const GameState& state) {
-  // The three files change together: a hang-up's deadline waits for all of
-  // them, never leaving new nations beside old regions.
+  // Mended: the three files were replaced one after another, so a kill or
+  // a full disk between two renames left new nations and regions beside
+  // the old world record (its population no longer their sum, its old
+  // maintenance date running the month again on nations that had it). The
+  // save, with the writes a monthly turn held back, is one commit, inside
+  // one write section so that a hang-up's deadline waits for all of it.
   const FileWriteSection writing;
-  writeRecords(state, kNationsFile, &state.nations[1], kNations);
-  writeRecords(state, kRegionsFile, &state.regions[1], kRegions);
-  writeRecords(state, kWorldFile, &state.world, 1);
+  GameDirectoryCommit commit(state.directory);
+  stageWorldFiles(commit, state);
+  if (state.heldWrites) stageHeldWrites(commit, state, *state.heldWrites);
+  commit.commit();
+  // Saved: a second save must not write them again.
+  if (state.heldWrites) *state.heldWrites = HeldWrites{};
 }
 
 }  // namespace realm

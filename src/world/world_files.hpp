@@ -1,17 +1,25 @@
 #pragma once
 #include <functional>
 
+#include "world/game_commit.hpp"
 #include "world/game_state.hpp"
 
 namespace realm {
 
 // Reads NATIONS.RLM (20 records), REGIONS.RLM (80) and WORLD.RLM (1) from
-// the game directory; records beyond those counts are ignored. Calls
-// `afterFile` once after each of the three files. A missing or short file,
-// or a region owner outside 1..20, stops with RuntimeError.
+// the game directory, after completing a commit that was cut off; records
+// beyond those counts are ignored. Calls `afterFile` once after each of the
+// three files. A missing or short file, or a region owner outside 1..20,
+// stops with RuntimeError.
 void loadWorld(GameState& state, const std::function<void()>& afterFile = {});
 
-// Writes the three world files, each replaced atomically.
+// Stages the three world files of `state` into a commit.
+void stageWorldFiles(GameDirectoryCommit& commit, const GameState& state);
+
+// Saves the whole game: the three world files and, while a monthly turn
+// holds its side-store writes back, those writes, all in one commit of the
+// game directory. A failure (a full disk: "Runtime error 28 at NAME.")
+// before the commit is decided leaves every file as it was.
 void saveWorld(const GameState& state);
 
 }  // namespace realm

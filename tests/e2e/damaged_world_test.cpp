@@ -6,7 +6,6 @@
 #include "piped_door.hpp"
 #include "support/fixture.hpp"
 #include "world/game_state.hpp"
-#include "world/message_record.hpp"
 #include "world/nation_record.hpp"
 #include "world/region_record.hpp"
 #include "world/tables.hpp"
@@ -30,35 +29,6 @@ void setInteger(const std::filesystem::path& path, std::size_t recordSize, int r
   bytes[at] = static_cast<char>(value & 0xFF);
   bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
   e2e::writeFile(path, bytes);
-}
-
-// A waiting message appended to the store, from `sender` to `recipient`.
-void appendMessage(const std::filesystem::path& path, int sender, int recipient) {
-  MessageRecord message;
-  message.setText("Greetings");
-  message.setSender(sender);
-  message.setRecipient(recipient);
-  std::string bytes = e2e::fileText(path);
-  bytes.append(reinterpret_cast<const char*>(message.bytes().data()), MessageRecord::kSize);
-  e2e::writeFile(path, bytes);
-}
-
-std::size_t messageCount(const std::filesystem::path& dir) {
-  return std::filesystem::file_size(dir / kMessagesFile) / MessageRecord::kSize;
-}
-
-// The nation Mary Jones took in the warm-up.
-int callersNation(const std::filesystem::path& dir) {
-  GameState state;
-  state.directory = dir;
-  loadWorld(state);
-  for (int n = 1; n <= kNations; ++n)
-    if (state.nation(n).leaderName() == "Mary Jones #1") return n;
-  return 0;
-}
-
-std::string lastMessageReport(const std::filesystem::path& dir) {
-  return "Runtime error 100 at MESSAGES.RLM record " + std::to_string(messageCount(dir)) + ".";
 }
 
 struct DamageCase {
@@ -102,12 +72,6 @@ const std::vector<DamageCase>& damageCases() {
       // No world record file at all.
       {"missing world", [](const auto& dir) { std::filesystem::remove(dir / kWorldFile); },
        fixed("Runtime error 2 at WORLD.RLM."), 2},
-      // A message waiting for the caller from a nation 0.
-      {"message from nation 0", [](const auto& dir) { appendMessage(dir / kMessagesFile, 0, callersNation(dir)); },
-       lastMessageReport, 100},
-      // A message waiting for the caller from a 22nd nation (21 is the game's own notices).
-      {"message from nation 22", [](const auto& dir) { appendMessage(dir / kMessagesFile, 22, callersNation(dir)); },
-       lastMessageReport, 100},
   };
   return kCases;
 }

@@ -22,6 +22,9 @@ void markGeneration(GameState& state, int generation) {
 // A child saves generation after generation and tells the parent through a
 // pipe as each one begins; the parent kills it with SIGKILL at the k-th
 // notice, for k varying over many rounds, and then loads what is on disk.
+// Mended: the three files were replaced one after another, so a kill
+// between two renames left new nations and regions beside an old world
+// record; every file the load finds is now of one generation.
 TEST(KilledDuringSave, NeverLeavesAShortTornOrUnloadableWorld) {
   testing::TempDir dir;
   GameState state;
@@ -61,8 +64,11 @@ TEST(KilledDuringSave, NeverLeavesAShortTornOrUnloadableWorld) {
     EXPECT_EQ(std::filesystem::file_size(dir.path() / kWorldFile), WorldRecord::kSize);
     double nations = loaded.nation(1).treasury();
     for (int n = 2; n <= kNations; ++n) ASSERT_EQ(loaded.nation(n).treasury(), nations) << "round " << round;
-    double regions = loaded.region(1).men();
-    for (int r = 2; r <= kRegions; ++r) ASSERT_EQ(loaded.region(r).men(), regions) << "round " << round;
+    for (int r = 1; r <= kRegions; ++r) ASSERT_EQ(loaded.region(r).men(), nations) << "round " << round;
+    ASSERT_EQ(loaded.world.year(), nations) << "round " << round;
+    // The load has completed or cleared away what the kill left.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().extension(), ".RLM") << entry.path() << " round " << round;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/typed_file.hpp"
+#include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
 
@@ -36,6 +38,15 @@ TEST(IsBarred, MatchesTheWholeIdentityExactly) {
   EXPECT_TRUE(isBarred(t.state, "John Doe #1"));
   EXPECT_FALSE(isBarred(t.state, "john doe #1"));
   EXPECT_FALSE(isBarred(t.state, "John Doe #"));
+}
+
+// The file is read a block at a time: a name in a later block counts.
+TEST(IsBarred, FindsANameFarIntoALongFile) {
+  TestGame t;
+  for (int i = 0; i < 600; ++i) barCaller(t.state, "Caller " + std::to_string(i) + " #1");
+  EXPECT_TRUE(isBarred(t.state, "Caller 599 #1"));
+  EXPECT_TRUE(isBarred(t.state, "Caller 256 #1"));
+  EXPECT_FALSE(isBarred(t.state, "Caller 600 #1"));
 }
 
 struct Admission : ::testing::Test {
@@ -122,6 +133,28 @@ TEST(DeliverMessages, ShowsAndFreesTheRecipientsMessagesInFileOrder) {
   t.terminal.clearRecord();
   deliverMessages(t.game, 1);
   EXPECT_EQ(t.terminal.output, "");
+}
+
+TEST(DeliverMessages, MendedAMessageFromNoNationIsANoticeAndOneForNoNationIsLeftAlone) {
+  TestGame t;
+  testing::appendRawMessage(t.state, "From nation 0", 0, 1);
+  testing::appendRawMessage(t.state, "For nation 25", 3, 25);
+  testing::appendRawMessage(t.state, "From NationC", 3, 1);
+  testing::appendRawMessage(t.state, "For nation -1", 22, -1);
+  testing::appendRawMessage(t.state, "From nation 22", 22, 1);
+  const std::string before = testing::fileText(t.state.file(kMessagesFile));
+  deliverMessages(t.game, 1);
+  EXPECT_EQ(t.terminal.lines(), (std::vector<std::string>{"From nation 0", "-----", "Message from NationC:",
+                                                          "From NationC", "-----", "From nation 22", "-----", ""}));
+  // The three delivered records are free; the other two keep every byte.
+  const std::string after = testing::fileText(t.state.file(kMessagesFile));
+  ASSERT_EQ(after.size(), before.size());
+  auto record = [](const std::string& bytes, std::size_t i) {
+    return bytes.substr(i * MessageRecord::kSize, MessageRecord::kSize);
+  };
+  for (std::size_t i : {1u, 3u}) EXPECT_EQ(record(after, i), record(before, i)) << i;
+  std::vector<MessageRecord> messages = readMessages(t.state);
+  for (std::size_t i : {0u, 2u, 4u}) EXPECT_EQ(messages[i].recipient(), kFreeRecord) << i;
 }
 
 }  // namespace

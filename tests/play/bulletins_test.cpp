@@ -122,14 +122,13 @@ TEST_F(NewGame, TheNewsBulletinHoldsThisMonthsNewsOnly) {
   // This month's news, then (as a later day would) the next month's.
   writeNews(state, "Rain falls on the capital.");
   writeNews(state, "Markets are calm.");
-  std::vector<std::string> paper = readNewsFile(state, kThisYearFile);
-  EXPECT_EQ(crLfLines(newsBulletin(state, paper, false)),
+  EXPECT_EQ(crLfLines(newsBulletin(state, readNewsFromMonth(state, kThisYearFile, month), false)),
             (std::vector<std::string>{"Realmholds news of " + state.gameDate, "", "Rain falls on the capital.",
                                       "Markets are calm."}));
   // A month whose heading is not in the paper yet has no news.
   state.world.setMonth(month + 1);
   refreshGameDate(state);
-  EXPECT_EQ(crLfLines(newsBulletin(state, paper, false)),
+  EXPECT_EQ(crLfLines(newsBulletin(state, readNewsFromMonth(state, kThisYearFile, month + 1), false)),
             (std::vector<std::string>{"Realmholds news of " + state.gameDate, "", "No news yet this month."}));
 }
 

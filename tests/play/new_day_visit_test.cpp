@@ -8,27 +8,16 @@
 #include "platform/runtime_error.hpp"
 #include "play/visit.hpp"
 #include "support/fixture.hpp"
+#include "support/repeating_random.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
 namespace realm {
 namespace {
 
-// A source of chance that never runs dry: reals and whole numbers cycle
-// through fixed sequences, so a whole month of a generated world is the
-// same on every run.
-class CyclingRandom : public Random {
- public:
-  double real() override {
-    static constexpr double kReals[] = {0.1, 0.6, 0.35, 0.9, 0.25};
-    return kReals[reals_++ % 5];
-  }
-  int below(int n) override { return n <= 0 ? 0 : static_cast<int>(wholes_++ % static_cast<unsigned>(n)); }
-
- private:
-  unsigned reals_ = 0;
-  unsigned wholes_ = 0;
-};
+// A source of chance that never runs dry, so a whole month of a generated
+// world is the same on every run.
+using CyclingRandom = testing::RepeatingRandom;
 
 // A caller's visit to a new game made by the generator, on its first day.
 struct NewDayVisit : ::testing::Test {
@@ -116,6 +105,9 @@ TEST_F(NewDayVisit, AVisitCutOffAfterTheMaintenanceKeepsTheNewMonth) {
   GameState after = saved();
   EXPECT_EQ(after.world.month(), 2);
   EXPECT_EQ(after.world.maintenanceDate(), "26/12/22");
+  // The save after the month keeps the caller's admission too.
+  EXPECT_EQ(after.nation(1).leaderName(), "John Doe #1");
+  EXPECT_EQ(readNewsFile(after, kThisYearFile)[2], "FEB");
 }
 
 }  // namespace

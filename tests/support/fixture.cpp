@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/typed_file.hpp"
+#include "world/message_record.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -82,6 +83,16 @@ TestGame::TestGame(int player) {
   makeFixtureWorld(state);
   writeGameFiles(state);
   state.playerNation = player;
+}
+
+void appendRawMessage(const GameState& state, std::string_view text, int sender, int recipient) {
+  MessageRecord record;
+  record.setText(text);
+  record.setSender(sender);
+  record.setRecipient(recipient);
+  TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
+  file.append(record.bytes());
+  file.close();
 }
 
 }  // namespace realm::testing

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/game.hpp"
@@ -51,5 +52,9 @@ struct TestGame {
   // Builds the fixture world, writes its files, and admits nation `player`.
   explicit TestGame(int player = 1);
 };
+
+// Appends a waiting message record to MESSAGES.RLM as it stands, whatever
+// its sender and recipient (a damaged store, say).
+void appendRawMessage(const GameState& state, std::string_view text, int sender, int recipient);
 
 }  // namespace realm::testing

@@ -149,15 +149,65 @@ TEST_F(SideStores, MendedAMissingLastYearReadsAsAnEmptyPaper) {
   EXPECT_TRUE(newsLines(state, kLastYearFile).empty());
 }
 
-TEST_F(SideStores, WaitingMessagesWithSendersOutOfRangeStopTheProgram) {
-  sendMessage(state, "ok", 21, 2);
-  sendMessage(state, "bad", 22, 2);
-  try {
-    readMessages(state);
-    FAIL();
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.report(), "Runtime error 100 at MESSAGES.RLM record 2.");
+// Mended: one waiting message from or to no nation anywhere in the store
+// stopped every reader of it with run-time error 100.
+TEST_F(SideStores, MendedAMessageFromNoNationReadsAsANoticeAndOneForNoNationWaitsForNone) {
+  testing::appendRawMessage(state, "ok", 21, 2);
+  testing::appendRawMessage(state, "from nation 0", 0, 2);
+  testing::appendRawMessage(state, "from nation 22", 22, 2);
+  testing::appendRawMessage(state, "for nation 21", 3, 21);
+  testing::appendRawMessage(state, "for nation -1", -4, -1);
+  testing::appendRawMessage(state, "from nation 3", 3, 2);
+  std::vector<MessageRecord> all = readMessages(state);
+  ASSERT_EQ(all.size(), 6u);
+  const int senders[] = {21, 21, 21, 3, -4, 3};
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].sender(), senders[i]) << i;
+  EXPECT_EQ(all[3].recipient(), 21);
+  std::vector<MessageRecord> waiting = messagesWaitingFor(state, 2);
+  ASSERT_EQ(waiting.size(), 4u);
+  EXPECT_EQ(waiting[1].text(), "from nation 0");
+  EXPECT_EQ(waiting[1].sender(), kNoSender);
+  EXPECT_EQ(waiting[3].sender(), 3);
+  for (int n = 0; n <= kNations; ++n)
+    for (const MessageRecord& m : messagesWaitingFor(state, n)) EXPECT_NE(m.text().substr(0, 9), "for natio") << n;
+}
+
+TEST_F(SideStores, TheNewsOfAMonthAreTheLinesAfterItsHeading) {
+  writeNews(state, "a January story");
+  startNewsMonth(state, 2);
+  writeNews(state, "a February story");
+  EXPECT_EQ(readNewsFromMonth(state, kThisYearFile, 1),
+            (std::vector<std::string>{"a January story", "FEB", "a February story"}));
+  EXPECT_EQ(readNewsFromMonth(state, kThisYearFile, 2), std::vector<std::string>{"a February story"});
+  EXPECT_TRUE(readNewsFromMonth(state, kThisYearFile, 3).empty());
+  EXPECT_TRUE(readNewsFromMonth(state, kThisYearFile, 0).empty());
+  EXPECT_TRUE(readNewsFromMonth(state, kLastYearFile, 1).empty());
+}
+
+// True while this process holds the file open.
+bool heldOpen(const std::filesystem::path& path) {
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
   }
+  return false;
+}
+
+TEST_F(SideStores, AMonthOfALongPaperIsVisitedBlockByBlockWithTheFileClosed) {
+  for (int i = 0; i < 300; ++i) writeNews(state, "old " + std::to_string(i));
+  startNewsMonth(state, 2);
+  for (int i = 0; i < 600; ++i) writeNews(state, "new " + std::to_string(i));
+  int seen = 0;
+  bool open = false;
+  forEachNewsLineFromMonth(state, kThisYearFile, 2, [&](const std::string& line) {
+    EXPECT_EQ(line, "new " + std::to_string(seen));
+    ++seen;
+    open = open || heldOpen(state.file(kThisYearFile));
+  });
+  EXPECT_EQ(seen, 600);
+  EXPECT_FALSE(open);
+  TypedFile file = TypedFile::openExisting(state.file(kThisYearFile), NewsLine::kSize);
+  EXPECT_TRUE(heldOpen(state.file(kThisYearFile)));  // what the check would see
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include <random>
 #include <string>
 
-#include "platform/typed_file.hpp"
 #include "world/arithmetic.hpp"
-#include "world/side_stores.hpp"
+#include "world/game_commit.hpp"
 #include "world/world_files.hpp"
 
 namespace realm {
@@ -112,13 +111,20 @@ void writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
 }
 
 void writeNewGameFiles(const GameState& state) {
-  saveWorld(state);
-  TypedFile::create(state.file(kMessagesFile), MessageRecord::kSize).close();
-  TypedFile::create(state.file(kTrashcanFile), TrashcanRecord::kSize).close();
-  TypedFile::create(state.file(kLastYearFile), NewsLine::kSize).close();
-  TypedFile::create(state.file(kThisYearFile), NewsLine::kSize).close();
-  writeNews(state, kYearHeading);
-  writeNews(state, kMonthNames[static_cast<std::size_t>(state.world.month())]);
+  // The seven files are one commit: a new game made over an old one never
+  // mixes the two, and a run cut off leaves the old game.
+  GameDirectoryCommit commit(state.directory);
+  stageWorldFiles(commit, state);
+  commit.stage(kMessagesFile);
+  commit.stage(kTrashcanFile);
+  commit.stage(kLastYearFile);
+  NewFile& paper = commit.stage(kThisYearFile);
+  for (std::string_view text : {kYearHeading, kMonthNames[static_cast<std::size_t>(state.world.month())]}) {
+    NewsLine line;
+    line.setLine(text);
+    paper.append(line.bytes());
+  }
+  commit.commit();
 }
 
 }  // namespace realm

@@ -47,8 +47,7 @@ void spyReport(Game& game, std::string_view start, void (*report)(Game&, int)) {
 void showMessagesFor(Game& game, int target) {
   Console& con = game.console;
   bool found = false;
-  for (const MessageRecord& message : readMessages(game.state)) {
-    if (message.recipient() != target) continue;
+  for (const MessageRecord& message : messagesWaitingFor(game.state, target)) {
     found = true;
     if (message.sender() != kNoSender)
       con.printLine("Message from " + game.state.nation(message.sender()).nationName() + ":");

@@ -24,20 +24,6 @@ int defaultNewsMonth(const GameState& state) {
 
 }  // namespace
 
-std::vector<std::string> newsFromMonth(const std::vector<std::string>& paper, int month) {
-  std::vector<std::string> news;
-  if (month < 1 || month > 12) return news;
-  const std::string_view heading = kMonthNames[static_cast<std::size_t>(month)];
-  bool found = false;
-  for (const std::string& line : paper) {
-    if (found)
-      news.push_back(line);
-    else if (line == heading)
-      found = true;
-  }
-  return news;
-}
-
 void readNewspaper(Game& game) {
   Console& console = game.console;
   GameState& state = game.state;
@@ -57,9 +43,10 @@ void readNewspaper(Game& game) {
   console.printLine(heading);
 
   // Mended: LASTYEAR.RLM does not exist before the first new year of a game;
-  // reading it used to stop the program and lose the visit. readNewsFile
-  // gives an empty paper instead.
-  for (const std::string& line : newsFromMonth(readNewsFile(state, file), month)) console.printListLine(line);
+  // reading it used to stop the program and lose the visit: it reads as an
+  // empty paper. Mended: the paper was read whole into memory; it is read a
+  // block at a time.
+  forEachNewsLineFromMonth(state, file, month, [&](const std::string& line) { console.printListLine(line); });
 
   state.player().setLastNewsMonth(state.world.month());
 }

@@ -1,0 +1,85 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+// The calls that change files and directories, each reporting a failure as
+// the run-time error, and the test hooks that make them fail as a full or
+// broken disk would.
+
+namespace realm {
+
+// Test hook: makes the next writes fail as a full disk would (errno 28)
+// once `bytesLeft` bytes have been written; negative turns it off.
+void simulateDiskSpace(long long bytesLeft);
+
+// Test hook: the change numbered `step` from now (0 is the next one) fails
+// with `error`, once; negative turns it off. A change is one write(2), one
+// flush of a file or a directory, one rename, one removal or one creation
+// of a file. The call starts the count of fileChangesMade() again.
+void simulateWriteFailure(long step, int error);
+// Changes made since the last simulateWriteFailure() (all of them, also
+// while no failure is set).
+long fileChangesMade();
+
+// write(2) until all of `bytes` is written; false with *error set when a
+// write fails.
+bool writeAllBytes(int fd, std::span<const std::uint8_t> bytes, int* error);
+
+// A file made anew for a replacement: whatever has its name (a leftover of
+// a run cut off, a symlink, a FIFO) is removed and the file is created with
+// O_CREAT|O_EXCL|O_NOFOLLOW, so nothing planted there is ever followed or
+// written through. Failures are RuntimeError(errno, reportName). Until
+// finish(), the destructor removes it.
+class NewFile {
+ public:
+  // The new file takes the permissions of `modeOf` when that is a regular
+  // file, so a game directory shared by several accounts stays writable.
+  NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf = {});
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile();
+
+  void append(std::span<const std::uint8_t> bytes);
+  // Flushes the file to disk and closes it.
+  void finish();
+  // Removes the file, whether finished or not; nothing more is reported.
+  void discard() noexcept;
+
+  const std::filesystem::path& path() const { return path_; }
+  long long size() const { return size_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string reportName_;
+  int fd_ = -1;
+  long long size_ = 0;
+  bool finished_ = false;
+};
+
+// Flushes a directory's entries (new, renamed and removed files) to disk.
+void syncDirectory(const std::filesystem::path& directory, const std::string& reportName);
+// rename(2), replacing `to` (a symlink there is replaced, not followed).
+void renameEntry(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& reportName);
+// unlink(2); a missing file is no error.
+void removeEntryIfPresent(const std::filesystem::path& path, const std::string& reportName);
+
+// What a name in a directory holds, without following a symlink.
+struct EntryStatus {
+  bool exists = false;
+  bool regular = false;
+  long long size = 0;
+};
+EntryStatus entryStatus(const std::filesystem::path& path, const std::string& reportName);
+
+// The whole of a small regular file (not followed when it is a symlink),
+// or nothing when there is no regular file of that name; a file longer than
+// `limit` bytes is reported as RuntimeError(kShortRead, reportName).
+std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t limit,
+                                         const std::string& reportName);
+
+}  // namespace realm

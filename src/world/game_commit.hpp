@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <filesystem>
+
+#include "platform/directory_commit.hpp"
+#include "world/tables.hpp"
+
+// The game directory changes whole: every save and every monthly turn is
+// one commit of the files it changes (platform/directory_commit.hpp).
+
+namespace realm {
+
+// The commit journal: there only while a commit is under way, or after one
+// was cut off until the next run completes it.
+inline constexpr const char* kJournalFile = "REALMHLD.JNL";
+
+// The game files a commit may replace.
+inline constexpr std::array<const char*, 7> kGameFiles = {kNationsFile,  kRegionsFile,  kWorldFile,   kMessagesFile,
+                                                          kTrashcanFile, kThisYearFile, kLastYearFile};
+
+// One commit of the game directory.
+class GameDirectoryCommit : public DirectoryCommit {
+ public:
+  explicit GameDirectoryCommit(const std::filesystem::path& directory)
+      : DirectoryCommit(directory, kJournalFile, kGameFiles) {}
+};
+
+// Completes a commit of the game directory that was cut off after its
+// journal was written (or clears away one cut off before); every run does
+// this before it reads a game file.
+inline void completeInterruptedGameCommit(const std::filesystem::path& directory) {
+  completeInterruptedCommit(directory, kJournalFile, kGameFiles);
+}
+
+}  // namespace realm

@@ -1,0 +1,76 @@
+#include "support/cut_writes.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime_error.hpp"
+#include "platform/typed_file.hpp"
+#include "world/game_commit.hpp"
+#include "world/world_files.hpp"
+
+namespace realm::testing {
+
+namespace {
+
+// What the next visit finds: its load completes a commit that was cut off.
+DirectorySnapshot nextLoadFinds(const std::filesystem::path& directory) {
+  GameState state;
+  state.directory = directory;
+  loadWorld(state);
+  return snapshotDirectory(directory);
+}
+
+}  // namespace
+
+bool namesAGameFileOrTheJournal(const std::string& report, int error) {
+  for (const char* name : kGameFiles)
+    if (report == "Runtime error " + std::to_string(error) + " at " + name + ".") return true;
+  return report == "Runtime error " + std::to_string(error) + " at " + kJournalFile + ".";
+}
+
+CutTally cutAtEveryChange(const std::filesystem::path& directory, const DirectorySnapshot& before,
+                          const DirectorySnapshot& after, int error, const std::function<void()>& operation) {
+  CutTally tally;
+  for (long step = 0;; ++step) {
+    SCOPED_TRACE("cut at change " + std::to_string(step));
+    restoreDirectory(directory, before);
+    simulateWriteFailure(step, error);
+    bool failed = false;
+    try {
+      operation();
+    } catch (const RuntimeError& failure) {
+      failed = true;
+      tally.reports.push_back(failure.report());
+      EXPECT_TRUE(namesAGameFileOrTheJournal(failure.report(), error)) << failure.report();
+    }
+    const bool ranThrough = fileChangesMade() <= step;
+    simulateWriteFailure(-1, 0);
+    if (ranThrough) {
+      EXPECT_FALSE(failed);
+      const DirectorySnapshot done = snapshotDirectory(directory);
+      EXPECT_TRUE(done == after) << snapshotDifferences(done, after);
+      break;
+    }
+    ++tally.cuts;
+    EXPECT_TRUE(failed);
+    // Without a journal left, a commit has cleaned up after itself: the
+    // files are all old or all new, and no staged file is left over.
+    const DirectorySnapshot left = snapshotDirectory(directory);
+    if (!left.contains(kJournalFile)) {
+      EXPECT_TRUE(left == before || left == after) << snapshotDifferences(left, before);
+    }
+    const DirectorySnapshot found = nextLoadFinds(directory);
+    if (found == before)
+      ++tally.oldStates;
+    else if (found == after)
+      ++tally.newStates;
+    else
+      ADD_FAILURE() << "the next load found neither the state before (" << snapshotDifferences(found, before)
+                    << ") nor the state after (" << snapshotDifferences(found, after) << ")";
+    operation();
+    const DirectorySnapshot playedOn = snapshotDirectory(directory);
+    EXPECT_TRUE(playedOn == after) << "playing on: " << snapshotDifferences(playedOn, after);
+  }
+  return tally;
+}
+
+}  // namespace realm::testing

@@ -1,0 +1,137 @@
+// The monthly turn and its save are one commit: the news, the messages and
+// the new year's paper of the month reach the game directory with the world
+// the month produced, or nothing does. Cut at any of its file changes, the
+// next load finds the month not run or run once, and playing on runs it
+// exactly once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+
+#include "platform/runtime_error.hpp"
+#include "platform/typed_file.hpp"
+#include "support/cut_writes.hpp"
+#include "support/directory_snapshot.hpp"
+#include "support/fixture.hpp"
+#include "turn_scenario.hpp"
+#include "world/side_stores.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+namespace {
+
+using testing::DirectorySnapshot;
+using testing::snapshotDirectory;
+
+void expectSame(const DirectorySnapshot& found, const DirectorySnapshot& expected) {
+  EXPECT_TRUE(found == expected) << testing::snapshotDifferences(found, expected);
+}
+
+struct TurnCase {
+  const char* name;
+  int month;  // before the turn
+};
+
+const TurnCase kTurns[] = {
+    {"January into February", 1},
+    {"November into December", 11},
+    {"December into the new year's January", 12},
+};
+
+TEST(MonthlyTurnCommit, TheTurnWritesItsNewsMessagesAndPaperWithItsWorld) {
+  for (const TurnCase& turn : kTurns) {
+    SCOPED_TRACE(turn.name);
+    testing::TempDir dir;
+    testing::writeGameBeforeTheTurn(dir.path(), turn.month);
+    const DirectorySnapshot before = snapshotDirectory(dir.path());
+    testing::loadAndRunTheTurn(dir.path());
+    GameState after;
+    after.directory = dir.path();
+    loadWorld(after);
+    EXPECT_EQ(after.world.month(), turn.month % 12 + 1);
+    EXPECT_EQ(after.world.maintenanceDate(), "26/12/22");
+    EXPECT_NE(after.region(1).owner(), 1);
+    const std::vector<std::string> news = readNewsFile(after, kThisYearFile);
+    const std::string month(kMonthNames[static_cast<std::size_t>(turn.month % 12 + 1)]);
+    EXPECT_EQ(std::count(news.begin(), news.end(), month), 1) << month;
+    EXPECT_EQ(news[news.size() - 2], "Region1 revolted from NationA");
+    std::vector<MessageRecord> messages = readMessages(after);
+    ASSERT_EQ(messages.size(), 4u);
+    const std::string joined = after.nation(after.region(1).owner()).nationName();
+    EXPECT_EQ(messages[1].text(), "Region1 revolted and joined " + joined);
+    EXPECT_EQ(messages[3].text(), "Region1 joined your nation");
+    if (turn.month == 12) {
+      // Last year's paper is this year's as it was; the new one starts.
+      EXPECT_TRUE(snapshotDirectory(dir.path())[kLastYearFile] == before.at(kThisYearFile));
+      EXPECT_EQ(news[0], kYearHeading);
+      EXPECT_EQ(news[1], "JAN");
+    } else {
+      EXPECT_TRUE(snapshotDirectory(dir.path())[kLastYearFile] == before.at(kLastYearFile));
+    }
+  }
+}
+
+// Mended: the turn's news, messages and January roll-over were written
+// before its world was saved, so a visit cut off in between ran the month
+// again: "NOV" twice in the paper, and in December last year's paper lost
+// to the two-line new one.
+TEST(MonthlyTurnCommit, MendedCutAtAnyChangeTheMonthRunsOnceAndNoYearIsLost) {
+  int cuts = 0, oldStates = 0, newStates = 0;
+  for (const TurnCase& turn : kTurns) {
+    SCOPED_TRACE(turn.name);
+    testing::TempDir dir;
+    testing::writeGameBeforeTheTurn(dir.path(), turn.month);
+    const DirectorySnapshot before = snapshotDirectory(dir.path());
+    testing::loadAndRunTheTurn(dir.path());
+    const DirectorySnapshot after = snapshotDirectory(dir.path());
+    for (int error : {ENOSPC, EIO}) {
+      const auto turn = [&] { testing::loadAndRunTheTurn(dir.path()); };
+      testing::CutTally tally = testing::cutAtEveryChange(dir.path(), before, after, error, turn);
+      EXPECT_GT(tally.oldStates, 0);
+      EXPECT_GT(tally.newStates, 0);
+      cuts += tally.cuts;
+      oldStates += tally.oldStates;
+      newStates += tally.newStates;
+    }
+  }
+  std::cout << "monthly turns cut: " << cuts << " cuts, " << oldStates << " found the month not run, " << newStates
+            << " found it run once\n";
+  EXPECT_EQ(oldStates + newStates, cuts);
+}
+
+TEST(MonthlyTurnCommit, MendedAFullDiskDuringTheTurnReplacesNothingAndTheRetryWritesTheMonthOnce) {
+  testing::TempDir dir;
+  testing::writeGameBeforeTheTurn(dir.path(), 12);
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  testing::loadAndRunTheTurn(dir.path());
+  const DirectorySnapshot after = snapshotDirectory(dir.path());
+  // From no byte at all, a kilobyte more each time, until the disk holds
+  // the whole commit.
+  int failures = 0;
+  for (long long space = 0;; space += 1000) {
+    SCOPED_TRACE("space " + std::to_string(space));
+    testing::restoreDirectory(dir.path(), before);
+    simulateDiskSpace(space);
+    bool failed = false;
+    try {
+      testing::loadAndRunTheTurn(dir.path());
+    } catch (const RuntimeError& error) {
+      failed = true;
+      EXPECT_TRUE(testing::namesAGameFileOrTheJournal(error.report(), 28)) << error.report();
+    }
+    simulateDiskSpace(-1);
+    if (!failed) break;
+    ++failures;
+    expectSame(snapshotDirectory(dir.path()), before);
+    testing::loadAndRunTheTurn(dir.path());
+    expectSame(snapshotDirectory(dir.path()), after);
+  }
+  // The world files alone are 19,943 bytes.
+  EXPECT_GE(failures, 20);
+  expectSame(snapshotDirectory(dir.path()), after);
+}
+
+}  // namespace
+}  // namespace realm

@@ -1,0 +1,277 @@
+// The game directory changes whole: a save is one commit, cut short at any
+// of its file changes it leaves the old world or the new one, a commit cut
+// off after its journal is completed by the next load, and nothing planted
+// in the directory under a staged name is followed.
+
+#include "world/game_commit.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iostream>
+
+#include "platform/runtime_error.hpp"
+#include "platform/typed_file.hpp"
+#include "support/cut_writes.hpp"
+#include "support/directory_snapshot.hpp"
+#include "support/fixture.hpp"
+#include "world/side_stores.hpp"
+#include "world/world_files.hpp"
+
+namespace realm {
+namespace {
+
+using testing::DirectorySnapshot;
+using testing::snapshotDirectory;
+
+// Compares whole directories, naming the files that differ.
+void expectSame(const DirectorySnapshot& found, const DirectorySnapshot& expected) {
+  EXPECT_TRUE(found == expected) << testing::snapshotDifferences(found, expected);
+}
+
+// A fixture game in a temporary directory.
+struct GameDirectory : ::testing::Test {
+  testing::TempDir dir;
+  GameState state;
+  void SetUp() override {
+    state.directory = dir.path();
+    testing::makeFixtureWorld(state);
+    testing::writeGameFiles(state);
+  }
+  std::filesystem::path at(const std::string& name) const { return dir.path() / name; }
+  // A visit from its load to its save: every nation, region and the world
+  // record change, as after a month of play.
+  void playAndSave() const {
+    GameState visit;
+    visit.directory = dir.path();
+    loadWorld(visit);
+    for (int n = 1; n <= kNations; ++n) visit.nation(n).setTreasury(777);
+    for (int r = 1; r <= kRegions; ++r) visit.region(r).setMen(5);
+    visit.world.setYear(2001);
+    recomputeWorldPopulation(visit);
+    saveWorld(visit);
+  }
+  // The step at which a save leaves its journal when cut there.
+  long firstCutLeavingTheJournal(const DirectorySnapshot& before) {
+    for (long step = 0; step < 100; ++step) {
+      testing::restoreDirectory(dir.path(), before);
+      simulateWriteFailure(step, EIO);
+      EXPECT_THROW(playAndSave(), RuntimeError);
+      simulateWriteFailure(-1, 0);
+      if (std::filesystem::exists(at(kJournalFile))) return step;
+    }
+    return -1;
+  }
+};
+
+TEST_F(GameDirectory, MendedASaveCutAtAnyChangeLeavesTheOldWorldOrTheNewAndPlaysOn) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  playAndSave();
+  const DirectorySnapshot after = snapshotDirectory(dir.path());
+  ASSERT_NE(before, after);
+  for (int error : {ENOSPC, EIO}) {
+    SCOPED_TRACE("error " + std::to_string(error));
+    testing::CutTally tally = testing::cutAtEveryChange(dir.path(), before, after, error, [&] { playAndSave(); });
+    std::cout << "save cut with error " << error << ": " << tally.cuts << " cuts, " << tally.oldStates
+              << " found the old world, " << tally.newStates << " the new\n";
+    EXPECT_GT(tally.oldStates, 0);
+    EXPECT_GT(tally.newStates, 0);
+    EXPECT_EQ(tally.oldStates + tally.newStates, tally.cuts);
+    ASSERT_FALSE(tally.reports.empty());
+    // The first change is the staging of the nations.
+    EXPECT_EQ(tally.reports.front(), "Runtime error " + std::to_string(error) + " at NATIONS.RLM.");
+  }
+}
+
+TEST_F(GameDirectory, MendedAFullDiskAtAnyByteOfTheSaveReplacesNothing) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  // Every file staged, the journal too, is cut at some byte count.
+  const long long staged = 20 * NationRecord::kSize + 80 * RegionRecord::kSize + WorldRecord::kSize;
+  for (long long space : {0LL, 1LL, 8880LL, 8881LL, 19760LL, staged - 1, staged, staged + 20}) {
+    SCOPED_TRACE("space " + std::to_string(space));
+    testing::restoreDirectory(dir.path(), before);
+    simulateDiskSpace(space);
+    try {
+      playAndSave();
+      ADD_FAILURE() << "the full disk must stop the save";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), 28);
+      EXPECT_TRUE(testing::namesAGameFileOrTheJournal(error.report(), 28)) << error.report();
+    }
+    simulateDiskSpace(-1);
+    expectSame(snapshotDirectory(dir.path()), before);
+  }
+}
+
+TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  playAndSave();
+  const DirectorySnapshot after = snapshotDirectory(dir.path());
+  const long step = firstCutLeavingTheJournal(before);
+  ASSERT_GE(step, 0);
+  // What a sysop finds: the journal, the staged files beside the old ones.
+  DirectorySnapshot left = snapshotDirectory(dir.path());
+  EXPECT_EQ(left[kJournalFile], "REALMHOLDS COMMIT\nNATIONS.RLM 8880\nREGIONS.RLM 10880\nWORLD.RLM 183\nEND\n");
+  EXPECT_TRUE(left["NATIONS.RLM.new"] == after.at(kNationsFile));
+  EXPECT_TRUE(left[kNationsFile] == before.at(kNationsFile));
+  GameState loaded;
+  loaded.directory = dir.path();
+  loadWorld(loaded);
+  EXPECT_EQ(loaded.nation(20).treasury(), 777);
+  expectSame(snapshotDirectory(dir.path()), after);
+}
+
+TEST_F(GameDirectory, AJournalOrAStagedFileThatIsNotWholeStopsTheLoadAndChangesNothing) {
+  struct Case {
+    const char* name;
+    const char* journal;
+    std::size_t stagedNations;  // bytes of NATIONS.RLM.new, or 0 for none
+    const char* report;
+  };
+  const Case cases[] = {
+      {"cut short", "REALMHOLDS COMMIT\nNATIONS.RLM 8880\n", 0, "Runtime error 100 at REALMHLD.JNL."},
+      {"no line end", "REALMHOLDS COMMIT\nNATIONS.RLM 8880\nEND", 0, "Runtime error 100 at REALMHLD.JNL."},
+      {"another header", "REALMHOLDS\nNATIONS.RLM 8880\nEND\n", 0, "Runtime error 100 at REALMHLD.JNL."},
+      {"a file of no game", "REALMHOLDS COMMIT\n../NATIONS.RLM 8880\nEND\n", 0,
+       "Runtime error 100 at REALMHLD.JNL."},
+      {"a name twice", "REALMHOLDS COMMIT\nWORLD.RLM 183\nWORLD.RLM 183\nEND\n", 0,
+       "Runtime error 100 at REALMHLD.JNL."},
+      {"a size that is no number", "REALMHOLDS COMMIT\nWORLD.RLM 18x\nEND\n", 0,
+       "Runtime error 100 at REALMHLD.JNL."},
+      {"a staged file of another size", "REALMHOLDS COMMIT\nNATIONS.RLM 8880\nEND\n", 444,
+       "Runtime error 100 at NATIONS.RLM.new."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(at(kJournalFile));
+    std::filesystem::remove(at("NATIONS.RLM.new"));
+    std::ofstream(at(kJournalFile), std::ios::binary) << c.journal;
+    if (c.stagedNations > 0)
+      std::ofstream(at("NATIONS.RLM.new"), std::ios::binary) << std::string(c.stagedNations, 'x');
+    const DirectorySnapshot before = snapshotDirectory(dir.path());
+    GameState loaded;
+    loaded.directory = dir.path();
+    try {
+      loadWorld(loaded);
+      ADD_FAILURE() << "the load must stop";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.report(), c.report);
+    }
+    expectSame(snapshotDirectory(dir.path()), before);
+  }
+}
+
+TEST_F(GameDirectory, WhatACommitCutOffBeforeItsJournalLeftIsRemovedByTheNextLoad) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  for (const char* name : {"NATIONS.RLM.new", "THISYEAR.RLM.new", "REALMHLD.JNL.new"})
+    std::ofstream(at(name), std::ios::binary) << "half a file";
+  GameState loaded;
+  loaded.directory = dir.path();
+  loadWorld(loaded);
+  expectSame(snapshotDirectory(dir.path()), before);
+}
+
+TEST(Journal, TextAndParseAgree) {
+  const std::vector<JournalEntry> entries = {{"NATIONS.RLM", 8880}, {"THISYEAR.RLM", 0}};
+  const std::string text = journalText(entries);
+  EXPECT_EQ(text, "REALMHOLDS COMMIT\nNATIONS.RLM 8880\nTHISYEAR.RLM 0\nEND\n");
+  EXPECT_EQ(parseJournal(text, kGameFiles), entries);
+  EXPECT_EQ(parseJournal("REALMHOLDS COMMIT\nEND\n", kGameFiles), std::vector<JournalEntry>{});
+  EXPECT_FALSE(parseJournal("", kGameFiles));
+  EXPECT_FALSE(parseJournal("REALMHOLDS COMMIT\nNATIONS.RLM -5\nEND\n", kGameFiles));
+  EXPECT_FALSE(parseJournal("REALMHOLDS COMMIT\nNATIONS.RLM 8880\nEND\nEND\n", kGameFiles));
+  EXPECT_FALSE(parseJournal("REALMHOLDS COMMIT\nConfig.dor 10\nEND\n", kGameFiles));
+}
+
+// Mended: a symlink planted under a staged name made a save write through
+// it to a file outside the game directory, and a symlink in a game file's
+// place took the news there.
+TEST_F(GameDirectory, MendedNothingPlantedUnderAStagedNameIsFollowed) {
+  testing::TempDir elsewhere;
+  const std::filesystem::path victim = elsewhere.path() / "victim";
+  std::ofstream(victim) << "not the game's";
+  // A monthly turn into January stages all of these; a commit of all seven
+  // files stands in for it.
+  const char* names[] = {"NATIONS.RLM.new",  "REGIONS.RLM.new",  "WORLD.RLM.new",    "MESSAGES.RLM.new",
+                         "TRASHCAN.RLM.new", "THISYEAR.RLM.new", "LASTYEAR.RLM.new", "REALMHLD.JNL.new"};
+  for (const char* name : names) std::filesystem::create_symlink(victim, at(name));
+  {
+    GameDirectoryCommit commit(dir.path());
+    for (const char* file : kGameFiles) {
+      NewsLine line;
+      line.setLine(file);
+      commit.stage(file).append(line.bytes());
+    }
+    commit.commit();
+  }
+  EXPECT_EQ(testing::fileText(victim), "not the game's");
+  for (const char* file : kGameFiles) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at(file)))) << file;
+    EXPECT_EQ(std::filesystem::file_size(at(file)), NewsLine::kSize) << file;
+  }
+  for (const char* name : names) EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at(name))));
+}
+
+TEST_F(GameDirectory, MendedAGameFileThatIsASymlinkIsNoGameFile) {
+  testing::TempDir elsewhere;
+  struct Case {
+    const char* file;
+    void (*operation)(GameState&);
+  };
+  const Case cases[] = {
+      {kThisYearFile, [](GameState& s) { writeNews(s, "News"); }},
+      {kThisYearFile, [](GameState& s) { startNewsMonth(s, 3); }},
+      {kMessagesFile, [](GameState& s) { sendMessage(s, "Hello", 3, 7); }},
+      {kTrashcanFile, [](GameState& s) { barCaller(s, "John Doe #1"); }},
+      {kNationsFile, [](GameState& s) { loadWorld(s); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path outside = elsewhere.path() / c.file;
+    std::filesystem::copy_file(at(c.file), outside, std::filesystem::copy_options::overwrite_existing);
+    const std::string kept = testing::fileText(outside);
+    std::filesystem::rename(at(c.file), dir.path() / "kept");
+    std::filesystem::create_symlink(outside, at(c.file));
+    try {
+      c.operation(state);
+      ADD_FAILURE() << "a symlink is no game file";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.report(), std::string("Runtime error 2 at ") + c.file + ".");
+    }
+    EXPECT_EQ(testing::fileText(outside), kept);
+    std::filesystem::remove(at(c.file));
+    std::filesystem::rename(dir.path() / "kept", at(c.file));
+  }
+}
+
+TEST_F(GameDirectory, AJournalThatIsASymlinkIsNotFollowed) {
+  testing::TempDir elsewhere;
+  // A journal elsewhere that would rename a planted nations file into place.
+  std::ofstream(elsewhere.path() / "journal") << "REALMHOLDS COMMIT\nNATIONS.RLM 3\nEND\n";
+  std::filesystem::create_symlink(elsewhere.path() / "journal", at(kJournalFile));
+  std::ofstream(at("NATIONS.RLM.new")) << "abc";
+  const std::string nations = testing::fileText(at(kNationsFile));
+  GameState loaded;
+  loaded.directory = dir.path();
+  loadWorld(loaded);
+  EXPECT_EQ(testing::fileText(at(kNationsFile)), nations);
+  EXPECT_FALSE(std::filesystem::exists(at("NATIONS.RLM.new")));
+  saveWorld(loaded);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at(kJournalFile))));
+  EXPECT_EQ(testing::fileText(elsewhere.path() / "journal"), "REALMHOLDS COMMIT\nNATIONS.RLM 3\nEND\n");
+}
+
+TEST_F(GameDirectory, ASavedFileKeepsThePermissionsOfTheOneItReplaces) {
+  ASSERT_EQ(chmod(at(kNationsFile).c_str(), 0664), 0);
+  saveWorld(state);
+  struct stat info {};
+  ASSERT_EQ(stat(at(kNationsFile).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0664u);
+}
+
+}  // namespace
+}  // namespace realm
