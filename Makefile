@@ -5,13 +5,18 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 60
 GAME       ?= game
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
+DESTDIR    ?=
+DEB_BUILD  ?= build-deb
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test fuzz bench deps test-deps install-packages build build-test build-fuzz clean
+.PHONY: play test fuzz bench deps test-deps install-packages build build-test build-fuzz clean \
+        install deb deb-deps
 
 # Installs what a fresh machine lacks (Debian packages): the build tools,
-# and for the tests also clang's libFuzzer and the network peers the
-# end-to-end tests play against.
+# and for the tests also clang's libFuzzer, the network peers the
+# end-to-end tests play against, and what the install tests check the
+# manual pages and the Debian package with.
 deps:
 	@missing=""; \
 	command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
@@ -28,6 +33,9 @@ test-deps: deps
 	  missing="$$missing libclang-rt-dev"; \
 	command -v telnet >/dev/null 2>&1 || missing="$$missing telnet"; \
 	command -v socat >/dev/null 2>&1 || missing="$$missing socat"; \
+	command -v groff >/dev/null 2>&1 || missing="$$missing groff-base"; \
+	command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$$missing dpkg-dev"; \
+	command -v lintian >/dev/null 2>&1 || missing="$$missing lintian"; \
 	$(MAKE) --no-print-directory install-packages PACKAGES="$$missing"
 
 install-packages:
@@ -50,10 +58,37 @@ build-fuzz: test-deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREALM_FUZZ=ON -DREALM_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
+# The programs in $(PREFIX)/games, the help files in
+# $(PREFIX)/share/realmholds/help and the manual pages in
+# $(PREFIX)/share/man/man6, all below $(DESTDIR) when it is set. The new-game
+# program is built for the prefix, so it finds the help files there.
+install: build
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# What making the Debian package needs beyond the build tools: dpkg-dev
+# (dpkg-buildflags, dpkg-shlibdeps, dpkg-parsechangelog) and strip.
+deb-deps: deps
+	@missing=""; \
+	command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$$missing dpkg-dev"; \
+	command -v strip >/dev/null 2>&1 || missing="$$missing binutils"; \
+	$(MAKE) --no-print-directory install-packages PACKAGES="$$missing"
+
+# The Debian package, built for /usr with Debian's build and hardening
+# flags in a build directory of its own; the .deb is left there.
+deb: deb-deps
+	@[ -f $(DEB_BUILD)/build.ninja ] || { \
+	  eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  CXXFLAGS="$$CXXFLAGS $$CPPFLAGS" cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None \
+	    -DCMAKE_INSTALL_PREFIX=/usr -DREALM_TESTS=OFF -DREALM_BENCH=OFF; }
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	packaging/build-deb.sh $(DEB_BUILD) $(DEB_BUILD)
+
 # A demo game in $(GAME)/ is made once; later runs continue it.
 play: build
 	@if [ ! -f $(GAME)/NATIONS.RLM ]; then \
-	  $(BUILD)/realmholds-newgame $(GAME) && cp data/help/* $(GAME)/ && echo "New game made in $(GAME)/"; \
+	  $(BUILD)/realmholds-newgame $(GAME) && echo "New game made in $(GAME)/"; \
 	fi
 	cd $(GAME) && ../$(BUILD)/realmholds /L
 
@@ -71,4 +106,4 @@ fuzz: build-fuzz
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -45,14 +45,13 @@ inline std::string dropFile(const std::vector<std::string>& lines) {
   return text;
 }
 
-// A new game (seed 11) with the help files, and `newsLines` lines of news
-// added to this year's paper so that reading it from January takes more
-// than a screen.
+// A new game (seed 11) with the help files (the new-game program puts them
+// beside it), and `newsLines` lines of news added to this year's paper so
+// that reading it from January takes more than a screen.
 inline void makeGame(const std::filesystem::path& dir, int newsLines) {
   std::string command = kNewGameProgram + " " + dir.string() + " --seed 11 >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const auto& entry : std::filesystem::directory_iterator(REALM_SOURCE_DIR "/data/help"))
-    std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+  ASSERT_TRUE(std::filesystem::exists(dir / "HELPB"));
   GameState state;
   state.directory = dir;
   for (int n = 1; n <= newsLines; ++n) writeNews(state, "Item " + std::to_string(n) + " of the news.");

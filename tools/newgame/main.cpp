@@ -1,15 +1,22 @@
-// realmholds-newgame DIR [--seed N]: writes a new game's seven files.
+// realmholds-newgame DIR [--seed N]: writes a new game's seven files and
+// puts the help files beside them.
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "newgame/help_files.hpp"
 #include "newgame/new_game.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace {
+
+// The exit code of a game written without all of its help files: the game
+// can be played, but a script that sets up a node can tell it lacks them.
+constexpr int kHelpFilesMissing = 3;
 
 // A seed is decimal digits and nothing else.
 bool parseSeed(const std::string& text, std::uint64_t& seed) {
@@ -50,6 +57,17 @@ int main(int argc, char** argv) {
     // The directory itself could not be made (a file in the way, no right).
     std::cerr << "realmholds-newgame: " << error.what() << "\n";
     return error.code().value() != 0 ? error.code().value() : 1;
+  }
+  // The game is written and playable whatever happens to its help files.
+  // The build defines where an installed program keeps them: relative to
+  // its own directory, and the share directory of the install prefix.
+  const std::vector<std::filesystem::path> places =
+      realm::helpDirectories(std::getenv("REALMHOLDS_HELP_DIR"), realm::runningProgramDirectory(),
+                             REALM_HELP_DIR_FROM_PROGRAM, REALM_INSTALLED_HELP_DIR);
+  const std::string missing = realm::helpCopyReport(realm::copyHelpFiles(places, directory), places);
+  if (!missing.empty()) {
+    std::cerr << "realmholds-newgame: " << missing << "\n";
+    return kHelpFilesMissing;
   }
   return 0;
 }

@@ -1,0 +1,69 @@
+#pragma once
+// An installed Realmholds: the files an install puts under its prefix, and
+// a game made and played with the installed programs alone.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "game_directory.hpp"
+#include "newgame/help_files.hpp"
+#include "piped_door.hpp"
+#include "program_run.hpp"
+
+namespace realm::e2e {
+
+inline const std::filesystem::path kShippedHelp = REALM_SOURCE_DIR "/data/help";
+
+// The files under an install prefix, relative to it; the manual pages end
+// in `manSuffix` (".gz" in the Debian package).
+inline std::set<std::string> installedFiles(const std::string& manSuffix = "") {
+  std::set<std::string> files{"games/realmholds", "games/realmholds-newgame", "share/man/man6/realmholds.6" + manSuffix,
+                              "share/man/man6/realmholds-newgame.6" + manSuffix};
+  for (std::string_view name : kHelpFileNames) files.insert("share/realmholds/help/" + std::string(name));
+  return files;
+}
+
+// Every file (or symlink) below `root`, as a path relative to it.
+inline std::set<std::string> filesUnder(const std::filesystem::path& root) {
+  std::set<std::string> files;
+  std::error_code missing;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, missing);
+       it != std::filesystem::recursive_directory_iterator(); ++it)
+    if (!it->is_directory()) files.insert(it->path().lexically_relative(root).string());
+  return files;
+}
+
+// True when every help file in `dir` has the shipped text.
+inline ::testing::AssertionResult holdsTheShippedHelp(const std::filesystem::path& dir) {
+  for (std::string_view name : kHelpFileNames)
+    if (fileText(dir / name) != fileText(kShippedHelp / name))
+      return ::testing::AssertionFailure() << std::string(name) << " in " << dir << " is not the shipped one";
+  return ::testing::AssertionSuccess();
+}
+
+// A sysop's first game with the programs in `programs`: a new game written
+// over the one a BBS node was set up with (the restart a sysop makes), its
+// help files found by the installed new-game program itself, and one visit
+// in which the caller takes a nation, reads the basic help and quits.
+inline void playFirstGame(const std::filesystem::path& programs, const std::filesystem::path& dir) {
+  prepareGame(dir);
+  const ProgramRun newGame =
+      runProgram({(programs / "realmholds-newgame").string(), dir.string(), "--seed", "11"}, {"REALMHOLDS_HELP_DIR"});
+  ASSERT_EQ(newGame.status, 0) << describe(newGame);
+  EXPECT_EQ(newGame.errors, "");
+  EXPECT_TRUE(holdsTheShippedHelp(dir));
+
+  PipedDoor door(dir, dir / "errors", {(programs / "realmholds").string(), "1"});
+  ASSERT_TRUE(reachDepartmentMenu(door)) << door.plain();
+  ASSERT_TRUE(door.type("H"));
+  EXPECT_TRUE(door.waitFor("REALMHOLDS  -  BASIC HELP")) << door.plain();
+  ASSERT_TRUE(door.waitFor("W,?] ")) << door.plain();
+  ASSERT_TRUE(door.type("Q") && door.waitFor("sure? ") && door.type("Y"));
+  const DoorEnd end = door.waitEnd(10000);
+  EXPECT_TRUE(end.ended && !end.signalled && end.code == 0) << end.code << "\n" << fileText(dir / "errors");
+}
+
+}  // namespace realm::e2e

@@ -1,0 +1,100 @@
+// The manual pages render cleanly and say what the programs take.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "newgame/help_files.hpp"
+#include "program_run.hpp"
+
+namespace realm {
+namespace {
+
+const std::string kManDir = REALM_SOURCE_DIR "/man/";
+
+// The page as plain text, the way man shows it on a terminal without
+// colours, with every run of blanks and line ends made one blank so that
+// phrases are found across lines; empty when groff fails.
+std::string rendered(const std::string& page) {
+  const e2e::ProgramRun run = e2e::runProgram({"groff", "-man", "-Tutf8", "-P-cbou", kManDir + page});
+  if (run.status != 0) return "";
+  std::string text;
+  for (char c : run.output) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t';
+    if (!blank)
+      text += c;
+    else if (!text.empty() && text.back() != ' ')
+      text += ' ';
+  }
+  return text;
+}
+
+TEST(ManPages, RenderWithoutAWarning) {
+  if (!e2e::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  for (const char* page : {"realmholds.6", "realmholds-newgame.6"}) {
+    const e2e::ProgramRun groff = e2e::runProgram({"groff", "-ww", "-z", "-man", "-Tutf8", kManDir + page});
+    EXPECT_EQ(groff.status, 0) << page;
+    EXPECT_EQ(groff.errors, "") << page;
+    // As man shows it, with groff's warnings on, as lintian checks a page.
+    if (e2e::programFound("man")) {
+      const e2e::ProgramRun man =
+          e2e::runProgram({"man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", kManDir + page},
+                          {"LC_ALL=C.UTF-8", "MANROFFSEQ=", "MANWIDTH=80"});
+      EXPECT_EQ(man.status, 0) << page;
+      EXPECT_EQ(man.errors, "") << page;
+    }
+  }
+}
+
+TEST(ManPages, TheDoorsPageNamesEveryParameterOptionKeyVariableAndFile) {
+  if (!e2e::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  const std::string text = rendered("realmholds.6");
+  std::vector<std::string> named = {
+      // the first parameter
+      "/C", "/c", "/L", "/l", "/M", "/LIST", "/SCAN", "/DUMP", "/SIZEGRAPH", "/UTILGRAPH", "/POLL", "/SEND", "/GET",
+      "/REQLIST", "/ATTACHLIST", "/HELP", "DORINFO1.DEF",
+      // the options
+      "--game=DIR", "--dropfile=PATH", "--line=fd:N", "--line=/dev/NAME", "--utf8", "--utf8=auto", "--identity=login",
+      "--identity=real", "--idle=SECONDS", "--idle=0", "--bulletins=DIR", "REALMST.TXT", "REALMST.ANS", "REALMNWS.TXT",
+      "REALMNWS.ANS",
+      // the sysop's keys and the environment
+      "Alt-I", "Alt-C", "Up arrow", "Down arrow", "Alt-D", "Alt-H", "REALMHOLDS_SYSOP_WORD", "COMSPEC", "SHELL",
+      "/bin/sh",
+      // the exit statuses
+      "EXIT STATUS", "Runtime error N at WHERE.", "100", "101", "106",
+      // the game directory
+      "NATIONS.RLM", "REGIONS.RLM", "WORLD.RLM", "MESSAGES.RLM", "TRASHCAN.RLM", "THISYEAR.RLM", "LASTYEAR.RLM",
+      "Config.dor", "REALMHLD.LCK", "REALMHLD.JNL", "DOOR32.SYS", "DOOR.SYS", "PCBOARD.SYS", "KELPDOOR",
+      // the BBS programs of the examples
+      "Synchronet", "%Ndoor32.sys", "--line=fd:%H", "Mystic", "%Pdoor32.sys", "ENiGMA\u00bd", "in.telnetd -L",
+      "socat TCP-LISTEN"};
+  for (std::string_view help : kHelpFileNames) named.emplace_back(help);
+  for (const std::string& word : named) EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
+TEST(ManPages, TheNewGamePageSaysWhereTheHelpComesFromAndHowItEnds) {
+  if (!e2e::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  const std::string text = rendered("realmholds-newgame.6");
+  const std::vector<std::string> named = {"realmholds-newgame DIR [--seed N]",
+                                          "--seed=N",
+                                          "REALMHOLDS_HELP_DIR",
+                                          "data/help",
+                                          "../share/realmholds/help",
+                                          "PREFIX/share/realmholds/help",
+                                          "already holds is kept",
+                                          "EXIT STATUS",
+                                          "usage line",
+                                          "exit status is 3",
+                                          "Runtime error N at WHERE.",
+                                          "NATIONS.RLM",
+                                          "REGIONS.RLM",
+                                          "WORLD.RLM",
+                                          "MESSAGES.RLM",
+                                          "TRASHCAN.RLM",
+                                          "THISYEAR.RLM",
+                                          "LASTYEAR.RLM"};
+  for (const std::string& word : named) EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace realm
