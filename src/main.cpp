@@ -18,6 +18,7 @@
 #include "door/door_session.hpp"
 #include "door/door_start.hpp"
 #include "door/local_console.hpp"
+#include "door/visit_log.hpp"
 #include "platform/clock.hpp"
 #include "platform/hangup_signal.hpp"
 #include "platform/inherited_descriptors.hpp"
@@ -70,13 +71,28 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  SystemClock clock;
+  // Every run that touches the game leaves a line in its visit log.
+  VisitLogEntry logEntry;
+  logEntry.date = clock.today();
+  logEntry.time = clock.now();
+  const long long startedMs = clock.monotonicMs();
+  auto logRun = [&](const std::string& ending) {
+    logEntry.ending = ending;
+    logEntry.minutes = (clock.monotonicMs() - startedMs) / 60000;
+    appendVisitLog(".", logEntry);
+  };
+
   if (commandLine.options.bulletinsDirectory) {
     try {
       std::string busy;
-      if (!runBulletins(*commandLine.options.bulletinsDirectory, busy)) std::cerr << "realmholds: " << busy << "\n";
+      const bool written = runBulletins(*commandLine.options.bulletinsDirectory, busy);
+      if (!written) std::cerr << "realmholds: " << busy << "\n";
+      logRun(written ? "bulletins written" : "bulletins: busy");
       return 0;
     } catch (const RuntimeError& error) {
       std::cerr << error.report() << "\n";
+      logRun("bulletins: " + error.report());
       return error.code();
     }
   }
@@ -87,14 +103,15 @@ int main(int argc, char** argv) {
   std::optional<VisitLock> lock = mode == StartMode::kSetup ? std::nullopt : takeVisitLock(lockError);
   if (lockError) {
     std::cerr << lockError->report() << "\n";
+    logRun(lockError->report());
     return lockError->code();
   }
   if (mode != StartMode::kSetup && !lock) {
     tellBusyCaller(busyCallerDescriptor(commandLine, "."));
+    logRun("busy");
     return 0;
   }
 
-  SystemClock clock;
   const CallerCharset charset = commandLine.options.probeUtf8 ? CallerCharset::kAsk
                                 : commandLine.options.utf8    ? CallerCharset::kUtf8
                                                               : CallerCharset::kCp437;
@@ -105,13 +122,24 @@ int main(int argc, char** argv) {
   Console console(session.terminal());
   GameState state;
   Game game{state, console, random, clock};
+  auto logVisit = [&](const std::string& ending) {
+    const DoorCaller& caller = session.caller();
+    logEntry.node = caller.nodeNumber;
+    logEntry.caller = caller.firstName.empty() && caller.lastName.empty() ? "" : caller.firstName + " " + caller.lastName;
+    logEntry.nation = state.playerNation;
+    if (state.playerNation >= 1 && state.playerNation <= kNations)
+      logEntry.nationName = state.nation(state.playerNation).nationName();
+    logRun(ending);
+  };
   auto stopOnRuntimeError = [&](const RuntimeError& error) {
     session.screen().writeText(error.report());
     session.screen().writeText("\r\n");
     std::cerr << error.report() << "\n";
+    logVisit(error.report());
     return error.code();
   };
   int exitCode = 0;
+  std::string ending;
   try {
     session.ansi().ansiInit();
     LocalConsole local(session.screen(), session.localLineReader(), session.localMirror());
@@ -126,6 +154,7 @@ int main(int argc, char** argv) {
     runVisit(game);
   } catch (const ProgramExit& end) {
     exitCode = end.code();
+    ending = end.how();
   } catch (const RuntimeError& error) {
     return stopOnRuntimeError(error);
   }
@@ -133,10 +162,12 @@ int main(int argc, char** argv) {
   if (game.betweenCommands) {
     try {
       session.terminal().setPagingOn(false);  // no "<More>" wait after the end
-      saveVisitEndedBetweenCommands(game, !session.callerLineClosed() && !hangupSignalled());
+      if (saveVisitEndedBetweenCommands(game, !session.callerLineClosed() && !hangupSignalled()))
+        ending += ", saved at the menu";
     } catch (const RuntimeError& error) {
       return stopOnRuntimeError(error);
     }
   }
+  logVisit(ending);
   return exitCode;
 }

@@ -34,6 +34,8 @@ struct Game {
   // The caller waits at a department menu, between commands: the world is
   // what Q would save (readKeyBetweenCommands sets it).
   bool betweenCommands = false;
+  // Why the caller was not admitted, for the visit log.
+  std::string refusal;
 
   NationRecord& player() { return state.player(); }
 };

@@ -65,7 +65,7 @@ void doorStart(DoorStart& start) {
   if (mode == StartMode::kSetup) {
     setupEditor(config, local);
     saveConfig(config, local, start.directory);
-    throw ProgramExit(0);
+    throw ProgramExit(0, "setup editor");
   }
 
   caller.visitStart = start.clock.now();

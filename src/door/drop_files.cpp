@@ -198,7 +198,7 @@ std::optional<std::string> dropFileBytes(const DropFileSource& source) {
 
 [[noreturn]] void cannotOpen(LocalConsole& local, const std::string& name) {
   local.writeEnd("Can't open " + name);
-  throw ProgramExit(0);
+  throw ProgramExit(0, "no drop file");
 }
 
 // Mended: the drop files were looked for under their DOS names exactly, so
@@ -252,7 +252,7 @@ void readDropFileFrom(int type, const DropFileSource& source, const std::vector<
       if (!bytes) {
         local.write("\a\a");
         local.writeEnd("Error in opening \"" + source.shown + "\"");
-        throw ProgramExit(0);
+        throw ProgramExit(0, "no drop file");
       }
       if (bytes->size() < kKelpRecordSize) throw RuntimeError(kShortRead, source.recordName + " record 0");
       readKelpRecord(asBytes(*bytes).first<kKelpRecordSize>(), caller);
@@ -278,7 +278,7 @@ void readDropFileFrom(int type, const DropFileSource& source, const std::vector<
       std::optional<std::string> bytes = dropFileBytes(source);
       if (!bytes) {
         local.writeEnd("\a\a\aCan't read system file " + source.shown + "\a\a\a");
-        throw ProgramExit(0);
+        throw ProgramExit(0, "no drop file");
       }
       if (bytes->size() < kPcBoardRecordSize) throw RuntimeError(kShortRead, source.recordName + " record 0");
       readPcBoardRecord(asBytes(*bytes).first<kPcBoardRecordSize>(), caller);

@@ -32,7 +32,7 @@ void RemoteTerminal::checkIdle(long long nowMs) {
     sendLine(kIdleLimitExceeded);
     sendLine("");
     flushOutput();
-    throw ProgramExit(0);
+    throw ProgramExit(0, "idle limit");
   }
   if (!idleWarned_ && idleMs >= warningAfterMs(idleLimitMs_)) {
     idleWarned_ = true;

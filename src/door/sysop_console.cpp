@@ -66,7 +66,7 @@ void RemoteTerminal::updateStatusLine() {
     sendLine(kTimeLimitExceeded);
     sendLine("");
     flushOutput();
-    throw ProgramExit(0);
+    throw ProgramExit(0, "time limit");
   }
 
   setLocalForeground(foreground);
@@ -80,7 +80,7 @@ void RemoteTerminal::carrierDropped() {
   writeLocalLine("");
   writeLocalLine(kCarrierDropped);
   if (devices_.showScreen) devices_.showScreen();
-  throw ProgramExit(0);
+  throw ProgramExit(0, devices_.wait.hangup() ? "hang-up signal" : "carrier lost");
 }
 
 namespace {

@@ -30,14 +30,17 @@ class RuntimeError : public std::runtime_error {
 };
 
 // The program ends here with this exit code (after a save, or on one of the
-// door's own stops such as lost carrier or the time limit).
+// door's own stops such as lost carrier or the time limit), and how, for the
+// visit log ("quit and saved", "carrier lost", ...).
 class ProgramExit {
  public:
-  explicit ProgramExit(int code) : code_(code) {}
+  explicit ProgramExit(int code, std::string how = "ended") : code_(code), how_(std::move(how)) {}
   int code() const { return code_; }
+  const std::string& how() const { return how_; }
 
  private:
   int code_;
+  std::string how_;
 };
 
 }  // namespace realm

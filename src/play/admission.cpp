@@ -49,6 +49,7 @@ bool offerLeaderlessNation(Game& game, std::string_view identity) {
   Console& con = game.console;
   if (offered == 0) {
     con.printLine("Sorry, all twenty nations are taken.  Try again some other time.");
+    game.refusal = "every nation taken";
     return false;
   }
   con.clearScreen();
@@ -66,6 +67,7 @@ bool offerLeaderlessNation(Game& game, std::string_view identity) {
   con.question("Do you wish to take control of it? ");
   if (!con.askYesNo()) {
     con.printLine("Beggars can't be choosers. . . ");
+    game.refusal = "declined the nation offered";
     return false;
   }
   game.state.nation(offered).setLeaderName(identity);  // kept to 25 characters
@@ -78,6 +80,7 @@ bool offerLeaderlessNation(Game& game, std::string_view identity) {
 bool admitCaller(Game& game, std::string_view identity, bool barred) {
   if (barred) {
     game.console.printLine("You'll have to wait until the next game starts, sorry.");
+    game.refusal = "barred until the next game";
     return false;
   }
   // Mended: a stored leaderName holds at most 25 characters, so a longer

@@ -8,10 +8,10 @@
 
 namespace realm {
 
-void saveAndExit(Game& game) {
+void saveAndExit(Game& game, const std::string& how) {
   game.console.printLine("* * * Saving * * *");
   saveWorld(game.state);
-  throw ProgramExit(0);
+  throw ProgramExit(0, how);
 }
 
 void runVisit(Game& game) {
@@ -27,7 +27,7 @@ void runVisit(Game& game) {
   con.printRaw(".");
   con.newLine();
 
-  if (!admitCaller(game, identity, barred)) saveAndExit(game);
+  if (!admitCaller(game, identity, barred)) saveAndExit(game, "refused: " + game.refusal);
 
   deliverMessages(game, game.state.playerNation);
   // A month that runs is saved at once, with its news and messages.
@@ -37,7 +37,7 @@ void runVisit(Game& game) {
   recomputeWorldPopulation(game.state);
 
   runDepartmentMenu(game);
-  saveAndExit(game);
+  saveAndExit(game, "quit and saved");
 }
 
 }  // namespace realm

@@ -10,7 +10,8 @@ namespace realm {
 // The department menu loop; returns when the caller confirmed Q.
 void runDepartmentMenu(Game& game);
 
-// "* * * Saving * * *", the world files written, ProgramExit(0).
-[[noreturn]] void saveAndExit(Game& game);
+// "* * * Saving * * *", the world files written, ProgramExit(0) ended `how`
+// (for the visit log).
+[[noreturn]] void saveAndExit(Game& game, const std::string& how);
 
 }  // namespace realm

@@ -35,6 +35,7 @@ TEST(BulletinsRun, WritesTheFourBulletinsAndChangesNoGameFile) {
   EXPECT_EQ(run.exitWithin(kStepMs), 0);
   EXPECT_EQ(fileText(scratch.path() / "errors"), "");
   EXPECT_EQ(gameFiles(game.path()), before);
+  EXPECT_TRUE(fileText(game.path() / "REALMHLD.LOG").ends_with("  (no caller)  no nation  bulletins written  0 min\n"));
 
   GameState state;
   state.directory = game.path();

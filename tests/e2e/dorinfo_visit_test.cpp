@@ -41,6 +41,10 @@ TEST(DorinfoVisit, ACallerOnStandardInputAndOutputPlaysAndQuits) {
 
   std::string said = door.plain();
   EXPECT_NE(said.find("* * * Saving * * *"), std::string::npos) << said;
+  // The visit log has its line (node 1: the digit of DORINFO1.DEF).
+  const std::string log = fileText(game.path() / "REALMHLD.LOG");
+  EXPECT_NE(log.find("  node 1  MARY JONES  nation "), std::string::npos) << log;
+  EXPECT_TRUE(log.ends_with("  quit and saved  0 min\n")) << log;
   // ANSI colours for a caller of graphics value 2.
   EXPECT_NE(door.output().find("\x1b["), std::string::npos);
   // The door kit's own messages stay on the local side.

@@ -24,11 +24,13 @@ TEST(DroppedVisit, MendedAHangUpAtAMenuKeepsTheWorkAndOneInsideACommandDoesNot) 
     const char* lastKeys;    // typed after the hostile turn, before the hang-up
     const char* lastPrompt;  // shown then
     bool kept;
+    const char* logged;  // how the visit log says it ended
   };
   const Row kRows[] = {
-      {"at the diplomacy menu", "", "", true},
-      {"at the department menu", "Q", "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ", true},
-      {"at the next change's question", "D", "Change diplomatic relations with ", false},
+      {"at the diplomacy menu", "", "", true, "  carrier lost, saved at the menu  0 min\n"},
+      {"at the department menu", "Q", "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ", true,
+       "  carrier lost, saved at the menu  0 min\n"},
+      {"at the next change's question", "D", "Change diplomatic relations with ", false, "  carrier lost  0 min\n"},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
@@ -56,6 +58,9 @@ TEST(DroppedVisit, MendedAHangUpAtAMenuKeepsTheWorkAndOneInsideACommandDoesNot) 
     EXPECT_TRUE(end.ended);
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(savedPosture(game.path()), row.kept ? 'H' : before);
+    const std::string log = e2e::fileText(game.path() / "REALMHLD.LOG");
+    EXPECT_TRUE(log.ends_with(row.logged)) << log;
+    EXPECT_NE(log.find("  MARY JONES  nation "), std::string::npos) << log;
   }
 }
 

@@ -21,10 +21,11 @@ namespace {
 
 using e2e::fileText;
 
+// Every file but the visit log, which records the second copy's run.
 std::map<std::string, std::string> directoryContents(const std::filesystem::path& dir) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : std::filesystem::directory_iterator(dir))
-    contents[entry.path().filename().string()] = fileText(entry.path());
+    if (entry.path().filename() != "REALMHLD.LOG") contents[entry.path().filename().string()] = fileText(entry.path());
   return contents;
 }
 
@@ -68,6 +69,7 @@ TEST(SecondCopy, EndsAtOnceWithOneLineAndTouchesNoGameFile) {
   EXPECT_EQ(runDoor(game.path(), output, 10000), 0);
 
   EXPECT_EQ(directoryContents(game.path()), before);
+  EXPECT_NE(fileText(game.path() / "REALMHLD.LOG").find("  (no caller)  no nation  busy  0 min\n"), std::string::npos);
   std::string said = fileText(output);
   std::size_t lines = 0;
   std::size_t start = 0;

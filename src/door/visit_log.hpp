@@ -1,0 +1,39 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/clock.hpp"
+
+// The game's visit log, REALMHLD.LOG in the game directory: one line for
+// every run that touches the game, for the sysop who wants to know who came
+// and how their visit ended. Each line is written whole with O_APPEND, so
+// the lines of two doors never mix, and logrotate's copytruncate can rotate
+// the file under a running door.
+
+namespace realm {
+
+inline constexpr const char* kVisitLogFileName = "REALMHLD.LOG";
+
+struct VisitLogEntry {
+  CalendarDate date;
+  TimeOfDay time;   // when the run began
+  int node = 0;
+  std::string caller;  // empty: no caller known (a busy line, bulletins)
+  int nation = 0;      // 0: none played
+  std::string nationName;
+  std::string ending;  // how the run ended ("quit and saved", "carrier lost", ...)
+  long long minutes = 0;
+};
+
+// The entry as its line, with the line end: date, time, node, caller,
+// nation, ending and minutes, separated by two blanks. Control characters
+// in the texts (a name from a damaged drop file) show as '?', so an entry
+// is always exactly one line.
+std::string visitLogLine(const VisitLogEntry& entry);
+
+// Appends the entry to REALMHLD.LOG in `gameDirectory` (made if missing,
+// never through a symlink). A log that cannot be written stops nothing: the
+// reason goes to standard error in one line, and false is returned.
+bool appendVisitLog(const std::filesystem::path& gameDirectory, const VisitLogEntry& entry);
+
+}  // namespace realm
