@@ -36,6 +36,8 @@ test-deps: deps
 	command -v groff >/dev/null 2>&1 || missing="$$missing groff-base"; \
 	command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$$missing dpkg-dev"; \
 	command -v lintian >/dev/null 2>&1 || missing="$$missing lintian"; \
+	command -v tidy >/dev/null 2>&1 || missing="$$missing tidy"; \
+	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
 	$(MAKE) --no-print-directory install-packages PACKAGES="$$missing"
 
 install-packages:

@@ -8,6 +8,7 @@
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
 #include "platform/visit_lock.hpp"
+#include "play/world_page.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -76,9 +77,9 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory) {
   refreshGameDate(state);
   // This month's news only, read a block at a time.
   std::vector<std::string> news = readNewsFromMonth(state, kThisYearFile, state.world.month());
-  // The four bulletins are written as one: a hang-up's deadline waits for
-  // them all, so the BBS never shows this month's news beside last month's
-  // status.
+  // The bulletins and the world page are written as one: a hang-up's
+  // deadline waits for them all, so the BBS never shows this month's news
+  // beside last month's status.
   const FileWriteSection writing;
   std::error_code error;
   std::filesystem::create_directories(directory, error);
@@ -87,6 +88,7 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory) {
   writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true));
   writeWhole(directory / kNewsBulletinText, newsBulletin(state, news, false));
   writeWhole(directory / kNewsBulletinAnsi, newsBulletin(state, news, true));
+  writeWhole(directory / kWorldPageFile, worldPage(state, news));
 }
 
 bool runBulletins(const std::filesystem::path& directory, std::string& busy) {

@@ -27,9 +27,9 @@ std::string statusBulletin(const GameState& state, bool ansi);
 std::string newsBulletin(const GameState& state, const std::vector<std::string>& news, bool ansi);
 
 // Loads the world from the state's directory and writes the four bulletin
-// files into `directory` (created if missing), each written whole to a
-// temporary file and renamed into place, so a BBS showing a bulletin never
-// sees half of one. No game file is changed. A game file that cannot be
+// files and the world page into `directory` (created if missing), each
+// written whole to a temporary file and renamed into place, so a BBS showing
+// a bulletin never sees half of one. No game file is changed. A game file that cannot be
 // read, or a bulletin that cannot be written, throws RuntimeError.
 void writeBulletins(GameState& state, const std::filesystem::path& directory);
 

@@ -139,7 +139,7 @@ TEST_F(NewGame, WritingTheBulletinsChangesNoGameFile) {
   std::map<std::string, std::string> written = directoryFiles(out.path() / "made" / "here");
   std::vector<std::string> names;
   for (const auto& [name, bytes] : written) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"REALMNWS.ANS", "REALMNWS.TXT", "REALMST.ANS", "REALMST.TXT"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"REALMNWS.ANS", "REALMNWS.TXT", "REALMST.ANS", "REALMST.TXT", "realmholds.html"}));
 }
 
 TEST_F(NewGame, ABusyGameWritesNoBulletin) {

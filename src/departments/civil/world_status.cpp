@@ -6,9 +6,6 @@
 
 namespace realm {
 
-namespace {
-
-// Units of commodity k in every nation's domestic and trade stockpiles.
 double marketVolume(const GameState& state, int k) {
   double volume = 0;
   for (int n = 1; n <= kNations; ++n)
@@ -16,14 +13,11 @@ double marketVolume(const GameState& state, int k) {
   return volume;
 }
 
-// Development of sector k over all regions.
 double worldDevelopment(const GameState& state, int k) {
   double development = 0;
   for (int r = 1; r <= kRegions; ++r) development += state.region(r).development(k);
   return development;
 }
-
-}  // namespace
 
 std::vector<std::string> worldStatusLines(const GameState& state) {
   const WorldRecord& world = state.world;

@@ -14,5 +14,10 @@ void showWorldStatus(Game& game);
 // lines, then one line per nation).
 std::vector<std::string> worldStatusLines(const GameState& state);
 std::vector<std::string> nationListLines(const GameState& state);
+// The market report's figures: units of commodity k (1..6) in every
+// nation's domestic and trade stockpiles, and the development of sector k
+// over all regions.
+double marketVolume(const GameState& state, int k);
+double worldDevelopment(const GameState& state, int k);
 
 }  // namespace realm
