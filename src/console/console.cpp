@@ -1,6 +1,6 @@
 #include "console/console.hpp"
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace realm {
 

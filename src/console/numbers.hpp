@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "console/game.hpp"
 
 // Number questions, labels, estimates and today's date.

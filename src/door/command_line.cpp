@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "door/door_text.hpp"
 
 namespace realm {

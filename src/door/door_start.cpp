@@ -1,6 +1,6 @@
 #include "door/door_start.hpp"
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "door/command_line.hpp"
 #include "door/door_config_io.hpp"
 #include "door/door_text.hpp"

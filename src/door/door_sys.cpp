@@ -1,6 +1,6 @@
 #include "door/door_sys.hpp"
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "door/drop_line_values.hpp"
 
 namespace realm {

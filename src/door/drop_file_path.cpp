@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "door/door32_sys.hpp"
 #include "door/door_config.hpp"
 #include "door/door_sys.hpp"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "door/door_config.hpp"
 #include "door/door_config_io.hpp"
 #include "door/door_text.hpp"

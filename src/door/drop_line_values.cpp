@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "door/door_text.hpp"
 
 namespace realm::drop_line {

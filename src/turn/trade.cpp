@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "departments/civil/sale_price.hpp"
+#include "turn/sale_price.hpp"
 #include "world/arithmetic.hpp"
 
 namespace realm {

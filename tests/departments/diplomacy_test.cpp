@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "departments/marked_lines.hpp"
 #include "platform/typed_file.hpp"
 #include "support/fixture.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "marked_lines.hpp"
 #include "support/fixture.hpp"
 

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 
 #include "bbs_peers.hpp"
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "platform/visit_lock.hpp"
 #include "support/fixture.hpp"
 

@@ -9,7 +9,7 @@
 #include "console/numbers.hpp"
 #include "departments/civil/economy_shared.hpp"
 #include "departments/civil/picker.hpp"
-#include "departments/civil/sale_price.hpp"
+#include "turn/sale_price.hpp"
 #include "world/side_stores.hpp"
 
 namespace realm {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace realm {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/numbers.hpp"
-#include "departments/civil/sale_price.hpp"
+#include "turn/sale_price.hpp"
 
 namespace realm {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 #include "world/arithmetic.hpp"
 
 namespace realm {

@@ -1,4 +1,4 @@
-#include "departments/civil/sale_price.hpp"
+#include "turn/sale_price.hpp"
 
 namespace realm {
 

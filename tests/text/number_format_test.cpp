@@ -1,4 +1,4 @@
-#include "console/format/number_format.hpp"
+#include "text/number_format.hpp"
 
 #include <gtest/gtest.h>
 
