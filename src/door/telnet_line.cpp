@@ -3,11 +3,11 @@
 namespace realm {
 
 bool TelnetLine::open() {
-  if (!inner_->open()) return false;
+  if (!inner().open()) return false;
   if (!negotiated_) {
     negotiated_ = true;
-    inner_->send(filter_.openingNegotiation());
-    inner_->flush();
+    inner().send(filter_.openingNegotiation());
+    inner().flush();
   }
   return true;
 }
@@ -15,36 +15,14 @@ bool TelnetLine::open() {
 // Mended: the pull read for as long as bytes kept arriving, so a flood of
 // commands that hold no keys (IAC NOP, refused options, CR NUL) grew the
 // door without end and never let the key wait run. Now one pull takes one
-// read's worth; the rest waits in the kernel for the next pass.
-void TelnetLine::pull() {
-  const std::string raw = inner_->takeReceived();
-  if (raw.empty()) return;
-  TelnetInput input = filter_.receive(raw);
-  data_.insert(data_.end(), input.data.begin(), input.data.end());
+// read's worth (LayeredLine); the rest waits in the kernel for the next pass.
+std::string TelnetLine::keysOf(const std::string& received) {
+  TelnetInput input = filter_.receive(received);
   if (!input.reply.empty()) {
-    inner_->send(input.reply);
-    inner_->flush();
+    inner().send(input.reply);
+    inner().flush();
   }
-}
-
-bool TelnetLine::dataReady() {
-  if (data_.empty()) pull();
-  return !data_.empty();
-}
-
-std::string TelnetLine::takeReceived() {
-  if (data_.empty()) pull();
-  std::string keys(data_.begin(), data_.end());
-  data_.clear();
-  return keys;
-}
-
-std::optional<char> TelnetLine::receive() {
-  if (data_.empty()) pull();
-  if (data_.empty()) return std::nullopt;
-  char c = data_.front();
-  data_.pop_front();
-  return c;
+  return std::move(input.data);
 }
 
 }  // namespace realm

@@ -1,28 +1,26 @@
 #pragma once
-#include <deque>
 #include <memory>
 #include <string>
 
+#include "door/layered_line.hpp"
 #include "door/utf8_decoder.hpp"
-#include "platform/line.hpp"
 
 // The UTF-8 layer of the caller's line, for terminals that speak UTF-8
 // rather than the PC's code page 437, both ways: every byte above 127 sent
 // to the caller is translated from code page 437 to UTF-8, and what the
 // caller types is decoded into the code page 437 keys it stands for
-// (Utf8Decoder). The keys waiting here come from one read of the line at
-// most (and what was put back), and only a whole key counts as received: a
-// character's first byte alone does not make dataReady() true.
+// (Utf8Decoder). Only a whole key counts as received: a character's first
+// byte alone does not make dataReady() true.
 //
 // Made with translation off, the layer passes bytes through both ways until
 // it is told what the caller's terminal speaks (the --utf8=auto probe).
 
 namespace realm {
 
-class Utf8Line final : public Line {
+class Utf8Line final : public LayeredLine {
  public:
   explicit Utf8Line(std::unique_ptr<Line> inner, bool translating = true)
-      : inner_(std::move(inner)), translating_(translating) {}
+      : LayeredLine(std::move(inner)), translating_(translating) {}
 
   // Turns the translation on or off, both ways.
   void setTranslating(bool on) { translating_ = on; }
@@ -32,27 +30,14 @@ class Utf8Line final : public Line {
   // decodes) ahead of anything the line holds. At most kLineReadBytes.
   void putBack(std::string_view bytes);
 
-  bool open() override { return inner_->open(); }
-  void setSpeed(int bitsPerSecond) override { inner_->setSpeed(bitsPerSecond); }
-  void setHardwareFlowControl(bool on) override { inner_->setHardwareFlowControl(on); }
   void send(std::string_view bytes) override;
-  bool dataReady() override;
-  std::optional<char> receive() override;
-  std::string takeReceived() override;
-  bool carrierLost() override { return keys_.empty() && inner_->carrierLost(); }
-  void flush() override { inner_->flush(); }
-  void close() override { inner_->close(); }
-  int waitDescriptor() const override { return inner_->waitDescriptor(); }
-  void setStallCheck(StallCheck check) override { inner_->setStallCheck(std::move(check)); }
 
  private:
-  void pull();
+  std::string keysOf(const std::string& received) override { return decode(received); }
   std::string decode(std::string_view bytes);
 
-  std::unique_ptr<Line> inner_;
   bool translating_;
   Utf8Decoder decoder_;
-  std::deque<char> keys_;
 };
 
 }  // namespace realm
