@@ -1,5 +1,7 @@
 #include "support/directory_snapshot.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -41,6 +43,10 @@ std::string fileText(const std::filesystem::path& path) {
 void restoreDirectory(const std::filesystem::path& directory, const DirectorySnapshot& snapshot) {
   for (const auto& entry : std::filesystem::directory_iterator(directory)) std::filesystem::remove_all(entry.path());
   for (const auto& [name, bytes] : snapshot) std::ofstream(directory / name, std::ios::binary) << bytes;
+}
+
+void expectSameDirectory(const DirectorySnapshot& found, const DirectorySnapshot& expected) {
+  EXPECT_TRUE(found == expected) << snapshotDifferences(found, expected);
 }
 
 }  // namespace realm::testing

@@ -17,6 +17,9 @@ void restoreDirectory(const std::filesystem::path& directory, const DirectorySna
 // The names in which two snapshots differ, for a failure message:
 // "NATIONS.RLM differs, REALMHLD.JNL only in the first".
 std::string snapshotDifferences(const DirectorySnapshot& first, const DirectorySnapshot& second);
+// A test expectation that two snapshots are the same, naming the files
+// that differ when they are not.
+void expectSameDirectory(const DirectorySnapshot& found, const DirectorySnapshot& expected);
 
 // The bytes of one file (empty when it cannot be read).
 std::string fileText(const std::filesystem::path& path);

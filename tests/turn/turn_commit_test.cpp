@@ -25,9 +25,7 @@ namespace {
 using testing::DirectorySnapshot;
 using testing::snapshotDirectory;
 
-void expectSame(const DirectorySnapshot& found, const DirectorySnapshot& expected) {
-  EXPECT_TRUE(found == expected) << testing::snapshotDifferences(found, expected);
-}
+using testing::expectSameDirectory;
 
 struct TurnCase {
   const char* name;
@@ -124,13 +122,13 @@ TEST(MonthlyTurnCommit, MendedAFullDiskDuringTheTurnReplacesNothingAndTheRetryWr
     simulateDiskSpace(-1);
     if (!failed) break;
     ++failures;
-    expectSame(snapshotDirectory(dir.path()), before);
+    expectSameDirectory(snapshotDirectory(dir.path()), before);
     testing::loadAndRunTheTurn(dir.path());
-    expectSame(snapshotDirectory(dir.path()), after);
+    expectSameDirectory(snapshotDirectory(dir.path()), after);
   }
   // The world files alone are 19,943 bytes.
   EXPECT_GE(failures, 20);
-  expectSame(snapshotDirectory(dir.path()), after);
+  expectSameDirectory(snapshotDirectory(dir.path()), after);
 }
 
 }  // namespace

@@ -28,10 +28,7 @@ namespace {
 using testing::DirectorySnapshot;
 using testing::snapshotDirectory;
 
-// Compares whole directories, naming the files that differ.
-void expectSame(const DirectorySnapshot& found, const DirectorySnapshot& expected) {
-  EXPECT_TRUE(found == expected) << testing::snapshotDifferences(found, expected);
-}
+using testing::expectSameDirectory;
 
 // A fixture game in a temporary directory.
 struct GameDirectory : ::testing::Test {
@@ -103,7 +100,7 @@ TEST_F(GameDirectory, MendedAFullDiskAtAnyByteOfTheSaveReplacesNothing) {
       EXPECT_TRUE(testing::namesAGameFileOrTheJournal(error.report(), 28)) << error.report();
     }
     simulateDiskSpace(-1);
-    expectSame(snapshotDirectory(dir.path()), before);
+    expectSameDirectory(snapshotDirectory(dir.path()), before);
   }
 }
 
@@ -122,7 +119,7 @@ TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
   loaded.directory = dir.path();
   loadWorld(loaded);
   EXPECT_EQ(loaded.nation(20).treasury(), 777);
-  expectSame(snapshotDirectory(dir.path()), after);
+  expectSameDirectory(snapshotDirectory(dir.path()), after);
 }
 
 TEST_F(GameDirectory, AJournalOrAStagedFileThatIsNotWholeStopsTheLoadAndChangesNothing) {
@@ -161,7 +158,7 @@ TEST_F(GameDirectory, AJournalOrAStagedFileThatIsNotWholeStopsTheLoadAndChangesN
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.report(), c.report);
     }
-    expectSame(snapshotDirectory(dir.path()), before);
+    expectSameDirectory(snapshotDirectory(dir.path()), before);
   }
 }
 
@@ -172,7 +169,7 @@ TEST_F(GameDirectory, WhatACommitCutOffBeforeItsJournalLeftIsRemovedByTheNextLoa
   GameState loaded;
   loaded.directory = dir.path();
   loadWorld(loaded);
-  expectSame(snapshotDirectory(dir.path()), before);
+  expectSameDirectory(snapshotDirectory(dir.path()), before);
 }
 
 TEST(Journal, TextAndParseAgree) {
