@@ -2,7 +2,7 @@
 // run-time report, and what it took is written and read back the same.
 #include <cstdlib>
 
-#include "door/door_config_io.hpp"
+#include "door/config/door_config_io.hpp"
 #include "platform/runtime_error.hpp"
 
 using namespace realm;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "door/door32_sys.hpp"
-#include "door/door_config_io.hpp"
-#include "door/door_sys.hpp"
-#include "door/drop_files.hpp"
+#include "door/dropfiles/door32_sys.hpp"
+#include "door/config/door_config_io.hpp"
+#include "door/dropfiles/door_sys.hpp"
+#include "door/dropfiles/drop_files.hpp"
 #include "platform/runtime_error.hpp"
 
 using namespace realm;

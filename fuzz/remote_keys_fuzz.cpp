@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "ansi/ansi_display.hpp"
-#include "door/door_caller.hpp"
-#include "door/door_config.hpp"
-#include "door/remote_terminal.hpp"
-#include "door/serial_link.hpp"
+#include "door/common/door_caller.hpp"
+#include "door/config/door_config.hpp"
+#include "door/terminal/remote_terminal.hpp"
+#include "door/line/serial_link.hpp"
 #include "fuzz_terminal.hpp"
 #include "platform/command_processor.hpp"
 #include "platform/keyboard.hpp"

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "door/telnet_filter.hpp"
-#include "door/telnet_line.hpp"
+#include "door/line/telnet_filter.hpp"
+#include "door/line/telnet_line.hpp"
 #include "platform/line.hpp"
 
 using namespace realm;

@@ -3,7 +3,7 @@
 // sending comes back as it was.
 #include <cstdlib>
 
-#include "door/telnet_filter.hpp"
+#include "door/line/telnet_filter.hpp"
 
 using namespace realm;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "door/local_console.hpp"
+#include "door/common/local_console.hpp"
 #include "platform/local_screen.hpp"
 
 namespace realm::testing {

@@ -1,0 +1,43 @@
+#include "door/common/door_text.hpp"
+
+namespace realm {
+
+namespace {
+
+// Sign and digits from `pos`; the value (saturated far beyond any range we
+// check) and where the digits stopped. Empty when there is no digit.
+std::optional<long> signedDigits(std::string_view text, std::size_t& pos) {
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  std::size_t start = pos;
+  long value = 0;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    if (value < 1000000000L) value = value * 10 + (text[pos] - '0');
+    ++pos;
+  }
+  if (pos == start) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+long textValue(std::string_view text, long lo, long hi) {
+  std::size_t pos = 0;
+  std::optional<long> value = signedDigits(text, pos);
+  if (!value || pos != text.size() || *value < lo || *value > hi) return 0;
+  return *value;
+}
+
+std::optional<long> readLineNumber(std::string_view line) {
+  std::size_t pos = 0;
+  while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+  std::optional<long> value = signedDigits(line, pos);
+  if (!value) return std::nullopt;
+  if (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') return std::nullopt;
+  return value;
+}
+
+}  // namespace realm

@@ -1,0 +1,11 @@
+#pragma once
+#include "door/config/door_config.hpp"
+#include "door/common/local_console.hpp"
+
+namespace realm {
+
+// The sysop's menu of the 19 settings on the local console: edits `config`
+// in memory until the selection is Q (or the local keyboard goes away).
+void setupEditor(DoorConfig& config, LocalConsole& local);
+
+}  // namespace realm

@@ -1,0 +1,50 @@
+#include "door/dropfiles/drop_line_values.hpp"
+
+#include <limits>
+
+#include "text/number_format.hpp"
+#include "door/common/door_text.hpp"
+
+namespace realm::drop_line {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string_view line(const std::vector<std::string>& lines, std::size_t n) {
+  return n >= 1 && n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
+}
+
+long number(std::string_view text, long lo, long hi) { return textValue(trimmed(text), lo, hi); }
+
+std::int16_t speed(std::string_view text) {
+  constexpr long kLargest = std::numeric_limits<std::int16_t>::max();
+  long value = number(text, 0, 1000000000L);
+  return static_cast<std::int16_t>(value > kLargest ? kLargest : value);
+}
+
+void splitFullName(std::string_view name, DoorCaller& caller) {
+  name = trimmed(name);
+  std::size_t blank = name.find(' ');
+  std::string_view first = name.substr(0, blank);
+  std::string_view last = blank == std::string_view::npos ? std::string_view() : trimmed(name.substr(blank + 1));
+  caller.firstName = upperCase(cutText(first, kCallerNameLength));
+  caller.lastName = upperCase(cutText(last, kCallerNameLength));
+}
+
+std::string_view loginOr(std::string_view login, std::string_view realName) {
+  return trimmed(login).empty() ? realName : login;
+}
+
+void useRealName(DoorCaller& caller) {
+  if (!trimmed(caller.realName).empty()) splitFullName(caller.realName, caller);
+}
+
+}  // namespace realm::drop_line

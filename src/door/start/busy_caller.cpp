@@ -1,0 +1,101 @@
+#include "door/start/busy_caller.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "door/dropfiles/door32_sys.hpp"
+#include "door/config/door_config.hpp"
+#include "door/config/door_config_io.hpp"
+#include "door/dropfiles/drop_file_path.hpp"
+#include "door/common/small_file.hpp"
+#include "door/line/telnet_filter.hpp"
+#include "platform/line.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace realm {
+
+namespace {
+
+// Mended: a FIFO named as Config.dor or the drop file held the second copy
+// in open() for ever, so the busy caller was never told. Such a file counts
+// as missing, as does one that cannot be read: the busy line then goes to
+// standard output.
+std::optional<std::vector<std::string>> fileLines(const std::optional<std::filesystem::path>& path) {
+  if (!path) return std::nullopt;
+  try {
+    std::optional<std::string> bytes = readSmallFile(*path, path->filename().string());
+    if (!bytes) return std::nullopt;
+    return splitTextLines(*bytes);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
+// The DOOR32.SYS of this start, if there is one.
+std::optional<std::vector<std::string>> door32Lines(const CommandLine& commandLine,
+                                                    const std::filesystem::path& gameDirectory) {
+  const DoorOptions& options = commandLine.options;
+  if (options.dropFile) {
+    if (dropFileTypeOf(options.dropFile->filename().string(), 0) != kBbsDoor32) return std::nullopt;
+    return fileLines(options.dropFile);
+  }
+  std::optional<std::vector<std::string>> config = fileLines(gameDirectory / kConfigFileName);
+  if (!config || config->size() < 4 || (*config)[3].empty() || (*config)[3][0] != '8') return std::nullopt;
+  return fileLines(findFileAnyCase(gameDirectory, kDoor32FileName));
+}
+
+// Mended: the door ended as soon as the busy line was written, and a BBS
+// clears the screen when a door ends, so nobody could read it. The line now
+// stays until the caller presses a key or leaves, or for `waitMs`.
+void waitForBusyCallersKey(int input, int waitMs) {
+  const bool telnet = isTcpSocket(input);
+  TelnetFilter filter;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    const long long left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    pollfd answer{input, POLLIN, 0};
+    if (poll(&answer, 1, static_cast<int>(left)) != 1) return;
+    if ((answer.revents & POLLIN) == 0) return;  // hung up, or no line at all
+    char buffer[kLineReadBytes];
+    const ssize_t n = ::read(input, buffer, sizeof buffer);
+    if (n <= 0) return;
+    // A telnet client's own negotiation is not the caller pressing a key.
+    if (!telnet || !filter.receive(std::string_view(buffer, static_cast<std::size_t>(n))).data.empty()) return;
+  }
+}
+
+}  // namespace
+
+int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::path& gameDirectory,
+                         const DescriptorProbe& probe) {
+  if (commandLine.line.kind == LineChoice::Kind::kDescriptor) return commandLine.line.descriptor;
+  if (commandLine.line.kind == LineChoice::Kind::kStandardIo) {
+    if (std::optional<std::vector<std::string>> lines = door32Lines(commandLine, gameDirectory)) {
+      DoorCaller caller;
+      readDoor32Lines(*lines, caller);
+      CallerLinePlan plan = planCallerLine(commandLine.line, caller, probe);
+      if (plan.line.kind == LineChoice::Kind::kDescriptor) return plan.line.descriptor;
+    }
+  }
+  return STDOUT_FILENO;
+}
+
+void tellBusyCaller(int descriptor, int waitMs) {
+  std::string text = std::string(kGameBusy) + "\r\n";
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    pollfd room{descriptor, POLLOUT, 0};
+    // A caller who reads nothing for a few seconds is not waited for.
+    if (poll(&room, 1, 5000) != 1) return;
+    ssize_t n = ::write(descriptor, rest.data(), rest.size());
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  waitForBusyCallersKey(descriptor == STDOUT_FILENO ? STDIN_FILENO : descriptor, waitMs);
+}
+
+}  // namespace realm

@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/start/door_options.hpp"
+
+// The door's command line: the BBS's parameters, and the Linux options
+// (beginning with "--") that choose the caller's line.
+
+namespace realm {
+
+// Where the caller is: standard input and output (the default), an
+// inherited descriptor ("--line=fd:N") or a serial device ("--line=/dev/...").
+struct LineChoice {
+  enum class Kind { kStandardIo, kDescriptor, kDevice };
+  Kind kind = Kind::kStandardIo;
+  int descriptor = -1;  // kDescriptor
+  std::string device;   // kDevice
+  bool operator==(const LineChoice&) const = default;
+};
+
+struct CommandLine {
+  // The parameters the door kit examines, in order, with every option that
+  // begins with "--" taken out.
+  std::vector<std::string> parameters;
+  LineChoice line;
+  // --dropfile, --game, --utf8 and --bulletins.
+  DoorOptions options;
+  // One line for each option that could not be used.
+  std::vector<std::string> errors;
+};
+
+// `arguments` without the program's own name.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// What the first parameter asks for.
+enum class StartMode {
+  kSetup,        // "/C" or "/c": the setup editor, then the program ends
+  kLocal,        // "/L" or "/l": the sysop plays at the keyboard
+  kMaintenance,  // a maintenance word in any case: the pseudo-caller SYSTEM MAINT
+  kDropFile,     // anything else, or nothing: the BBS's drop file
+};
+StartMode startMode(const std::vector<std::string>& parameters);
+
+// "/M", "/LIST", "/SCAN", ... "/HELP", compared after upper-casing.
+bool isMaintenanceWord(std::string_view parameter);
+
+}  // namespace realm

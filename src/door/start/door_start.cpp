@@ -1,0 +1,119 @@
+#include "door/start/door_start.hpp"
+
+#include "text/number_format.hpp"
+#include "door/start/command_line.hpp"
+#include "door/config/door_config_io.hpp"
+#include "door/common/door_text.hpp"
+#include "door/dropfiles/drop_file_path.hpp"
+#include "door/dropfiles/drop_files.hpp"
+#include "door/dropfiles/drop_line_values.hpp"
+#include "door/config/setup_editor.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace realm {
+
+namespace {
+
+// "Please enter your ... name:", ">" and the typed line, cut and upper-cased.
+std::string askName(LocalConsole& local, const char* question) {
+  local.writeLine(question);
+  local.write(">");
+  return upperCase(cutText(local.readLine(), kCallerNameLength));
+}
+
+}  // namespace
+
+void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
+  auto number = [](long value) { return std::to_string(value); };
+  local.writeLine();
+  local.writeLine("Com port information");
+  local.writeLine("    Baud rate: " + number(caller.baudRate));
+  local.writeLine(std::string("        Local: ") + (caller.localMode ? "TRUE" : "FALSE"));
+  local.writeLine("     Graphics: " + number(caller.graphicsLevel));
+  local.writeLine("    Time left: " + number(caller.timeAllowed));
+  local.writeLine("     Com Port: " + number(caller.comPort));
+  local.writeLine("         User: " + caller.firstName + " " + caller.lastName);
+  local.writeLine(" Access level: " + number(caller.accessLevel));
+  local.writeLine();
+  // The pause gives the sysop time to read the panel; with nobody watching
+  // the local screen it would only keep the caller waiting a second.
+  if (local.watched()) clock.delay(1000);
+}
+
+void doorStart(DoorStart& start) {
+  DoorConfig& config = start.config;
+  DoorCaller& caller = start.caller;
+  LocalConsole& local = start.local;
+  const StartMode mode = startMode(start.parameters);
+
+  caller.nodeNumber = 0;
+  start.line.prepare();
+
+  local.clear();
+  local.writeLine(kBannerTitle);
+  local.writeLine(kBannerCredit);
+  local.writeLine();
+  local.writeLine("Initializing....");
+
+  readConfig(config, local, start.directory);
+  local.setColourDisplay(config.colourDisplay);
+  local.setForeground(config.foreground);
+  local.setBackground(config.background);
+  const int defaultForeground = config.foreground;
+  const int defaultBackground = config.background;
+
+  if (mode == StartMode::kSetup) {
+    setupEditor(config, local);
+    saveConfig(config, local, start.directory);
+    throw ProgramExit(0, "setup editor");
+  }
+
+  caller.visitStart = start.clock.now();
+  caller.comPort = static_cast<std::uint8_t>(config.comPort);
+
+  if (mode == StartMode::kDropFile) {
+    if (start.dropFile)
+      readDropFileAt(*start.dropFile, config.bbsType, start.parameters, caller, local);
+    else
+      readDropFile(config.bbsType, start.parameters, caller, local, start.directory);
+    if (start.identityFromRealName) drop_line::useRealName(caller);
+    // Mended: a drop file that called the caller local (COM0, a local speed,
+    // comm type 0) made the caller's own terminal the sysop's keyboard, hot
+    // keys and shell included, and sent a caller on a pipe nothing at all.
+    // The line a BBS hands over is always the caller's: only "/L" and the
+    // maintenance words play locally.
+    caller.localMode = false;
+    showComInfo(caller, local, start.clock);
+  } else if (mode == StartMode::kLocal) {
+    caller.localMode = true;
+    local.clear();
+    local.writeLine("Local mode operation enabled.");
+    local.writeLine();
+    caller.firstName = askName(local, "Please enter your first name:");
+    caller.lastName = askName(local, "Please enter your last name:");
+    caller.graphicsLevel = 3;
+    caller.timeAllowed = 120;
+    caller.accessLevel = 255;
+  }
+
+  start.line.setPortNumber(caller.comPort - 1);
+
+  if (mode == StartMode::kMaintenance) {
+    caller.localMode = true;
+    caller.firstName = "SYSTEM";
+    caller.lastName = "MAINT";
+    caller.timeAllowed = 120;
+    caller.graphicsLevel = 3;
+  }
+
+  caller.ansiCapable = caller.graphicsLevel >= 3;
+  if (caller.localMode)
+    start.line.playLocally();
+  else
+    start.line.openLine(caller.baudRate);
+  start.line.sendDefaultColours(defaultForeground, defaultBackground);
+  start.line.startOutput();
+  caller.timeCredit = 0;
+}
+
+}  // namespace realm

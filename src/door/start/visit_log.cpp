@@ -1,0 +1,59 @@
+#include "door/start/visit_log.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace realm {
+
+namespace {
+
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return text;
+}
+
+std::string twoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+}  // namespace
+
+std::string visitLogLine(const VisitLogEntry& entry) {
+  std::string line = std::to_string(entry.date.year) + "-" + twoDigits(entry.date.month) + "-" +
+                     twoDigits(entry.date.day) + " " + twoDigits(entry.time.hour) + ":" +
+                     twoDigits(entry.time.minute) + ":" + twoDigits(entry.time.second);
+  line += "  node " + std::to_string(entry.node);
+  line += "  " + (entry.caller.empty() ? std::string("(no caller)") : oneLine(entry.caller));
+  line += entry.nation == 0 ? std::string("  no nation")
+                            : "  nation " + std::to_string(entry.nation) + " " + oneLine(entry.nationName);
+  line += "  " + oneLine(entry.ending);
+  line += "  " + std::to_string(entry.minutes) + " min\n";
+  return line;
+}
+
+bool appendVisitLog(const std::filesystem::path& gameDirectory, const VisitLogEntry& entry) {
+  const std::string line = visitLogLine(entry);
+  const std::filesystem::path path = gameDirectory / kVisitLogFileName;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  int error = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    // One write of the whole line: O_APPEND keeps it whole beside another
+    // door's line.
+    const ssize_t n = ::write(fd, line.data(), line.size());
+    if (n != static_cast<ssize_t>(line.size())) error = n < 0 ? errno : ENOSPC;
+    ::close(fd);
+  }
+  if (error == 0) return true;
+  std::cerr << "realmholds: cannot write " << kVisitLogFileName << ": " << std::strerror(error) << "\n";
+  return false;
+}
+
+}  // namespace realm

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "door/config/door_config.hpp"
+#include "door/config/door_config_io.hpp"
+#include "door/start/door_start.hpp"
+#include "door/dropfiles/drop_file_path.hpp"
+#include "door/dropfiles/drop_files.hpp"
+#include "door/local_script.hpp"
+#include "platform/runtime_error.hpp"
+#include "support/fakes.hpp"
+#include "support/fixture.hpp"
+
+namespace realm {
+namespace {
+
+using testing::LocalScript;
+using testing::TempDir;
+
+void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+const std::vector<std::string> kDoor32{"2", "9", "57600", "Synchronet", "3", "Ann Lee", "annie", "20", "33", "1", "4"};
+const std::vector<std::string> kDorinfo{"BBS", "S", "Y", "COM1", "9600 BAUD,N,8,1", "", "Bo", "Dee", "Town", "0", "5", "25"};
+
+// Runs the read, giving the exit code when it ended the program.
+template <typename Read>
+std::optional<int> ending(Read read) {
+  try {
+    read();
+  } catch (const ProgramExit& end) {
+    return end.code();
+  }
+  return std::nullopt;
+}
+
+TEST(DropFileTypeOf, NamesInAnyCase) {
+  struct Row {
+    const char* name;
+    int type;
+  };
+  const Row kRows[] = {
+      {"DOOR32.SYS", kBbsDoor32},   {"door32.sys", kBbsDoor32},  {"Door32.Sys", kBbsDoor32},
+      {"DOOR.SYS", kBbsDoorSys},    {"door.sys", kBbsDoorSys},   {"PCBOARD.SYS", kBbsPcBoard},
+      {"pcboard.sys", kBbsPcBoard}, {"KELPDOOR", kBbsKelp},      {"kelpdoor", kBbsKelp},
+      {"DORINFO1.DEF", kBbsRbbs16}, {"dorinfo12.def", kBbsRbbs16}, {"DORINFO.DEF", kBbsRbbs16},
+      {"caller.txt", kBbsQuick},    // any other name: the configured type (here 3)
+      {"DOOR32.SYS.bak", kBbsQuick},
+  };
+  for (const Row& row : kRows) EXPECT_EQ(dropFileTypeOf(row.name, kBbsQuick), row.type) << row.name;
+}
+
+TEST(FindFileAnyCase, ExactNameFirstThenAnyCase) {
+  TempDir dir;
+  EXPECT_EQ(findFileAnyCase(dir.path(), "DOOR32.SYS"), std::nullopt);
+  writeLines(dir.path() / "door32.sys", kDoor32);
+  EXPECT_EQ(findFileAnyCase(dir.path(), "DOOR32.SYS"), dir.path() / "door32.sys");
+  writeLines(dir.path() / "DOOR32.SYS", kDoor32);
+  EXPECT_EQ(findFileAnyCase(dir.path(), "DOOR32.SYS"), dir.path() / "DOOR32.SYS");
+  std::filesystem::create_directory(dir.path() / "door.sys");  // a directory is not a drop file
+  EXPECT_EQ(findFileAnyCase(dir.path(), "DOOR.SYS"), std::nullopt);
+}
+
+TEST(ReadDropFile, TypesEightAndNineFindTheirFileInAnyCase) {
+  TempDir dir;
+  writeLines(dir.path() / "door32.sys", kDoor32);
+  writeLines(dir.path() / "Door.Sys", {"COM3:", "2400", "", "1", "", "", "", "", "", "Cy Young"});
+  LocalScript local;
+  DoorCaller door32;
+  readDropFile(kBbsDoor32, {}, door32, local.console, dir.path());
+  EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
+  EXPECT_EQ(door32.lineHandle, 9);
+  EXPECT_TRUE(door32.telnetLine);
+  EXPECT_EQ(door32.nodeNumber, 4);
+  DoorCaller doorSys;
+  readDropFile(kBbsDoorSys, {}, doorSys, local.console, dir.path());
+  EXPECT_EQ(doorSys.firstName, "CY");
+  EXPECT_EQ(doorSys.lastName, "YOUNG");
+  EXPECT_EQ(doorSys.comPort, 3);
+  EXPECT_EQ(local.shown, "");
+}
+
+TEST(ReadDropFile, AMissingDoor32OrDoorSysEndsTheProgramWithItsName) {
+  for (int type : {kBbsDoor32, kBbsDoorSys}) {
+    TempDir dir;
+    LocalScript local;
+    DoorCaller caller;
+    EXPECT_EQ(ending([&] { readDropFile(type, {}, caller, local.console, dir.path()); }), 0);
+    EXPECT_EQ(local.shown, type == kBbsDoor32 ? "Can't open DOOR32.SYS\r\n" : "Can't open DOOR.SYS\r\n");
+  }
+}
+
+TEST(ReadDropFileAt, TheKindComesFromTheNameInANodeDirectory) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "node3");
+  writeLines(dir.path() / "node3" / "door32.sys", kDoor32);
+  writeLines(dir.path() / "node3" / "dorinfo3.def", kDorinfo);
+  LocalScript local;
+
+  DoorCaller door32;
+  // Configured for KELPDOOR, but the name says DOOR32.SYS.
+  readDropFileAt(dir.path() / "node3" / "door32.sys", kBbsKelp, {}, door32, local.console);
+  EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
+  EXPECT_EQ(door32.lastName, "");
+  EXPECT_EQ(door32.baudRate, 32767);
+  EXPECT_EQ(door32.lineHandle, 9);
+
+  DoorCaller dorinfo;
+  // The node is the 3 of the name, not the parameter.
+  readDropFileAt(dir.path() / "node3" / "dorinfo3.def", kBbsKelp, {"7"}, dorinfo, local.console);
+  EXPECT_EQ(dorinfo.nodeNumber, 3);
+  EXPECT_EQ(dorinfo.firstName, "BO");
+  EXPECT_EQ(dorinfo.timeAllowed, 25);
+  EXPECT_EQ(local.shown, "");
+}
+
+TEST(ReadDropFileAt, AnotherNameIsReadAsTheConfiguredType) {
+  TempDir dir;
+  writeLines(dir.path() / "caller.def", kDorinfo);
+  writeLines(dir.path() / "caller.32", kDoor32);
+  LocalScript local;
+  DoorCaller dorinfo;
+  readDropFileAt(dir.path() / "caller.def", kBbsRbbs16, {"2"}, dorinfo, local.console);
+  EXPECT_EQ(dorinfo.firstName, "BO");
+  EXPECT_EQ(dorinfo.nodeNumber, 2);  // no node in the name: the first parameter
+  DoorCaller door32;
+  readDropFileAt(dir.path() / "caller.32", kBbsDoor32, {}, door32, local.console);
+  EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
+  DoorCaller wwiv;
+  readDropFileAt(dir.path() / "caller.32", kBbsWwiv, {}, wwiv, local.console);
+  EXPECT_EQ(wwiv, DoorCaller{});  // WWIV reads nothing, wherever
+}
+
+TEST(ReadDropFileAt, AMissingFileEndsTheProgramNamingThePath) {
+  TempDir dir;
+  struct Row {
+    const char* name;
+    int configured;
+    std::string shown;  // after the directory's path
+  };
+  const Row kRows[] = {
+      {"door32.sys", kBbsKelp, "Can't open {dir}/door32.sys\r\n"},
+      {"DORINFO1.DEF", kBbsKelp, "Can't open {dir}/DORINFO1.DEF\r\n"},
+      {"PCBOARD.SYS", kBbsKelp, "\a\a\aCan't read system file {dir}/PCBOARD.SYS\a\a\a\r\n"},
+      {"KELPDOOR", kBbsRbbs16, "Opening file \"{dir}/KELPDOOR\"\r\n\a\aError in opening \"{dir}/KELPDOOR\"\r\n"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    LocalScript local;
+    DoorCaller caller;
+    EXPECT_EQ(ending([&] { readDropFileAt(dir.path() / row.name, row.configured, {}, caller, local.console); }), 0);
+    std::string expected = row.shown;
+    for (std::size_t at; (at = expected.find("{dir}")) != std::string::npos;)
+      expected.replace(at, 5, dir.path().string());
+    EXPECT_EQ(local.shown, expected);
+  }
+}
+
+TEST(ReadDropFileAt, AShortPcBoardFileIsARunTimeError) {
+  TempDir dir;
+  std::ofstream(dir.path() / "pcboard.sys", std::ios::binary) << std::string(100, ' ');
+  LocalScript local;
+  DoorCaller caller;
+  try {
+    readDropFileAt(dir.path() / "pcboard.sys", kBbsKelp, {}, caller, local.console);
+    ADD_FAILURE() << "no run-time error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), kShortRead);
+    EXPECT_EQ(error.where(), "pcboard.sys record 0");
+  }
+}
+
+TEST(DoorStart, TheDropFileOnTheCommandLineIsReadInsteadOfTheConfiguredOne) {
+  TempDir dir;
+  DoorConfig configured;
+  configured.bbsType = kBbsRbbs16;  // a DORINFO1.DEF would be looked for in the game directory
+  std::ofstream(dir.path() / "Config.dor", std::ios::binary) << configFileBytes(configured);
+  std::filesystem::create_directory(dir.path() / "node2");
+  writeLines(dir.path() / "node2" / "door32.sys", kDoor32);
+  LocalScript local;
+  testing::FakeClock clock;
+  DoorLineControl line;
+  DoorConfig config = blankDoorConfig();
+  DoorCaller caller;
+  DoorStart start{config, caller, local.console, clock, line, {"1"}, dir.path(), dir.path() / "node2" / "door32.sys"};
+  doorStart(start);
+  EXPECT_EQ(caller.firstName, "ANNIE");
+  EXPECT_EQ(caller.lineHandle, 9);
+  EXPECT_TRUE(caller.ansiCapable);
+  EXPECT_NE(local.shown.find("         User: ANNIE \r\n"), std::string::npos) << local.shown;
+}
+
+}  // namespace
+}  // namespace realm

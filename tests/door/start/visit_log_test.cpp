@@ -1,0 +1,76 @@
+#include "door/start/visit_log.hpp"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/fixture.hpp"
+
+namespace realm {
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+VisitLogEntry entry(std::string caller, int nation, std::string nationName, std::string ending, long long minutes) {
+  VisitLogEntry e;
+  e.date = {2026, 12, 4};
+  e.time = {9, 5, 7, 0};
+  e.node = 2;
+  e.caller = std::move(caller);
+  e.nation = nation;
+  e.nationName = std::move(nationName);
+  e.ending = std::move(ending);
+  e.minutes = minutes;
+  return e;
+}
+
+TEST(VisitLog, OneLinePerRunWithItsFields) {
+  struct Row {
+    const char* what;
+    VisitLogEntry entry;
+    const char* line;
+  };
+  const Row kRows[] = {
+      {"a visit that quit", entry("MARY JONES", 3, "Caldoria", "quit and saved", 12),
+       "2026-12-04 09:05:07  node 2  MARY JONES  nation 3 Caldoria  quit and saved  12 min\n"},
+      {"a refusal", entry("ANN LEE", 0, "", "refused: every nation taken", 0),
+       "2026-12-04 09:05:07  node 2  ANN LEE  no nation  refused: every nation taken  0 min\n"},
+      {"no caller known", entry("", 0, "", "busy", 0),
+       "2026-12-04 09:05:07  node 2  (no caller)  no nation  busy  0 min\n"},
+      {"a name that would forge a line", entry("EVE\n2026-01-01 00:00:00\rX", 1, "A\tB", "carrier lost", 1),
+       "2026-12-04 09:05:07  node 2  EVE?2026-01-01 00:00:00?X  nation 1 A?B  carrier lost  1 min\n"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(visitLogLine(row.entry), row.line);
+  }
+}
+
+TEST(VisitLog, LinesAreAppendedAndALogThatCannotBeWrittenStopsNothing) {
+  testing::TempDir dir;
+  ASSERT_TRUE(appendVisitLog(dir.path(), entry("A B", 0, "", "busy", 0)));
+  ASSERT_TRUE(appendVisitLog(dir.path(), entry("C D", 0, "", "busy", 0)));
+  EXPECT_EQ(fileText(dir.path() / kVisitLogFileName),
+            "2026-12-04 09:05:07  node 2  A B  no nation  busy  0 min\n"
+            "2026-12-04 09:05:07  node 2  C D  no nation  busy  0 min\n");
+
+  // A directory in its place, and a symlink that would lead elsewhere.
+  testing::TempDir blocked;
+  std::filesystem::create_directory(blocked.path() / kVisitLogFileName);
+  EXPECT_FALSE(appendVisitLog(blocked.path(), entry("A B", 0, "", "busy", 0)));
+  testing::TempDir linked;
+  const std::filesystem::path elsewhere = linked.path() / "elsewhere";
+  std::ofstream(elsewhere) << "";
+  std::filesystem::create_symlink(elsewhere, linked.path() / kVisitLogFileName);
+  EXPECT_FALSE(appendVisitLog(linked.path(), entry("A B", 0, "", "busy", 0)));
+  EXPECT_EQ(fileText(elsewhere), "");
+}
+
+}  // namespace
+}  // namespace realm

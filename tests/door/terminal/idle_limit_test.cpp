@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "door/terminal/remote_terminal.hpp"
+#include "door/door_rig.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace realm {
+namespace {
+
+using testing::DoorRig;
+using testing::exitCode;
+
+const std::string kWarning = std::string("\r\n") + kIdleWarning + "\r\n";
+const std::string kClosing = std::string("\r\n") + kIdleLimitExceeded + "\r\n\r\n";
+
+TEST(IdleLimit, AWarningAMinuteBeforeThenTheVisitEndsAsTheTimeLimitEndsIt) {
+  DoorRig rig;  // status line off: the time limit would never end this visit
+  rig.terminal.setIdleLimit(300);
+  rig.timePasses(240'000);
+  rig.timePasses(60'000);
+  EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+  // The wait sleeps until the warning is due, then until the limit.
+  EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{240'000, 60'000}));
+  EXPECT_EQ(rig.line.sent, kWarning + kClosing);
+}
+
+TEST(IdleLimit, AKeyFromEitherSideStartsTheCountAgain) {
+  DoorRig rig;
+  rig.terminal.setIdleLimit(300);
+  rig.timePasses(250'000);  // warned
+  rig.callerTypesLater("a");
+  EXPECT_EQ(rig.terminal.waitKey(), 'a');
+  rig.timePasses(200'000);
+  rig.wait.steps.push_back([&rig] { rig.keyboard.type("b"); });
+  EXPECT_EQ(rig.terminal.waitKey(), 'b');
+  rig.timePasses(239'000);
+  rig.callerTypesLater("c");
+  EXPECT_EQ(rig.terminal.waitKey(), 'c');
+  EXPECT_EQ(rig.line.all(), kWarning);  // one warning, before the first key
+  EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{240'000, 50'000, 240'000, 40'000, 240'000, 1'000}));
+}
+
+TEST(IdleLimit, AShortLimitWarnsHalfWayAndTheClosingLinesNeverPause) {
+  DoorRig rig;
+  rig.terminal.setIdleLimit(60);
+  for (int i = 0; i < 22; ++i) rig.terminal.sendLine("x");  // the next counted line fills the page
+  rig.line.flush();
+  rig.line.sent.clear();
+  rig.timePasses(30'000);
+  rig.timePasses(30'000);
+  EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+  EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{30'000, 30'000}));
+  EXPECT_EQ(rig.line.sent, kWarning + kClosing);  // no "<More>"
+}
+
+TEST(IdleLimit, WithTheStatusLineTheWaitStillWakesOnceASecond) {
+  DoorRig rig;
+  rig.config.statusLine = true;
+  rig.terminal.setIdleLimit(2);
+  rig.timePasses(1'000);
+  rig.timePasses(1'000);
+  EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+  EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{1'000, 1'000}));
+  EXPECT_NE(rig.line.sent.find(kIdleLimitExceeded), std::string::npos);
+}
+
+TEST(IdleLimit, NoneWithZeroAndNoneUnlessSet) {
+  for (int seconds : {0, -1}) {
+    DoorRig rig;
+    rig.terminal.setIdleLimit(seconds);
+    rig.timePasses(10'000'000);
+    rig.callerTypesLater("a");
+    EXPECT_EQ(rig.terminal.waitKey(), 'a');
+    EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(rig.line.all(), "");
+  }
+}
+
+TEST(StalledOutput, TheCallerIsGivenUpOnAHangUpTheTimeLimitOrTheIdleLimit) {
+  struct Row {
+    const char* what;
+    int idleSeconds;
+    bool statusLine;
+    int minutesAllowed;
+    bool hungUp;
+    long long stalledMs;
+    bool givesUp;
+    bool closing = false;
+  };
+  const Row kRows[] = {
+      {"below the idle limit", 300, false, 60, false, 299'999, false},
+      {"at the idle limit", 300, false, 60, false, 300'000, true},
+      {"a short idle limit", 5, false, 60, false, 5'000, true},
+      {"no idle limit: the fixed bound", 0, false, 60, false, kStalledOutputLimitMs - 1, false},
+      {"no idle limit, at the fixed bound", 0, false, 60, false, kStalledOutputLimitMs, true},
+      {"a hang-up signal", 300, false, 60, true, 0, true},
+      {"the time is up (status line on)", 300, true, 1, false, 0, true},
+      {"the time is up but the status line is off", 300, false, 1, false, 0, false},
+      {"closing: a few seconds at most", 300, false, 60, false, kClosingStallLimitMs, true, true},
+      {"closing, just before", 300, false, 60, false, kClosingStallLimitMs - 1, false, true},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    DoorRig rig;
+    rig.config.statusLine = row.statusLine;
+    rig.caller.timeAllowed = static_cast<std::int16_t>(row.minutesAllowed);
+    rig.wait.hungUp = row.hungUp;
+    rig.terminal.setIdleLimit(row.idleSeconds);
+    if (row.closing) rig.terminal.beginClosing();
+    ASSERT_TRUE(rig.line.stallCheck);  // the terminal installed its check on the line
+    EXPECT_EQ(rig.line.stallCheck(row.stalledMs), row.givesUp);
+  }
+}
+
+}  // namespace
+}  // namespace realm
