@@ -2,8 +2,8 @@
 #include <functional>
 #include <memory>
 
-#include "door/start/command_line.hpp"
 #include "door/common/door_caller.hpp"
+#include "door/line/line_choice.hpp"
 #include "door/line/utf8_line.hpp"
 #include "platform/line.hpp"
 

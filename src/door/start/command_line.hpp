@@ -3,22 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "door/line/line_choice.hpp"
 #include "door/start/door_options.hpp"
 
 // The door's command line: the BBS's parameters, and the Linux options
 // (beginning with "--") that choose the caller's line.
 
 namespace realm {
-
-// Where the caller is: standard input and output (the default), an
-// inherited descriptor ("--line=fd:N") or a serial device ("--line=/dev/...").
-struct LineChoice {
-  enum class Kind { kStandardIo, kDescriptor, kDevice };
-  Kind kind = Kind::kStandardIo;
-  int descriptor = -1;  // kDescriptor
-  std::string device;   // kDevice
-  bool operator==(const LineChoice&) const = default;
-};
 
 struct CommandLine {
   // The parameters the door kit examines, in order, with every option that

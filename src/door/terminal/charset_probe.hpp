@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/terminal/remote_terminal.hpp"
+#include "door/terminal/input_wait.hpp"
 #include "platform/clock.hpp"
 #include "platform/line.hpp"
 

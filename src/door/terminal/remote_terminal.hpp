@@ -1,21 +1,17 @@
 #pragma once
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "ansi/ansi_display.hpp"
 #include "console/terminal.hpp"
 #include "door/common/door_caller.hpp"
 #include "door/config/door_config.hpp"
-#include "door/line/serial_link.hpp"
 #include "door/line/telnet_filter.hpp"
+#include "door/terminal/door_devices.hpp"
+#include "door/terminal/elapsed_time.hpp"
+#include "door/terminal/terminal_texts.hpp"
 #include "platform/clock.hpp"
-#include "platform/command_processor.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/line.hpp"
-#include "platform/local_screen.hpp"
 
 // The door's two-ended terminal: everything shown goes to the caller over
 // the line and to the sysop's local screen; keys come from either side.
@@ -25,77 +21,11 @@
 
 namespace realm {
 
-// Where the key wait sleeps between passes.
-class InputWait {
- public:
-  virtual ~InputWait() = default;
-  // Blocks until a byte may have arrived on the local keyboard (and on the
-  // caller's line when `lineToo`), or `timeoutMs` have passed; -1 waits
-  // without a limit.
-  virtual void waitForInput(bool lineToo, int timeoutMs) = 0;
-  // True once the program has been told to hang up (SIGHUP, SIGTERM).
-  virtual bool hangup() { return false; }
-};
-
-// poll() on the line, the keyboard and the hang-up signal.
-class PollInputWait final : public InputWait {
- public:
-  PollInputWait(Line* line, Keyboard& keyboard) : line_(line), keyboard_(keyboard) {}
-  void waitForInput(bool lineToo, int timeoutMs) override;
-  bool hangup() override { return hangupSignalled(); }
-
- private:
-  Line* line_;
-  Keyboard& keyboard_;
-};
-
-// What the terminal works with; the real machine's parts or tests' fakes.
-struct DoorDevices {
-  SerialLink& link;  // the caller's line (not used in local mode)
-  Keyboard& keyboard;
-  LocalScreen& screen;
-  ansi::AnsiDisplay& ansi;
-  Clock& clock;
-  InputWait& wait;
-  CommandProcessor& commandProcessor;
-  // Brings the sysop's view up to date with the local screen; may be empty.
-  std::function<void()> showScreen;
-  // Gives the sysop's terminal back in its normal mode for the shell, and
-  // takes it again after; may be empty.
-  std::function<void()> releaseSysop;
-  std::function<void()> retakeSysop;
-  // Where showFile looks for files.
-  std::filesystem::path directory = ".";
-  // The sysop's shell may run: the keyboard is a terminal of the sysop's
-  // own, never a caller's line.
-  bool shellAvailable = true;
-};
-
-// Hours, minutes and seconds since the visit began.
-struct ElapsedTime {
-  int hours = 0;
-  int minutes = 0;
-  int seconds = 0;
-  bool operator==(const ElapsedTime&) const = default;
-};
-// Time of day `now` against `start`: a current hour below the start hour
-// counts as the next day; a clock set back gives 0 hours and minutes.
-ElapsedTime elapsedTime(const TimeOfDay& start, const TimeOfDay& now);
-
 // The pure decoding of the caller's cursor keys.
 inline constexpr char kKeyUp = 5;      // Ctrl-E
 inline constexpr char kKeyDown = 24;   // Ctrl-X
 inline constexpr char kKeyRight = 4;   // Ctrl-D
 inline constexpr char kKeyLeft = 19;   // Ctrl-S
-
-inline constexpr const char* kMorePrompt = "<More>";
-inline constexpr const char* kFilePausePrompt = "Continue,Stop,Non-stop ? ";
-inline constexpr const char* kTimeLimitExceeded = "(*** Time limit exceeded ***)";
-inline constexpr const char* kCarrierDropped = "Carrier Dropped, returning to bbs.";
-inline constexpr const char* kSysopStandBy = "Sysop using system, please stand-by....";
-inline constexpr const char* kChatEnabled = "Chat mode enabled. ESC exits.";
-inline constexpr const char* kIdleWarning = "(*** No key for a while: press a key within a minute to stay ***)";
-inline constexpr const char* kIdleLimitExceeded = "(*** Inactivity limit exceeded ***)";
 
 // How long output may wait for a caller who takes nothing when no
 // inactivity limit is set, so that no setting lets a caller hold the door;

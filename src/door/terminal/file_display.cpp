@@ -1,0 +1,171 @@
+// The remote terminal's text files: the variant for the caller's graphics
+// level, paused by the page, cut short by the caller's keys, with the lines
+// above the caller's access level left out.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "door/common/door_text.hpp"
+#include "door/terminal/control_keys.hpp"
+#include "door/terminal/remote_terminal.hpp"
+#include "platform/regular_file.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace realm {
+
+namespace {
+
+// File-name suffix of each graphics level 1..4.
+constexpr const char* kVariantSuffix[5] = {"", "", "G", "C", "M"};
+
+// Reads a text file a character at a time.
+class TextFile {
+ public:
+  explicit TextFile(const std::filesystem::path& path) : path_(path), file_(openForReading(path)) {}
+  ~TextFile() {
+    if (file_) std::fclose(file_);
+  }
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  bool isOpen() const { return file_ != nullptr; }
+
+  // Never waits on a FIFO, and only a regular file opens.
+  static std::FILE* openForReading(const std::filesystem::path& path) {
+    const int fd = openRegularFile(path);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+  }
+
+  // The next character; none at the end. Ctrl-Z ends a text file, as on
+  // DOS. A failing read stops the program like any unreadable file.
+  std::optional<char> next() {
+    if (ended_) return std::nullopt;
+    const int c = std::fgetc(file_);
+    if (c == EOF) {
+      if (std::ferror(file_)) throw RuntimeError(errno ? errno : EIO, path_.filename().string());
+      ended_ = true;
+      return std::nullopt;
+    }
+    if (c == kCtrlZ) {
+      ended_ = true;
+      return std::nullopt;
+    }
+    return static_cast<char>(c);
+  }
+  bool atEnd() {
+    if (ended_) return true;
+    const int c = std::fgetc(file_);
+    if (c == EOF || c == kCtrlZ) {
+      if (c == EOF && std::ferror(file_)) throw RuntimeError(errno ? errno : EIO, path_.filename().string());
+      ended_ = true;
+      return true;
+    }
+    std::ungetc(c, file_);
+    return false;
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::FILE* file_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+bool RemoteTerminal::fileExists(const std::filesystem::path& name) const {
+  // Mended: a FIFO in place of a help file held the door in open() for
+  // ever; only a regular file exists.
+  const int fd = openRegularFile(devices_.directory / name);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+void RemoteTerminal::showFile(std::string_view baseName) {
+  const bool savedPaging = pagingOn_;
+  const bool savedAnsiLocal = ansiLocal_;
+  pagingOn_ = false;
+  ansiLocal_ = true;
+  auto restore = [&] {
+    pagingOn_ = savedPaging;
+    ansiLocal_ = savedAnsiLocal;
+  };
+
+  bool nonStop = false;
+  bool stop = false;
+  int pageLine = 1;
+  std::optional<char> previous;
+  // The caller's last key during the display, looked at on every pass: a
+  // Ctrl-S holds the display until the next key.
+  // Intended: a Ctrl-S given as that key is remembered in its turn and holds
+  // the display again one character later, as often as it is given.
+  std::optional<char> remembered;
+
+  std::string chosen = "ERROR";
+  for (int level = std::min<int>(caller_.graphicsLevel, 4); level >= 1; --level) {
+    std::string candidate = std::string(baseName) + kVariantSuffix[level];
+    if (fileExists(candidate)) {
+      chosen = candidate;
+      // The "G" and "C" variants are never paused.
+      if (level == 2 || level == 3) nonStop = true;
+      break;
+    }
+  }
+
+  TextFile file(devices_.directory / chosen);
+  if (!file.isOpen() || !fileExists(chosen)) {
+    sendLine("File " + std::string(baseName) + " missing - please inform sysop");
+    restore();
+    return;
+  }
+
+  while (!stop && !file.atEnd()) {
+    if (previous == '\n') ++pageLine;
+    if (pageLine == 24 && !nonStop) {
+      pageLine = 1;
+      sendText(kFilePausePrompt);
+      const char k = getKey();
+      for (int i = 0; i < LocalScreen::kColumns && devices_.screen.cursorColumn() > 1; ++i) sendText("\b \b");
+      devices_.screen.clearToEndOfLine();
+      if (k == 'S' || k == 's') stop = true;
+      if (k == 'N' || k == 'n') nonStop = true;
+    }
+    std::optional<char> c = file.next();
+    if (!c) break;
+    previous = c;
+    bool skip = false;
+    if (devices_.screen.cursorColumn() == 1 && *c == '@') {
+      std::string digits;
+      for (int i = 0; i < 3; ++i) {
+        std::optional<char> d = file.next();
+        if (!d) break;
+        digits += *d;
+      }
+      const long level = textValue(digits, -32768, 32767);
+      if (level > caller_.accessLevel) {
+        while (std::optional<char> dropped = file.next()) {
+          if (*dropped == '\n') {
+            previous = dropped;  // the hidden line still counts toward the page
+            break;
+          }
+        }
+      }
+      skip = true;
+    }
+    if (keyWaiting()) remembered = getKey();
+    if (remembered == kCtrlS) remembered = getKey();
+    if (remembered == kCtrlK || remembered == kCtrlC) {
+      restore();
+      return;
+    }
+    if (!skip) sendText(std::string_view(&*c, 1));
+  }
+  restore();
+}
+
+}  // namespace realm

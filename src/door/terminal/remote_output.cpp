@@ -1,0 +1,116 @@
+// The remote terminal's output: to the caller's line and the local screen,
+// with the line count that pages it, colours and clearing.
+
+#include "door/terminal/remote_terminal.hpp"
+#include "platform/ansi_colour.hpp"
+
+namespace realm {
+
+RemoteTerminal::RemoteTerminal(DoorCaller& caller, const DoorConfig& config, DoorDevices devices)
+    : caller_(caller), config_(config), devices_(std::move(devices)) {
+  takeScreenColours();
+  lastKeyMs_ = devices_.clock.monotonicMs();
+  if (Line* line = devices_.link.line())
+    line->setStallCheck([this](long long stalledMs) { return givesUpStalledOutput(stalledMs); });
+}
+
+void RemoteTerminal::sendRemote(std::string_view bytes) {
+  if (remote() && devices_.link.line()) devices_.link.line()->send(bytes);
+}
+
+void RemoteTerminal::writeLocal(std::string_view text) {
+  if (ansiLocal_) {
+    devices_.ansi.putText(text);
+  } else {
+    devices_.screen.writeText(text);
+  }
+}
+
+void RemoteTerminal::writeLocalLine(std::string_view text) {
+  devices_.screen.writeText(text);
+  devices_.screen.writeText("\r\n");
+}
+
+void RemoteTerminal::flushOutput() {
+  if (remote() && devices_.link.line()) devices_.link.line()->flush();
+  if (devices_.showScreen) devices_.showScreen();
+}
+
+void RemoteTerminal::sendText(std::string_view text) {
+  sendRemote(text);
+  writeLocal(text);
+}
+
+void RemoteTerminal::sendLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  sendRemote(line);
+  writeLocal(line);
+  if (++lineCount_ >= 24) {
+    lineCount_ = 1;
+    if (pagingOn_) morePrompt();
+  }
+}
+
+void RemoteTerminal::morePrompt() {
+  sendText(kMorePrompt);
+  getKey();
+  sendText("\b\b\b\b\b\b");
+  // The caller's next output overwrites the prompt; the local screen
+  // blanks it at once.
+  writeLocal("      \b\b\b\b\b\b");
+}
+
+void RemoteTerminal::clearScreens() {
+  // Mended: a form feed alone clears the screen of code page 437 terminals
+  // only; xterm, tmux, PuTTY and most telnet clients take it as a line feed,
+  // so every screen was drawn over the last. An ANSI caller also gets the
+  // ANSI clear and home, after the form feed, so that the cursor ends at the
+  // top left whichever of the two the terminal obeys.
+  sendRemote(caller_.ansiCapable ? "\f\x1b[2J\x1b[H" : "\f");
+  devices_.screen.clearWindow();
+  lineCount_ = 1;
+}
+
+void RemoteTerminal::startOutput() {
+  // The start-up has given the local screen the configured colours by now;
+  // for a caller without ANSI nothing else would make them the current ones,
+  // and the status line would put back light grey on black.
+  takeScreenColours();
+  pagingOn_ = true;
+  lineCount_ = 1;
+  pushedBackKey_.reset();
+  lastKeyMs_ = devices_.clock.monotonicMs();
+  idleWarned_ = false;
+}
+
+void RemoteTerminal::setForeground(int colour) {
+  if (!caller_.ansiCapable || colour < 0 || colour > 15) return;
+  setLocalForeground(colour);
+  sendRemote(ansiForeground(colour));
+}
+
+void RemoteTerminal::setBackground(int colour) {
+  if (!caller_.ansiCapable || colour < 0 || colour > 15) return;
+  if (colour >= 8) colour -= 8;
+  setLocalBackground(colour);
+  sendRemote(ansiBackground(colour));
+}
+
+void RemoteTerminal::setLocalForeground(int colour) {
+  if (config_.colourDisplay) devices_.screen.setForeground(colour);
+  localForeground_ = colour;
+}
+
+void RemoteTerminal::setLocalBackground(int colour) {
+  if (config_.colourDisplay) devices_.screen.setBackground(colour);
+  localBackground_ = colour;
+}
+
+void RemoteTerminal::takeScreenColours() {
+  const LocalScreen& screen = devices_.screen;
+  localForeground_ = screen.foreground() + (screen.blinking() ? 16 : 0);
+  localBackground_ = screen.background();
+}
+
+}  // namespace realm
