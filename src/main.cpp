@@ -12,12 +12,13 @@
 #include "console/console.hpp"
 #include "console/game.hpp"
 #include "console/sysop_word.hpp"
+#include "door/common/local_console.hpp"
+#include "door/spy/spy_client.hpp"
 #include "door/start/busy_caller.hpp"
 #include "door/start/command_line.hpp"
 #include "door/start/door_options.hpp"
 #include "door/start/door_session.hpp"
 #include "door/start/door_start.hpp"
-#include "door/common/local_console.hpp"
 #include "door/start/visit_log.hpp"
 #include "platform/clock.hpp"
 #include "platform/hangup_signal.hpp"
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
   if (std::optional<std::string> error = enterGameDirectory(commandLine.options)) {
     std::cerr << "realmholds: " << *error << "\n";
     return 1;
+  }
+
+  // The spy only watches: it reads no file and takes no lock.
+  if (commandLine.options.spy) {
+    installHangupSignals();
+    return runSpy(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
   }
 
   SystemClock clock;

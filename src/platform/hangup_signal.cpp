@@ -23,6 +23,8 @@ std::atomic<bool> deadlineArmed{false};
 std::atomic<bool> deadlineStarted{false};
 std::atomic<bool> deadlinePassed{false};
 std::atomic<int> writeDepth{0};
+std::atomic<const char*> deadlineRemoval{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
 
 // A terminal's mode to give back: `mode` is written while `fd` is -1 and
 // published by storing `fd`, so the handler never reads half a mode.
@@ -38,6 +40,7 @@ RememberedMode rememberedModes[kRememberedTerminals];
     const int fd = entry.fd.load();
     if (fd >= 0) tcsetattr(fd, TCSANOW, &entry.mode);
   }
+  if (const char* name = deadlineRemoval.load()) unlink(name);
   _exit(0);
 }
 
@@ -103,6 +106,8 @@ FileWriteSection::FileWriteSection() noexcept { writeDepth.fetch_add(1); }
 FileWriteSection::~FileWriteSection() {
   if (writeDepth.fetch_sub(1) == 1 && deadlinePassed.load()) endAtDeadline();
 }
+
+void removeAtDeadline(const char* name) { deadlineRemoval.store(name); }
 
 void rememberTerminalMode(int fd, const termios& original) {
   if (fd < 0) return;

@@ -39,6 +39,12 @@ class FileWriteSection {
   FileWriteSection& operator=(const FileWriteSection&) = delete;
 };
 
+// A file in the current directory that only lives as long as the program
+// (the sysop console's socket): the hang-up deadline removes it when it ends
+// the program; the orderly ways out remove it themselves. `name` must stay
+// valid (a literal); nullptr forgets it.
+void removeAtDeadline(const char* name);
+
 // The mode a terminal had before the program put it in raw mode, given back
 // to it when the hang-up deadline ends the program (the orderly ways out
 // give it back themselves). Remember after setting raw mode, forget after

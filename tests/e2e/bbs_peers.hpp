@@ -153,6 +153,13 @@ class Peer {
       if (!readSome(timeoutMs)) return false;
     }
   }
+  // Reads until `done` holds for everything the peer has shown (true), or
+  // the peer ends or `timeoutMs` pass without a byte (false).
+  bool waitUntil(const std::function<bool(const std::string& bytes)>& done, int timeoutMs = kStepMs) {
+    while (!done(bytes_))
+      if (!readSome(timeoutMs)) return false;
+    return true;
+  }
   // Reads to the end of the peer's output; false when it did not end.
   bool readToEnd(int timeoutMs = kStepMs) {
     while (readSome(timeoutMs)) {

@@ -31,6 +31,10 @@ bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector
     options.probeUtf8 = false;
     return true;
   }
+  if (argument == "--spy") {
+    options.spy = true;
+    return true;
+  }
   if (argument == "--utf8=auto") {
     options.utf8 = false;
     options.probeUtf8 = true;

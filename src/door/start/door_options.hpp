@@ -15,6 +15,7 @@
 //                     than the login name (--identity=login, the default)
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
 //   --idle=SECONDS    end a visit after this long without a key (0: never)
+//   --spy             attach to the running visit's sysop console, then end
 
 namespace realm {
 
@@ -31,6 +32,7 @@ struct DoorOptions {
   bool probeUtf8 = false;      // --utf8=auto (utf8 stays false until the terminal answers)
   bool identityReal = false;   // --identity=real
   int idleSeconds = kDefaultIdleSeconds;
+  bool spy = false;            // --spy
   bool operator==(const DoorOptions&) const = default;
 };
 

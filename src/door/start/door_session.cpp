@@ -48,6 +48,7 @@ class DoorSession::Control final : public DoorLineControl {
     session_.link_->setHardwareFlowControl(session_.config_.ctsChecking);
     session_.link_->openLine(baudRate);
     session_.askCharset();
+    session_.offerSpy();
   }
   void sendDefaultColours(int foreground, int background) override {
     session_.terminal_->setForeground(foreground);
@@ -135,6 +136,21 @@ void DoorSession::askCharset() {
   showScreen();
 }
 
+void DoorSession::offerSpy() {
+  if (sysop_ || mode_ != StartMode::kDropFile || caller_.localMode) return;
+  auto spy = std::make_unique<SpyConsole>(screen_);
+  std::string why;
+  if (!spy->open(why)) {
+    screen_.writeText(why + "\r\n");
+    return;
+  }
+  spy_ = std::move(spy);
+  removeAtDeadline(kSpySocketName);
+  keyboard_.plug(spy_.get());
+  // A spy is no terminal of the sysop's own: the shell is not for it.
+  terminal_->refuseShell([this] { spy_->notice(kSpyNoShell); });
+}
+
 DoorLineControl& DoorSession::lineControl() { return *control_; }
 
 bool DoorSession::callerLineClosed() { return !caller_.localMode && link_->fossilActive() && line_->carrierLost(); }
@@ -159,10 +175,15 @@ void DoorSession::close() {
   link_->closeFossil();
   showScreen();
   if (sysop_) sysop_->giveBack();
+  if (spy_) {
+    spy_->close();
+    removeAtDeadline(nullptr);
+  }
 }
 
 void DoorSession::showScreen() {
   if (sysop_ && sysopShown_) sysop_->show(screen_);
+  if (spy_) spy_->show();
 }
 
 LocalConsole::LineReader DoorSession::localLineReader() {

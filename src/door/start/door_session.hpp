@@ -13,6 +13,7 @@
 #include "door/common/local_console.hpp"
 #include "door/terminal/remote_terminal.hpp"
 #include "door/line/serial_link.hpp"
+#include "door/spy/spy_console.hpp"
 #include "platform/clock.hpp"
 #include "platform/command_processor.hpp"
 #include "platform/line.hpp"
@@ -84,6 +85,9 @@ class DoorSession {
   void followSettledLine(const LineChoice& settled);
   // --utf8=auto: asks the caller's terminal, once the line is open.
   void askCharset();
+  // A caller on a line and no terminal of the sysop's: the local screen and
+  // keyboard are offered to a spy (realmholds --spy) instead.
+  void offerSpy();
   void showScreen();
 
   Clock& clock_;
@@ -98,6 +102,7 @@ class DoorSession {
   std::unique_ptr<SysopTerminal> sysop_;
   KeyboardSlot keyboard_;  // the sysop's terminal, once there is one
   bool sysopShown_ = false;
+  std::unique_ptr<SpyConsole> spy_;  // the keyboard, when offered
   std::unique_ptr<SerialLink> link_;
   std::unique_ptr<PollInputWait> wait_;
   SystemCommandProcessor commandProcessor_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ class RemoteTerminal final : public Terminal {
   void showHelpPanel();
   void chatMode();
   void dosShell();
+  // From now on the shell hot key opens no shell: `answer` tells whoever
+  // pressed it (a keyboard that is no terminal of the sysop's own).
+  void refuseShell(std::function<void()> answer) { shellRefusal_ = std::move(answer); }
   // Local message and the end of the program, nothing sent to the caller.
   [[noreturn]] void carrierDropped();
 
@@ -136,6 +140,7 @@ class RemoteTerminal final : public Terminal {
   long long lastKeyMs_ = 0;  // monotonic time of the last key, or of the start
   bool idleWarned_ = false;
   bool closing_ = false;
+  std::function<void()> shellRefusal_;
 };
 
 }  // namespace realm

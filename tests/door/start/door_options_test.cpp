@@ -43,6 +43,9 @@ TEST(ParseCommandLine, DoorOptionsAreTakenOutBeforeTheFirstParameter) {
       {"an inactivity limit that is no number", {"--idle=5m"}, {}, {}, {}, 1},
       {"a signed inactivity limit", {"--idle=-5"}, {}, {}, {}, 1},
       {"an empty inactivity limit", {"--idle="}, {}, {}, {}, 1},
+      {"the spy, in a game directory", {"--spy", "--game=/srv/realm"}, {}, {.gameDirectory = "/srv/realm", .spy = true},
+       {}, 0},
+      {"--spy takes no value", {"--spy=yes"}, {}, {}, {}, 1},
       {"an option without its = is unknown", {"--dropfile", "x"}, {"x"}, {}, {}, 1},
   };
   for (const Row& row : kRows) {
