@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "door/dropfiles/door32_sys.hpp"
 #include "door/config/door_config_io.hpp"
+#include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
 #include "door/dropfiles/drop_files.hpp"
 #include "platform/runtime_error.hpp"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "door/config/door_config.hpp"
 #include "door/common/local_console.hpp"
+#include "door/config/door_config.hpp"
 
 // Reading, writing and naming the door's settings.
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
-#include "door/config/door_config_io.hpp"
 #include "door/common/door_text.hpp"
+#include "door/config/door_config_io.hpp"
 
 namespace realm {
 

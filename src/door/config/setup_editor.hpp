@@ -1,6 +1,6 @@
 #pragma once
-#include "door/config/door_config.hpp"
 #include "door/common/local_console.hpp"
+#include "door/config/door_config.hpp"
 
 namespace realm {
 

@@ -1,7 +1,7 @@
 #include "door/dropfiles/door_sys.hpp"
 
-#include "text/number_format.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
+#include "text/number_format.hpp"
 
 namespace realm {
 

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "text/number_format.hpp"
-#include "door/dropfiles/door32_sys.hpp"
 #include "door/config/door_config.hpp"
+#include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
 #include "door/dropfiles/drop_files.hpp"
+#include "text/number_format.hpp"
 
 namespace realm {
 

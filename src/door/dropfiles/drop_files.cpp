@@ -7,15 +7,15 @@
 #include <cmath>
 #include <optional>
 
-#include "text/number_format.hpp"
+#include "door/common/door_text.hpp"
+#include "door/common/small_file.hpp"
 #include "door/config/door_config.hpp"
 #include "door/config/door_config_io.hpp"
-#include "door/common/door_text.hpp"
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
-#include "door/common/small_file.hpp"
 #include "platform/runtime_error.hpp"
+#include "text/number_format.hpp"
 
 namespace realm {
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "text/number_format.hpp"
 #include "door/common/door_text.hpp"
+#include "text/number_format.hpp"
 
 namespace realm::drop_line {
 

@@ -5,11 +5,11 @@
 
 #include <chrono>
 
-#include "door/dropfiles/door32_sys.hpp"
+#include "door/common/small_file.hpp"
 #include "door/config/door_config.hpp"
 #include "door/config/door_config_io.hpp"
+#include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
-#include "door/common/small_file.hpp"
 #include "door/line/telnet_filter.hpp"
 #include "platform/line.hpp"
 #include "platform/runtime_error.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "text/number_format.hpp"
 #include "door/common/door_text.hpp"
+#include "text/number_format.hpp"
 
 namespace realm {
 

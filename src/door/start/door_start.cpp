@@ -1,14 +1,14 @@
 #include "door/start/door_start.hpp"
 
-#include "text/number_format.hpp"
-#include "door/start/command_line.hpp"
-#include "door/config/door_config_io.hpp"
 #include "door/common/door_text.hpp"
+#include "door/config/door_config_io.hpp"
+#include "door/config/setup_editor.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/dropfiles/drop_files.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
-#include "door/config/setup_editor.hpp"
+#include "door/start/command_line.hpp"
 #include "platform/runtime_error.hpp"
+#include "text/number_format.hpp"
 
 namespace realm {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "door/common/door_caller.hpp"
-#include "door/config/door_config.hpp"
 #include "door/common/local_console.hpp"
+#include "door/config/door_config.hpp"
 #include "platform/clock.hpp"
 
 // The door's start-up: configuration, the "/C" switch, the caller (drop

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "door/config/door_config_io.hpp"
-#include "door/start/door_start.hpp"
 #include "door/local_script.hpp"
+#include "door/start/door_start.hpp"
 #include "platform/runtime_error.hpp"
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "door/config/door_config_io.hpp"
-#include "door/local_script.hpp"
 #include "door/config/setup_editor.hpp"
+#include "door/local_script.hpp"
 
 namespace realm {
 namespace {

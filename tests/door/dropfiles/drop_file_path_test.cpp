@@ -4,10 +4,10 @@
 
 #include "door/config/door_config.hpp"
 #include "door/config/door_config_io.hpp"
-#include "door/start/door_start.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/dropfiles/drop_files.hpp"
 #include "door/local_script.hpp"
+#include "door/start/door_start.hpp"
 #include "platform/runtime_error.hpp"
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"

@@ -10,8 +10,8 @@
 
 #include "door/line/telnet_filter.hpp"
 #include "door/line/telnet_line.hpp"
-#include "platform/line_peers.hpp"
 #include "door/telnet_bytes.hpp"
+#include "platform/line_peers.hpp"
 
 namespace realm {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <fstream>
 
+#include "door/telnet_bytes.hpp"
 #include "platform/line_peers.hpp"
 #include "support/fixture.hpp"
 #include "support/forked_child.hpp"
-#include "door/telnet_bytes.hpp"
 
 namespace realm {
 namespace {

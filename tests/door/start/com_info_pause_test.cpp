@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "door/start/door_start.hpp"
 #include "door/common/local_console.hpp"
+#include "door/start/door_start.hpp"
 #include "support/fakes.hpp"
 
 namespace realm {

@@ -11,14 +11,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "door/start/busy_caller.hpp"
-#include "door/start/command_line.hpp"
 #include "door/common/door_caller.hpp"
 #include "door/config/door_config.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/dropfiles/drop_files.hpp"
 #include "door/local_script.hpp"
+#include "door/start/busy_caller.hpp"
+#include "door/start/command_line.hpp"
 #include "platform/runtime_error.hpp"
 #include "support/fixture.hpp"
 #include "support/forked_child.hpp"

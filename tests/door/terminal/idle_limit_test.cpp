@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "door/terminal/remote_terminal.hpp"
 #include "door/door_rig.hpp"
+#include "door/terminal/remote_terminal.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {

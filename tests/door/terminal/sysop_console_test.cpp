@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "door/config/door_config_io.hpp"
-#include "door/start/door_start.hpp"
 #include "door/common/local_console.hpp"
-#include "door/terminal/remote_terminal.hpp"
+#include "door/config/door_config_io.hpp"
 #include "door/door_rig.hpp"
+#include "door/start/door_start.hpp"
+#include "door/terminal/remote_terminal.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "door/terminal/remote_terminal.hpp"
-#include "door/line/utf8_line.hpp"
 #include "door/door_rig.hpp"
+#include "door/line/utf8_line.hpp"
+#include "door/terminal/remote_terminal.hpp"
 
 namespace realm {
 namespace {
