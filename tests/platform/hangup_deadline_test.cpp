@@ -52,6 +52,27 @@ TEST(HangupDeadline, ADoorStillComputingEndsWithExitCodeZero) {
   }
 }
 
+TEST(HangupDeadline, TheFileThatLivesAsLongAsTheProgramGoesWithIt) {
+  for (bool forgotten : {false, true}) {
+    SCOPED_TRACE(forgotten ? "forgotten again" : "remembered");
+    testing::TempDir dir;
+    std::ofstream(dir.path() / "LIVING") << "x";
+    testing::ChildEnd end = testing::runInChild(
+        [&]() -> int {
+          if (chdir(dir.path().c_str()) != 0) return 3;
+          installHangupSignals();
+          armHangupDeadline();
+          removeAtDeadline("LIVING");
+          if (forgotten) removeAtDeadline(nullptr);
+          std::raise(SIGTERM);
+          computeForEver();
+        },
+        kLimitMs);
+    EXPECT_TRUE(end.exitedWith(0)) << testing::describe(end);
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "LIVING"), forgotten);
+  }
+}
+
 TEST(HangupDeadline, WithoutTheDeadlineAHangUpOnlySetsTheFlag) {
   testing::ChildEnd end = testing::runInChild(
       [] {
