@@ -23,7 +23,8 @@
 
 // Everything a real run of the door talks through, put together once in
 // main: the caller's line chosen on the command line, the sysop's terminal
-// (when there is one), the local screen and its ANSI display, and the
+// (when there is one; for a visit on a caller's line without one, the
+// console offered to a spy), the local screen and its ANSI display, and the
 // remote terminal the game plays on. Use:
 //
 //   SystemClock clock;
