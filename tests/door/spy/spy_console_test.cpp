@@ -1,11 +1,13 @@
 #include "door/spy/spy_console.hpp"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "door/spy/spy_rig.hpp"
+#include "support/forked_child.hpp"
 #include "platform/line_peers.hpp"
 
 namespace realm {
@@ -206,6 +208,44 @@ TEST_F(SpyConsoleTest, OneSpyAtATime) {
 
   Descriptor third;
   EXPECT_EQ(attachSpy(third), attachedView(screen));
+}
+
+// Detach and attach again at once: the first spy's last keys and its
+// leaving wait unread when the second comes.
+TEST_F(SpyConsoleTest, ASpyThatHasLeftGivesWayToTheNextAndItsLastKeysCount) {
+  ASSERT_TRUE(opened);
+  Descriptor first;
+  attachSpy(first);
+  ASSERT_EQ(send(first.get(), "xy", 2, 0), 2);
+  first.reset();
+  Descriptor second = connectSpy();
+  ASSERT_GE(second.get(), 0);
+  ASSERT_TRUE(readable(console.waitDescriptor(), kWaitMs));
+  EXPECT_EQ(keys(), (std::vector<int>{'x', 'y'}));
+  EXPECT_TRUE(console.attached());
+  EXPECT_EQ(readArrived(second.get()), attachedView(screen));
+}
+
+// Out of descriptors, a waiting spy cannot be taken; the listener, readable
+// all the while, must not keep waking the door's wait.
+TEST_F(SpyConsoleTest, ASpyThatCannotBeTakenForWantOfDescriptorsLeavesTheWaitAsleep) {
+  ASSERT_TRUE(opened);
+  const testing::ChildEnd end = testing::runInChild(
+      [this] {
+        Descriptor spy = connectSpy();
+        if (spy.get() < 0) return 2;
+        // No descriptor above the highest in use now can be had.
+        const int highest = dup(0);
+        if (highest < 0) return 3;
+        ::close(highest);
+        const rlimit limit{static_cast<rlim_t>(highest), static_cast<rlim_t>(highest)};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 4;
+        if (!readable(console.waitDescriptor(), kWaitMs)) return 5;
+        if (console.keyPressed() || console.attached()) return 6;
+        return readable(console.waitDescriptor(), 0) ? 7 : 0;
+      },
+      kWaitMs * 4);
+  EXPECT_TRUE(end.exitedWith(0)) << testing::describe(end);
 }
 
 TEST_F(SpyConsoleTest, TheSpysKeysArriveAsPcKeys) {
