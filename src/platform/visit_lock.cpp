@@ -18,7 +18,9 @@ std::optional<VisitLock> VisitLock::tryAcquire(const std::filesystem::path& game
   // FIFO, a device or a directory of that name stops the door with the
   // run-time report instead of holding it in open() or locking something
   // that is no file.
-  int fd = openRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW);
+  // Read-only is enough for flock(): a lock file made by another account
+  // (the new-game program run as root) still locks for the door's.
+  int fd = openRegularFile(path, O_RDONLY | O_CREAT | O_NOFOLLOW);
   if (fd < 0) throw RuntimeError(errno, kLockFileName);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;

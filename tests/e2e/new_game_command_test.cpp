@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game_directory.hpp"
+#include "platform/visit_lock.hpp"
 #include "support/fixture.hpp"
 
 extern char** environ;
@@ -62,6 +64,24 @@ TEST(NewGameCommand, ADirectoryThatCannotBeMadeIsReportedNotACrash) {
   int status = runNewGame({(dir.path() / "plain" / "game").string(), "--seed", "3"}, dir.path() / "errors");
   EXPECT_EQ(status, ENOTDIR);
   EXPECT_TRUE(e2e::fileText(dir.path() / "errors").starts_with("realmholds-newgame: ")) << e2e::fileText(dir.path() / "errors");
+}
+
+TEST(NewGameCommand, WhileAVisitIsPlayedNothingIsWritten) {
+  testing::TempDir dir;
+  const std::filesystem::path game = dir.path() / "game";
+  ASSERT_EQ(runNewGame({game.string(), "--seed", "5"}, dir.path() / "errors"), 0);
+  const auto before = e2e::gameFiles(game);
+  {
+    const std::optional<VisitLock> visit = VisitLock::tryAcquire(game);  // a caller plays
+    ASSERT_TRUE(visit);
+    EXPECT_EQ(runNewGame({game.string(), "--seed", "6"}, dir.path() / "errors"), 4);
+    EXPECT_EQ(e2e::fileText(dir.path() / "errors"),
+              "realmholds-newgame: a visit is being played in " + game.string() + "; no new game was made\n");
+    EXPECT_EQ(e2e::gameFiles(game), before);
+  }
+  // The caller has gone: the new game is made.
+  EXPECT_EQ(runNewGame({game.string(), "--seed", "6"}, dir.path() / "errors"), 0);
+  EXPECT_NE(e2e::gameFiles(game), before);
 }
 
 TEST(NewGameCommand, ASeedGivesTheSameGameAsTheLibraryDoes) {

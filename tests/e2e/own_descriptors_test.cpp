@@ -34,6 +34,8 @@ TEST(OwnDescriptors, MendedALineTheDoorWasNotGivenIsRefused) {
   testing::TempDir game;
   testing::TempDir scratch;
   e2e::prepareGame(game.path());
+  // The new game's own lock file goes, so that one the door made shows.
+  std::filesystem::remove(game.path() / "REALMHLD.LCK");
   const std::filesystem::path target = scratch.path() / "screens";
   e2e::writeFile(target, "");
   struct Row {
@@ -66,6 +68,7 @@ TEST(LockFile, MendedALockFileThatCannotBeMadeIsARunTimeError) {
   testing::TempDir game;
   testing::TempDir scratch;
   e2e::prepareGame(game.path());
+  std::filesystem::remove(game.path() / "REALMHLD.LCK");  // the new game's
   std::filesystem::create_directory(game.path() / "REALMHLD.LCK");
   e2e::PipedDoor door(game.path(), scratch.path() / "errors");
   ASSERT_TRUE(door.started());

@@ -10,6 +10,7 @@
 
 #include "platform/runtime_error.hpp"
 #include "support/fixture.hpp"
+#include "support/forked_child.hpp"
 
 namespace realm {
 namespace {
@@ -77,6 +78,27 @@ TEST(VisitLock, AReadOnlyGameDirectoryStopsWithTheReport) {
     EXPECT_EQ(error.where(), kLockFileName);
   }
   std::filesystem::permissions(game.path(), std::filesystem::perms::owner_all);
+}
+
+// The new-game program run as root leaves a lock file of root's beside the
+// game; the door's account, which may only read it, still locks with it.
+TEST(VisitLock, ALockFileOfAnotherAccountThatCanBeReadLocks) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to take another account";
+  testing::TempDir game;
+  std::filesystem::permissions(game.path(), std::filesystem::perms::all);
+  std::optional<VisitLock> roots = VisitLock::tryAcquire(game.path());
+  ASSERT_TRUE(roots);
+  roots.reset();
+  ASSERT_EQ(chmod((game.path() / kLockFileName).c_str(), 0644), 0);
+  const testing::ChildEnd end = testing::runInChild(
+      [&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 2;
+        std::optional<VisitLock> nobodys = VisitLock::tryAcquire(game.path());
+        if (!nobodys) return 3;
+        return VisitLock::tryAcquire(game.path()) ? 4 : 0;  // and it holds
+      },
+      5000);
+  EXPECT_TRUE(end.exitedWith(0)) << testing::describe(end);
 }
 
 }  // namespace

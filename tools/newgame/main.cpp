@@ -17,6 +17,9 @@ namespace {
 // The exit code of a game written without all of its help files: the game
 // can be played, but a script that sets up a node can tell it lacks them.
 constexpr int kHelpFilesMissing = 3;
+// The exit code while a visit is being played in the directory: nothing is
+// written, and the sysop may try again when the caller has gone.
+constexpr int kVisitRunning = 4;
 
 // A seed is decimal digits and nothing else.
 bool parseSeed(const std::string& text, std::uint64_t& seed) {
@@ -49,7 +52,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    realm::writeNewGame(directory, seed);
+    if (!realm::writeNewGame(directory, seed)) {
+      std::cerr << "realmholds-newgame: a visit is being played in " << directory << "; no new game was made\n";
+      return kVisitRunning;
+    }
   } catch (const realm::RuntimeError& error) {
     std::cerr << error.report() << "\n";
     return error.code();

@@ -1,8 +1,11 @@
 #include "newgame/new_game.hpp"
 
 #include <array>
+#include <optional>
 #include <random>
 #include <string>
+
+#include "platform/visit_lock.hpp"
 
 #include "world/arithmetic.hpp"
 #include "world/game_commit.hpp"
@@ -102,12 +105,18 @@ void buildNewWorld(GameState& state, std::uint64_t seed) {
   refreshGameDate(state);
 }
 
-void writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
+bool writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
   std::filesystem::create_directories(directory);
+  // Mended: a new game made while a caller played was replaced by that
+  // visit's save at its end, so the old world came back and the new one was
+  // lost. The new game is made only when no visit holds the lock.
+  const std::optional<VisitLock> lock = VisitLock::tryAcquire(directory);
+  if (!lock) return false;
   GameState state;
   state.directory = directory;
   buildNewWorld(state, seed);
   writeNewGameFiles(state);
+  return true;
 }
 
 void writeNewGameFiles(const GameState& state) {

@@ -10,8 +10,9 @@ namespace realm {
 // invented names and varied figures. The same seed gives the same world.
 void buildNewWorld(GameState& state, std::uint64_t seed);
 
-// Writes the seven game files of a new game into `directory`.
-void writeNewGame(const std::filesystem::path& directory, std::uint64_t seed);
+// Writes the seven game files of a new game into `directory`, holding the
+// game's lock meanwhile. False, with nothing written, while a visit holds it.
+bool writeNewGame(const std::filesystem::path& directory, std::uint64_t seed);
 
 // Writes the seven files of a new game for a world already built, into the
 // state's directory: the world files, empty message and barred-names
