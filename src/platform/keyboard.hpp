@@ -17,6 +17,10 @@ class Keyboard {
   virtual int waitDescriptor() const { return -1; }
   // True once the keyboard can give no more keys (its input has ended).
   virtual bool closed() const { return false; }
+  // The wait on waitDescriptor() has returned. A keyboard whose descriptor
+  // is also ready for what is no key yet (a new connection) looks at it
+  // here, once a wait, rather than on every keyPressed().
+  virtual void afterWait() {}
 };
 
 // A machine without a local keyboard: no key ever waits, and none ever will.
@@ -36,6 +40,9 @@ class KeyboardSlot final : public Keyboard {
   int readKey() override { return keyboard_ ? keyboard_->readKey() : 0; }
   int waitDescriptor() const override { return keyboard_ ? keyboard_->waitDescriptor() : -1; }
   bool closed() const override { return !keyboard_ || keyboard_->closed(); }
+  void afterWait() override {
+    if (keyboard_) keyboard_->afterWait();
+  }
 
  private:
   Keyboard* keyboard_ = nullptr;

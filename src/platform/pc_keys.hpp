@@ -22,6 +22,10 @@
 
 namespace realm {
 
+// How long the rest of an escape sequence may take to arrive from a
+// terminal before what came is taken as it stands (endOfBurst()).
+inline constexpr int kKeySequenceWaitMs = 25;
+
 class PcKeyDecoder {
  public:
   // Feeds bytes; the codes of every complete key are appended to the queue.

@@ -9,11 +9,6 @@
 
 namespace realm {
 
-namespace {
-// How long the rest of an escape sequence may take to arrive.
-constexpr int kSequenceWaitMs = 25;
-}  // namespace
-
 bool isSysopTerminal(int input, int output) { return isatty(input) == 1 && isatty(output) == 1; }
 
 void SysopTerminal::takeOver() {
@@ -76,7 +71,7 @@ bool SysopTerminal::keyPressed() {
     readAvailable(0);
     while (decoder_.pending() && !closed_) {
       const std::size_t before = decoder_.codes().size();
-      readAvailable(kSequenceWaitMs);
+      readAvailable(kKeySequenceWaitMs);
       if (!decoder_.pending()) break;
       if (decoder_.codes().size() == before) {
         pollfd ready{input_, POLLIN, 0};

@@ -14,9 +14,6 @@ namespace realm {
 
 namespace {
 
-// How long the rest of an escape sequence may take to arrive, as on the
-// sysop's own terminal.
-constexpr int kSequenceWaitMs = 25;
 // Connections taken in one go; any more wait for the next look.
 constexpr int kAcceptsAtOnce = 8;
 // Reads for the rest of one escape sequence: the first may wait, the
@@ -223,10 +220,10 @@ void SpyConsole::service() {
 }
 
 bool SpyConsole::keyPressed() {
-  if (!decoder_.keyWaiting()) {
+  if (!decoder_.keyWaiting() && attached()) {
     service();
     for (int round = 0; round < kSequenceReads && decoder_.pending() && attached(); ++round) {
-      if (!waitForSpy(round == 0 ? kSequenceWaitMs : 0)) break;
+      if (!waitForSpy(round == 0 ? kKeySequenceWaitMs : 0)) break;
       readSpy();
     }
     if (decoder_.pending()) decoder_.endOfBurst();

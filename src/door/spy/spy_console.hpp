@@ -47,7 +47,6 @@ class SpyConsole final : public Keyboard {
   void close();
   bool offered() const { return listener_.fd >= 0; }
   bool attached() const { return spy_ >= 0; }
-  static const char* socketName() { return kSpySocketName; }
 
   // Brings the spy's view up to date with the screen (changed cells only).
   // Does nothing, not even the comparison, while no spy is attached.
@@ -56,8 +55,12 @@ class SpyConsole final : public Keyboard {
   // has there, until the spy's next key is read.
   void notice(std::string_view text);
 
-  // Takes new spies, the spy's keys and room to send, without blocking;
-  // waits at most a moment for the rest of an escape sequence.
+  // Takes new spies (only here: with no spy the door does nothing for one
+  // until its wait wakes), the spy's keys and room to send, without
+  // blocking.
+  void afterWait() override { service(); }
+  // While a spy is attached, also takes its keys and room to send; waits at
+  // most a moment for the rest of an escape sequence.
   bool keyPressed() override;
   int readKey() override;
   // One descriptor that is readable when there is a spy to take, a key to

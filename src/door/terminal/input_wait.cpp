@@ -16,6 +16,7 @@ void PollInputWait::waitForInput(bool lineToo, int timeoutMs) {
   // Nothing to wait on and no limit would never return; look again each second.
   if (count == 0 && timeoutMs < 0) timeoutMs = 1000;
   poll(descriptors, count, timeoutMs);
+  keyboard_.afterWait();
 }
 
 }  // namespace realm

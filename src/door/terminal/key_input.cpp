@@ -54,11 +54,10 @@ bool RemoteTerminal::takeLocalKey(std::optional<char>& key) {
       case 72: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit + 2); return true;  // up
       case 80: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit - 2); return true;  // down
       case 32:                                  // Alt-D
-        if (shellRefusal_) {
-          shellRefusal_();
+        if (!shellAvailable_) {
+          if (shellRefusal_) shellRefusal_();
           return true;
         }
-        if (!devices_.shellAvailable) return true;
         sendLine("");
         sendLine(kSysopStandBy);
         dosShell();

@@ -7,7 +7,7 @@
 namespace realm {
 
 RemoteTerminal::RemoteTerminal(DoorCaller& caller, const DoorConfig& config, DoorDevices devices)
-    : caller_(caller), config_(config), devices_(std::move(devices)) {
+    : caller_(caller), config_(config), devices_(std::move(devices)), shellAvailable_(devices_.shellAvailable) {
   takeScreenColours();
   lastKeyMs_ = devices_.clock.monotonicMs();
   if (Line* line = devices_.link.line())

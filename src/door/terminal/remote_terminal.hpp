@@ -87,7 +87,10 @@ class RemoteTerminal final : public Terminal {
   void dosShell();
   // From now on the shell hot key opens no shell: `answer` tells whoever
   // pressed it (a keyboard that is no terminal of the sysop's own).
-  void refuseShell(std::function<void()> answer) { shellRefusal_ = std::move(answer); }
+  void refuseShell(std::function<void()> answer) {
+    shellAvailable_ = false;
+    shellRefusal_ = std::move(answer);
+  }
   // Local message and the end of the program, nothing sent to the caller.
   [[noreturn]] void carrierDropped();
 
@@ -140,6 +143,7 @@ class RemoteTerminal final : public Terminal {
   long long lastKeyMs_ = 0;  // monotonic time of the last key, or of the start
   bool idleWarned_ = false;
   bool closing_ = false;
+  bool shellAvailable_;  // DoorDevices::shellAvailable until refuseShell()
   std::function<void()> shellRefusal_;
 };
 

@@ -175,6 +175,7 @@ TEST_F(SpyClient, WorksWithTheDoorsConsole) {
     for (int round = 0; round < 200 && !done(); ++round) {
       pollfd ready[2] = {{console.waitDescriptor(), POLLIN, 0}, {spy.shown.get(), POLLIN, 0}};
       ASSERT_GT(poll(ready, 2, kWaitMs), 0);
+      console.afterWait();
       while (console.keyPressed()) keys.push_back(console.readKey());
       if (ready[1].revents & POLLIN) {
         char buffer[4096];

@@ -145,6 +145,7 @@ class SpyConsoleTest : public InGameDirectory {
     spy = connectSpy();
     EXPECT_GE(spy.get(), 0);
     EXPECT_TRUE(readable(console.waitDescriptor(), kWaitMs)) << "the door's wait does not wake for a spy";
+    console.afterWait();
     EXPECT_FALSE(console.keyPressed());
     return readArrived(spy.get());
   }
@@ -186,6 +187,20 @@ TEST_F(SpyConsoleTest, ASpyGetsTheWholeScreenAndThenTheChangedCells) {
   EXPECT_EQ(readArrived(spy.get()), "");
 }
 
+// With no spy the door's key checks (one for every character of a file it
+// shows) do nothing for one; a spy that comes is taken once the wait wakes.
+TEST_F(SpyConsoleTest, ANewSpyIsTakenWhenTheWaitWakesNotOnEveryKeyCheck) {
+  ASSERT_TRUE(opened);
+  Descriptor spy = connectSpy();
+  ASSERT_GE(spy.get(), 0);
+  ASSERT_TRUE(readable(console.waitDescriptor(), kWaitMs));
+  EXPECT_FALSE(console.keyPressed());
+  EXPECT_FALSE(console.attached());
+  console.afterWait();
+  EXPECT_TRUE(console.attached());
+  EXPECT_EQ(readArrived(spy.get()), attachedView(screen));
+}
+
 TEST_F(SpyConsoleTest, OneSpyAtATime) {
   ASSERT_TRUE(opened);
   Descriptor first;
@@ -195,14 +210,14 @@ TEST_F(SpyConsoleTest, OneSpyAtATime) {
   Descriptor second = connectSpy();
   ASSERT_GE(second.get(), 0);
   ASSERT_TRUE(readable(console.waitDescriptor(), kWaitMs));
-  console.keyPressed();
+  console.afterWait();
   EXPECT_EQ(testing::readToEnd(second.get()), kSpyRefused + std::string(kSpyInUse) + "\r\n");
   EXPECT_TRUE(console.attached());
   EXPECT_EQ(readArrived(first.get()), "");
 
   first.reset();
   ASSERT_TRUE(readable(console.waitDescriptor(), kWaitMs));
-  console.keyPressed();
+  console.afterWait();
   EXPECT_FALSE(console.attached());
   EXPECT_FALSE(readable(console.waitDescriptor(), 0));
 
@@ -221,6 +236,7 @@ TEST_F(SpyConsoleTest, ASpyThatHasLeftGivesWayToTheNextAndItsLastKeysCount) {
   Descriptor second = connectSpy();
   ASSERT_GE(second.get(), 0);
   ASSERT_TRUE(readable(console.waitDescriptor(), kWaitMs));
+  console.afterWait();
   EXPECT_EQ(keys(), (std::vector<int>{'x', 'y'}));
   EXPECT_TRUE(console.attached());
   EXPECT_EQ(readArrived(second.get()), attachedView(screen));
@@ -241,6 +257,7 @@ TEST_F(SpyConsoleTest, ASpyThatCannotBeTakenForWantOfDescriptorsLeavesTheWaitAsl
         const rlimit limit{static_cast<rlim_t>(highest), static_cast<rlim_t>(highest)};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 4;
         if (!readable(console.waitDescriptor(), kWaitMs)) return 5;
+        console.afterWait();
         if (console.keyPressed() || console.attached()) return 6;
         return readable(console.waitDescriptor(), 0) ? 7 : 0;
       },
@@ -359,7 +376,7 @@ TEST_F(SpyConsoleTest, OnlyTheDoorsAccountMayWatch) {
       pollfd ready[2] = {{console.waitDescriptor(), POLLIN, 0}, {nobody.pidfd.get(), POLLIN, 0}};
       ASSERT_GT(poll(ready, 2, kWaitMs), 0);
       if (ready[1].revents) break;
-      console.keyPressed();
+      console.afterWait();
     }
     EXPECT_TRUE(nobody.end().exitedWith(account.code));
     EXPECT_EQ(testing::readToEnd(nobody.shown.get()), account.output);
