@@ -45,6 +45,14 @@ inline std::string dropFile(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The DOOR32.SYS a BBS writes for a telnet caller on `connection`: Ann Lee,
+// logged in as "annie", with an hour left; `emulation` "1" is ANSI, "0"
+// plain text.
+inline std::string door32For(int connection, const char* emulation = "1") {
+  return dropFile({"2", std::to_string(connection), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60",
+                   emulation, "2"});
+}
+
 // A new game (seed 11) with the help files (the new-game program puts them
 // beside it), and `newsLines` lines of news added to this year's paper so
 // that reading it from January takes more than a screen.

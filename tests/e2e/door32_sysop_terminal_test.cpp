@@ -37,8 +37,7 @@ TEST(Door32SysopTerminal, TheTerminalBesideTheSocketShowsTheScreenAndTakesTheHot
   ASSERT_GE(callerSide, 0);
   const int connection = bbs.accept();
   ASSERT_GE(connection, 0);
-  writeFile(node.path() / "DOOR32.SYS", dropFile({"2", std::to_string(connection), "38400", "Test BBS 1.0", "7",
-                                                   "ann lee", "annie", "50", "60", "1", "2"}));
+  writeFile(node.path() / "DOOR32.SYS", door32For(connection));
   const std::string errors = (scratch.path() / "stderr").string();
   Child door({"env", "COMSPEC=" + shell.string(), kDoorProgram, "--game=" + game.path().string(),
               "--dropfile=" + (node.path() / "DOOR32.SYS").string()},

@@ -9,11 +9,6 @@
 namespace realm::e2e {
 namespace {
 
-std::string door32For(int connection) {
-  return dropFile({"2", std::to_string(connection), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60",
-                   "1", "2"});
-}
-
 TEST(Door32Telnet, ATelnetCallerOnTheBbsSocketPlaysAVisitInColour) {
   testing::TempDir game;
   testing::TempDir node;

@@ -8,13 +8,6 @@
 namespace realm::e2e {
 namespace {
 
-// DOOR32.SYS of a telnet caller on `connection`; `emulation` 1 is ANSI, 0
-// plain text.
-std::string door32For(int connection, const char* emulation) {
-  return dropFile({"2", std::to_string(connection), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60",
-                   emulation, "2"});
-}
-
 // How often `piece` occurs in `text`.
 int occurrences(const std::string& text, const std::string& piece) {
   int n = 0;

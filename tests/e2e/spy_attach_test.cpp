@@ -34,12 +34,11 @@ struct SocketCaller {
   Peer caller;
   Child door;
 
-  explicit SocketCaller(const std::filesystem::path& game, const std::string& timeLeft = "60") {
+  explicit SocketCaller(const std::filesystem::path& game) {
     const int callerSide = connectTo(bbs.port());
     const int connection = bbs.accept();
     if (callerSide < 0 || connection < 0) return;
-    writeFile(node.path() / "DOOR32.SYS", dropFile({"2", std::to_string(connection), "38400", "Test BBS 1.0", "7",
-                                                     "ann lee", "annie", "50", timeLeft, "1", "2"}));
+    writeFile(node.path() / "DOOR32.SYS", door32For(connection));
     door = startSocketDoor({kDoorProgram, "--game=" + game.string(),
                             "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
                            connection, scratch.path() / "stdout", scratch.path() / "stderr");
