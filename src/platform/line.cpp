@@ -76,7 +76,9 @@ class DescriptorLine final : public Line {
     if (in_ < 0 || fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return false;
     lost_ = false;
     struct stat input {};
-    inputIsPipe_ = fstat(in_, &input) == 0 && S_ISFIFO(input.st_mode);
+    const bool known = fstat(in_, &input) == 0;
+    inputIsPipe_ = known && S_ISFIFO(input.st_mode);
+    inputIsSocket_ = known && S_ISSOCK(input.st_mode);
     writer_.use(out_);
     if (isTcpSocket(in_)) keepConnectionAlive(in_);
     if (isatty(in_) && tcgetattr(in_, &savedMode_) == 0) {
@@ -208,12 +210,16 @@ class DescriptorLine final : public Line {
   // whatever its buffer holds, a terminal or socket whose far end has gone
   // is lost at once. A pipe's hang-up on input only says the caller stopped
   // typing (what was typed still counts, and its end of file ends the line);
-  // a closed reader of the output pipe is a caller gone.
+  // a closed reader of the output pipe is a caller gone. A TCP caller who
+  // closes shows first only as the end of what it sends (the whole hang-up
+  // shows once the door writes to it again, and a flood of keys the door
+  // answers silently could put that off for minutes): on a socket that end
+  // is the caller gone too.
   bool farEndGone() const {
-    pollfd ends[2] = {{in_, 0, 0}, {out_, 0, 0}};
+    pollfd ends[2] = {{in_, static_cast<short>(inputIsSocket_ ? POLLRDHUP : 0), 0}, {out_, 0, 0}};
     const nfds_t count = out_ >= 0 && out_ != in_ ? 2 : 1;
     if (poll(ends, count, 0) <= 0) return false;
-    const short inputGone = inputIsPipe_ ? (POLLERR | POLLNVAL) : (POLLERR | POLLHUP | POLLNVAL);
+    const short inputGone = inputIsPipe_ ? (POLLERR | POLLNVAL) : (POLLERR | POLLHUP | POLLNVAL | POLLRDHUP);
     if ((ends[0].revents & inputGone) != 0) return true;
     return count == 2 && (ends[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
   }
@@ -260,6 +266,7 @@ class DescriptorLine final : public Line {
   bool lost_ = false;
   bool modeSaved_ = false;
   bool inputIsPipe_ = false;
+  bool inputIsSocket_ = false;
   termios savedMode_{};
   std::string queued_;
   std::deque<char> received_;

@@ -120,6 +120,19 @@ TEST(DescriptorLine, MendedAHangUpAfterKeysTypedAheadIsNoticedAtOnce) {
     EXPECT_TRUE(line->carrierLost());
   }
   {
+    // A TCP caller's close is first only the end of what it sends.
+    TcpPair pair;
+    ASSERT_GE(pair.door, 0);
+    auto line = makeDescriptorLine(pair.door);
+    ASSERT_TRUE(line->open());
+    ASSERT_EQ(write(pair.caller, "keys", 4), 4);
+    close(pair.caller);
+    pair.caller = -1;
+    pollfd closed{pair.door, POLLRDHUP, 0};
+    ASSERT_EQ(poll(&closed, 1, 5000), 1);
+    EXPECT_TRUE(line->carrierLost());
+  }
+  {
     PseudoTerminal pty;
     auto line = makeDescriptorLine(pty.slave);
     ASSERT_TRUE(line->open());
