@@ -35,46 +35,6 @@
 
 namespace realm::e2e {
 
-// The longest any step of a visit may take before a test gives up.
-inline constexpr int kStepMs = 30000;
-
-// The lines of a drop file with CR LF line ends.
-inline std::string dropFile(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-// The DOOR32.SYS a BBS writes for a telnet caller on `connection`: Ann Lee,
-// logged in as "annie", with an hour left; `emulation` "1" is ANSI, "0"
-// plain text.
-inline std::string door32For(int connection, const char* emulation = "1") {
-  return dropFile({"2", std::to_string(connection), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60",
-                   emulation, "2"});
-}
-
-// A new game (seed 11) with the help files (the new-game program puts them
-// beside it), and `newsLines` lines of news added to this year's paper so
-// that reading it from January takes more than a screen.
-inline void makeGame(const std::filesystem::path& dir, int newsLines) {
-  std::string command = kNewGameProgram + " " + dir.string() + " --seed 11 >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  ASSERT_TRUE(std::filesystem::exists(dir / "HELPB"));
-  GameState state;
-  state.directory = dir;
-  for (int n = 1; n <= newsLines; ++n) writeNews(state, "Item " + std::to_string(n) + " of the news.");
-}
-
-// The nation the caller of this identity rules in the saved world; 0 for none.
-inline int nationRuledBy(const std::filesystem::path& dir, const std::string& identity) {
-  GameState state;
-  state.directory = dir;
-  loadWorld(state);
-  for (int n = 1; n <= kNations; ++n)
-    if (state.nation(n).leaderName() == identity) return n;
-  return 0;
-}
-
 // A child process. `inChild` runs in the child before the program starts
 // (descriptors, session); only system calls belong there.
 class Child {

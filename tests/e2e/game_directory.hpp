@@ -2,7 +2,7 @@
 // The game directory of an end-to-end test and the programs that play in
 // it: what the tests write there and read back.
 
-#include <time.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,10 +10,26 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "newgame/new_game.hpp"
+#include "support/caller_line.hpp"
+#include "support/child_process.hpp"
+#include "world/game_state.hpp"
+#include "world/side_stores.hpp"
+#include "world/world_files.hpp"
 
 namespace realm::e2e {
+
+using testing::CallerLine;
+using testing::ChildEnd;
+using testing::ChildSetup;
+using testing::Connection;
+using testing::DoorVisit;
+using testing::kStepMs;
+using testing::monotonicMs;
+using testing::plainText;
+using testing::PtyUse;
 
 inline const std::string kDoorProgram = REALM_BINARY_DIR "/realmholds";
 inline const std::string kNewGameProgram = REALM_BINARY_DIR "/realmholds-newgame";
@@ -47,17 +63,41 @@ inline void prepareGame(const std::filesystem::path& dir) {
             "Night Owl\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n \r\nmary\r\njones\r\nSpringfield\r\n2\r\n30\r\n60\r\n");
 }
 
-// What the caller's screen shows as text: escape sequences and carriage
-// returns taken out.
-inline std::string plainText(const std::string& output) {
-  static const std::regex kEscape("\x1b\\[[0-9;?]*[A-Za-z]|\r");
-  return std::regex_replace(output, kEscape, "");
+// The lines of a drop file with CR LF line ends.
+inline std::string dropFile(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
 }
 
-inline long long monotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+// The DOOR32.SYS a BBS writes for a telnet caller on `connection`: Ann Lee,
+// logged in as "annie", with an hour left; `emulation` "1" is ANSI, "0"
+// plain text.
+inline std::string door32For(int connection, const char* emulation = "1") {
+  return dropFile({"2", std::to_string(connection), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60",
+                   emulation, "2"});
+}
+
+// A new game (seed 11) made by the new-game program, with the help files
+// beside it, and `newsLines` lines of news added to this year's paper so
+// that reading it from January takes more than a screen.
+inline void makeGame(const std::filesystem::path& dir, int newsLines) {
+  const testing::ProgramRun made = testing::runProgram({kNewGameProgram, dir.string(), "--seed", "11"});
+  ASSERT_EQ(made.status, 0) << testing::describe(made);
+  ASSERT_TRUE(std::filesystem::exists(dir / "HELPB"));
+  GameState state;
+  state.directory = dir;
+  for (int n = 1; n <= newsLines; ++n) writeNews(state, "Item " + std::to_string(n) + " of the news.");
+}
+
+// The nation the caller of this identity rules in the saved world; 0 for none.
+inline int nationRuledBy(const std::filesystem::path& dir, const std::string& identity) {
+  GameState state;
+  state.directory = dir;
+  loadWorld(state);
+  for (int n = 1; n <= kNations; ++n)
+    if (state.nation(n).leaderName() == identity) return n;
+  return 0;
 }
 
 }  // namespace realm::e2e

@@ -5,14 +5,15 @@
 #include <span>
 #include <thread>
 
-#include "piped_door.hpp"
 #include "support/fixture.hpp"
+#include "visit_steps.hpp"
 
 namespace realm {
 namespace {
 
-using e2e::DoorEnd;
-using e2e::PipedDoor;
+using e2e::CallerLine;
+using e2e::ChildEnd;
+using e2e::DoorVisit;
 using e2e::VisitStep;
 
 // A returning ruler's visit that looks at every department and changes the
@@ -64,41 +65,50 @@ std::string today() {
 struct DropResult {
   std::size_t closedAfterBytes = 0;
   std::size_t stepsDone = 0;
-  DoorEnd end;
+  ChildEnd end;
   std::string said;
 };
 
+// How the caller reaches the door: its standard input and output on
+// pipes, or a socket handed over as "--line=fd:3".
+enum class Link { pipes, socket };
+
+DoorVisit startOn(Link link, const std::filesystem::path& dir) {
+  if (link == Link::pipes) return e2e::startDoor(dir);
+  return e2e::startDoor(dir, {e2e::kDoorProgram, "--line=fd:3", "1"}, CallerLine::socketPair(3));
+}
+
 // Plays the visit until `closeAt` bytes of output have arrived (or the
 // script is done), hangs up, and gives the door one second to end.
-DropResult playAndHangUp(const std::filesystem::path& dir, const std::filesystem::path& errors, std::size_t closeAt,
-                         e2e::CallerLink link, std::span<const VisitStep> steps = kVisit) {
+DropResult playAndHangUp(const std::filesystem::path& dir, std::size_t closeAt, Link link,
+                         std::span<const VisitStep> steps = kVisit) {
   DropResult result;
-  PipedDoor door(dir, errors, link);
-  if (!door.started()) return result;
+  DoorVisit visit = startOn(link, dir);
+  if (!visit.started()) return result;
+  e2e::Connection& caller = visit.caller();
   for (const VisitStep& step : steps) {
-    if (!door.waitFor(step.prompt, 10000, closeAt)) break;
-    if (!door.type(step.keys)) break;
+    if (!caller.waitFor(step.prompt, 10000, closeAt)) break;
+    if (!caller.type(step.keys)) break;
     ++result.stepsDone;
   }
-  result.closedAfterBytes = door.output().size();
-  door.closeLine();
-  result.end = door.waitEnd(1000);
-  result.said = door.plain();
+  result.closedAfterBytes = caller.bytes().size();
+  caller.hangUp();
+  result.end = visit.end(1000);
+  result.said = visit.describe();
   return result;
 }
 
-void checkLineDrops(e2e::CallerLink link) {
+void checkLineDrops(Link link) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game));
   const std::string day = today();
   const auto before = e2e::gameFiles(game);
   auto savedBy = [&](const char* name, std::span<const VisitStep> steps) {
     const std::filesystem::path reference = scratch.path() / name;
     std::filesystem::copy(game, reference);
-    DropResult quit = playAndHangUp(reference, scratch.path() / (std::string(name) + ".err"), std::string::npos, link,
-                                    steps);
+    DropResult quit = playAndHangUp(reference, std::string::npos, link, steps);
     EXPECT_EQ(quit.stepsDone, steps.size()) << quit.said;
     return e2e::gameFiles(reference);
   };
@@ -115,9 +125,9 @@ void checkLineDrops(e2e::CallerLink link) {
   // range of the points at which the line is cut.
   const std::filesystem::path whole = scratch.path() / "whole";
   std::filesystem::copy(game, whole);
-  DropResult full = playAndHangUp(whole, scratch.path() / "whole.err", std::string::npos, link);
+  DropResult full = playAndHangUp(whole, std::string::npos, link);
   ASSERT_EQ(full.stepsDone, std::size(kVisit)) << full.said;
-  EXPECT_TRUE(full.end.ended && !full.end.signalled && full.end.code == 0) << full.said;
+  EXPECT_TRUE(full.end.exitedWith(0)) << full.said;
   const std::size_t length = full.closedAfterBytes;
   ASSERT_GT(length, 1000u);
 
@@ -137,18 +147,14 @@ void checkLineDrops(e2e::CallerLink link) {
     std::vector<std::jthread> visits;
     for (std::size_t i = 0; i < closeAt.size(); ++i)
       visits.emplace_back([&, i] {
-        results[i] =
-            playAndHangUp(dirs[i], scratch.path() / ("cut" + std::to_string(i) + ".err"), closeAt[i], link);
+        results[i] = playAndHangUp(dirs[i], closeAt[i], link);
       });
   }
 
   for (std::size_t i = 0; i < closeAt.size(); ++i) {
     SCOPED_TRACE("line cut after " + std::to_string(results[i].closedAfterBytes) + " bytes, step " +
                  std::to_string(results[i].stepsDone));
-    const DoorEnd& end = results[i].end;
-    EXPECT_TRUE(end.ended) << "still running a second after the caller hung up\n" << results[i].said;
-    EXPECT_FALSE(end.signalled) << "signal " << end.code;
-    EXPECT_EQ(end.code, 0);
+    EXPECT_TRUE(results[i].end.exitedWith(0)) << results[i].said;
     // A new day would have the maintenance save the world, rightly.
     if (today() == day) {
       EXPECT_TRUE(oneOfTheThree(dirs[i]));
@@ -161,11 +167,11 @@ void checkLineDrops(e2e::CallerLink link) {
 }
 
 TEST(LineDrop, OnPipesAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesAtMenusOnly) {
-  checkLineDrops(e2e::CallerLink::pipes);
+  checkLineDrops(Link::pipes);
 }
 
 TEST(LineDrop, OnASocketAtAnyPointOfAVisitTheDoorEndsWithCodeZeroWithinASecondAndSavesAtMenusOnly) {
-  checkLineDrops(e2e::CallerLink::socket);
+  checkLineDrops(Link::socket);
 }
 
 }  // namespace
