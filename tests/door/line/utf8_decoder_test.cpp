@@ -10,13 +10,16 @@ namespace {
 struct Decoded {
   std::string keys;
   bool pending = false;
+  std::string waits;  // after each byte: '+' while part of a character waits, '.' when none does
 };
 
 Decoded decode(const std::string& bytes) {
   Utf8Decoder decoder;
   Decoded out;
-  for (char c : bytes)
+  for (char c : bytes) {
     if (std::optional<char> key = decoder.feed(c)) out.keys += *key;
+    out.waits += decoder.pending() ? '+' : '.';
+  }
   out.pending = decoder.pending();
   return out;
 }
@@ -59,6 +62,50 @@ TEST(Utf8Decoder, TheCallersBytesAsCodePage437Keys) {
     const Decoded decoded = decode(row.bytes);
     EXPECT_EQ(decoded.keys, row.keys);
     EXPECT_EQ(decoded.pending, row.pending);
+  }
+}
+
+// A lead byte waits for the next; the first byte outside the range its
+// form may take is refused, and from then on nothing waits. C0 and C1 are
+// no lead at all. The lowest and highest characters a form holds are taken
+// whole. U+0800, U+10000 and U+D7FF have no PC form: no key either.
+TEST(Utf8Decoder, OverlongFormsAndSurrogatesAreRefusedAtTheirFirstWrongByte) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    std::string keys;
+    std::string waits;
+  };
+  const Row kRows[] = {
+      // Two bytes: C0 and C1 could only spell U+0000..U+007F again.
+      {"C0 starts nothing, its 80 is a stray", "\xc0\x80" "a", "a", "..."},
+      {"C1 starts nothing, its BF is a stray", "\xc1\xbf" "a", "a", "..."},
+      {"C1 81, an overlong A, is no A", "\xc1\x81", "", ".."},
+      {"C2 is the lowest lead of two bytes", "\xc2\xa0", "\xff", "+."},
+      // Three bytes: E0 takes A0..BF, below it U+0000..U+07FF again.
+      {"E0 80 80", "\xe0\x80\x80" "a", "a", "+..."},
+      {"E0 9F BF, the highest overlong", "\xe0\x9f\xbf" "a", "a", "+..."},
+      {"E0 83 87, an overlong C cedilla, is no key", "\xe0\x83\x87", "", "+.."},
+      {"E0 A0 80, U+0800, the lowest of three bytes", "\xe0\xa0\x80" "a", "a", "++.."},
+      {"E0 A0 then Enter: Enter", "\xe0\xa0\r", "\r", "++."},
+      // Four bytes: F0 takes 90..BF, below it U+0000..U+FFFF again.
+      {"F0 80 80 80", "\xf0\x80\x80\x80" "a", "a", "+...."},
+      {"F0 8F BF BF, the highest overlong", "\xf0\x8f\xbf\xbf" "a", "a", "+...."},
+      {"F0 80 83 87, an overlong C cedilla, is no key", "\xf0\x80\x83\x87", "", "+..."},
+      {"F0 90 80 80, U+10000, the lowest of four bytes", "\xf0\x90\x80\x80" "a", "a", "+++.."},
+      // Surrogates: ED takes 80..9F, above it U+D800..U+DFFF.
+      {"ED A0 80, the first surrogate", "\xed\xa0\x80" "a", "a", "+..."},
+      {"ED BF BF, the last surrogate", "\xed\xbf\xbf" "a", "a", "+..."},
+      {"ED 9F BF, U+D7FF, just below them", "\xed\x9f\xbf" "a", "a", "++.."},
+      // What follows a refused byte is decoded afresh.
+      {"a refused form, then a whole character", "\xe0\x80\xc3\xa9", "\x82", "+.+."},
+      {"a refused form, then an ASCII key", "\xed\xa0" "b", "b", "+.."},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    const Decoded decoded = decode(row.bytes);
+    EXPECT_EQ(decoded.keys, row.keys);
+    EXPECT_EQ(decoded.waits, row.waits);
   }
 }
 
