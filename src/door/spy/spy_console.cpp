@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "door/spy/spy_notice.hpp"
+#include "door/spy/spy_peer_account.hpp"
 
 namespace realm {
 
@@ -29,9 +31,8 @@ constexpr int kSendFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
 constexpr int kSpySendBuffer = 64 * 1024;
 
 bool sameAccount(int connection) {
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+  const std::optional<uid_t> peer = connectedAccount(connection);
+  return peer && spyAccountMayWatch(geteuid(), *peer);
 }
 
 // Best effort: a refused spy is never waited for.
