@@ -330,6 +330,55 @@ TEST(FightBattle, TheWholeExchangeOfASeaBattleAndALandRoundWithItsColours) {
   EXPECT_EQ(t.terminal.listLines, 0);
 }
 
+// Against half a troop, which loses nothing whatever it draws, each round
+// costs the army one troop: 5 troops are below five times the defender of
+// one region (weight 10/6), so the question comes after every round, and
+// the answer alone says whether another follows.
+struct OneSidedCase {
+  const char* what;
+  const char* keys;  // the answers, one a round
+  double troopsAfter;
+  int outcome;
+};
+
+const OneSidedCase kOneSided[] = {
+    // one round, then a stalemate: 4 troops against the half
+    {"No after the first round", "n", 4, 0},
+    // a Yes brings the next round, though the defender lost nothing
+    {"Yes, then No", "yn", 3, 0},
+    // every round asked until the army is gone, and beaten
+    {"Yes every time", "yyyyy", 0, 2},
+};
+
+TEST(FightBattle, ARoundOnlyTheAttackerLosesByEndsOnTheAnswer) {
+  for (const OneSidedCase& c : kOneSided) {
+    SCOPED_TRACE(c.what);
+    testing::TestGame t;
+    const std::string keys = c.keys;
+    pushDraws(t.random, static_cast<int>(keys.size()) * kRoundDraws, 0.99);
+    t.terminal.type(keys);
+    ForceArray a = forces(5, 0, 0, 10), d = forces(0.5, 0, 0, 0);
+    fightBattle(t.game, a, d, 10.0 / 6);
+    Lines want = {"The enemy fleet is vanquished."};
+    for (std::size_t round = 0; round < keys.size(); ++round) {
+      const std::string left = std::to_string(4 - round);
+      want.insert(want.end(), {"Your army attacks the enemy forces.",
+                               "Your army has " + left + " troop(s), 0 tank(s), and 0 plane(s) left.",
+                               "(Total strength:  " + left + ")",
+                               "The enemy army has 1 troop(s), 0 tank(s), and 0 plane(s) left.",
+                               "(Total strength:  1)",
+                               std::string("Continue the attack? ") + (keys[round] == 'y' ? "Yes" : "No")});
+    }
+    want.push_back("");
+    EXPECT_EQ(t.terminal.lines(), want);
+    EXPECT_EQ(a, forces(c.troopsAfter, 0, 0, 10));
+    EXPECT_EQ(d, forces(0.5, 0, 0, 0));
+    EXPECT_EQ(t.game.battleOutcome, c.outcome);
+    EXPECT_EQ(t.random.left(), 0u);
+    EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  }
+}
+
 // ---- fightBattle: outcome ----
 
 // Troops only; one round of zero draws takes one troop from each side, then
