@@ -135,6 +135,27 @@ TEST(DeliverMessages, ShowsAndFreesTheRecipientsMessagesInFileOrder) {
   EXPECT_EQ(t.terminal.output, "");
 }
 
+// The senders at the edges of the nations: 1 and 20 are named, while 0 and
+// 21 (the sender of the game's own notices) read as notices.
+TEST(DeliverMessages, OnlyTheNationsOneToTwentyAreNamedAsSenders) {
+  const struct {
+    int sender;
+    std::vector<std::string> lines;
+  } kCases[] = {
+      {0, {"Sent", "-----", ""}},                            // below the first nation
+      {1, {"Message from NationA:", "Sent", "-----", ""}},   // the first nation
+      {20, {"Message from NationT:", "Sent", "-----", ""}},  // the last nation
+      {kNoSender, {"Sent", "-----", ""}},                    // 21, the first beyond them
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.sender);
+    TestGame t;
+    testing::appendRawMessage(t.state, "Sent", c.sender, 1);
+    deliverMessages(t.game, 1);
+    EXPECT_EQ(t.terminal.lines(), c.lines);
+  }
+}
+
 TEST(DeliverMessages, MendedAMessageFromNoNationIsANoticeAndOneForNoNationIsLeftAlone) {
   TestGame t;
   testing::appendRawMessage(t.state, "From nation 0", 0, 1);
