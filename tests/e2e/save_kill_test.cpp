@@ -1,10 +1,13 @@
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime_error.hpp"
+#include "support/caller_line.hpp"
+#include "support/child_process.hpp"
 #include "support/fixture.hpp"
 #include "world/world_files.hpp"
 
@@ -34,27 +37,31 @@ TEST(KilledDuringSave, NeverLeavesAShortTornOrUnloadableWorld) {
   saveWorld(state);
 
   for (int round = 0; round < 40; ++round) {
-    int notices[2];
-    ASSERT_EQ(pipe(notices), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(notices[0]);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    testing::Descriptor notices(ends[0]);
+    testing::Descriptor noticing(ends[1]);
+    testing::Child child = testing::Child::fork([&]() -> int {
+      notices.reset();
       for (int generation = 2;; ++generation) {
         markGeneration(state, generation);
         char tick = 1;
-        if (write(notices[1], &tick, 1) != 1) _exit(1);
+        if (write(noticing.get(), &tick, 1) != 1) return 1;
         saveWorld(state);
       }
-    }
-    close(notices[1]);
+    });
+    ASSERT_TRUE(child.started());
+    noticing.reset();
     int wanted = 1 + round % 7;
     char tick;
-    for (int seen = 0; seen < wanted && read(notices[0], &tick, 1) == 1;) ++seen;
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(notices[0]);
+    for (int seen = 0; seen < wanted;) {
+      pollfd ready{notices.get(), POLLIN, 0};
+      if (poll(&ready, 1, testing::kStepMs) != 1 || read(notices.get(), &tick, 1) != 1) break;
+      ++seen;
+    }
+    child.signal(SIGKILL);
+    child.endWithin(testing::kStepMs);
+    notices.reset();
 
     GameState loaded;
     loaded.directory = dir.path();

@@ -15,7 +15,7 @@
 
 #include "platform/hangup_signal.hpp"
 #include "support/fixture.hpp"
-#include "support/forked_child.hpp"
+#include "support/child_process.hpp"
 
 namespace realm {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/runtime_error.hpp"
 #include "support/fixture.hpp"
-#include "support/forked_child.hpp"
+#include "support/child_process.hpp"
 
 namespace realm {
 namespace {

@@ -67,6 +67,8 @@ class Child {
 
   bool started() const { return pid_ > 0 && pidfd_ >= 0; }
   pid_t pid() const { return pid_; }
+  // Readable once it has ended: for a poll() beside other descriptors.
+  int endDescriptor() const { return pidfd_; }
   // True while it runs (it has not ended, or has and is not reaped yet).
   bool running() const;
   // Waits at most `timeoutMs` for it to end; kills it at the limit. Once

@@ -9,7 +9,7 @@
 
 #include "platform/runtime_error.hpp"
 #include "support/fixture.hpp"
-#include "support/forked_child.hpp"
+#include "support/child_process.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "door/spy/spy_rig.hpp"
-#include "support/forked_child.hpp"
+#include "support/child_process.hpp"
 #include "platform/line_peers.hpp"
 
 namespace realm {
@@ -373,7 +373,7 @@ TEST_F(SpyConsoleTest, OnlyTheDoorsAccountMayWatch) {
     ASSERT_TRUE(nobody.started());
     // The door goes on taking connections until the spy has its answer.
     for (int round = 0; round < 100; ++round) {
-      pollfd ready[2] = {{console.waitDescriptor(), POLLIN, 0}, {nobody.pidfd.get(), POLLIN, 0}};
+      pollfd ready[2] = {{console.waitDescriptor(), POLLIN, 0}, {nobody.endDescriptor(), POLLIN, 0}};
       ASSERT_GT(poll(ready, 2, kWaitMs), 0);
       if (ready[1].revents) break;
       console.afterWait();

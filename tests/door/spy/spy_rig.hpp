@@ -1,13 +1,12 @@
 #pragma once
 // What the sysop console's tests share: a fresh game directory to stand in,
-// a spy's raw connection, and `realmholds --spy` run in a child process
+// a spy's raw connection, and `realmholds --spy` run in a forked child
 // with pipes for its input, output and errors.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -19,8 +18,9 @@
 
 #include "door/spy/spy_client.hpp"
 #include "door/spy/spy_protocol.hpp"
+#include "support/caller_line.hpp"
+#include "support/child_process.hpp"
 #include "support/fixture.hpp"
-#include "support/forked_child.hpp"
 
 namespace realm::testing {
 
@@ -36,29 +36,6 @@ class InGameDirectory : public ::testing::Test {
  private:
   std::filesystem::path before_ = std::filesystem::current_path();
   TempDir dir_;
-};
-
-// A descriptor closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      reset(other.fd_);
-      other.fd_ = -1;
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
 };
 
 inline sockaddr_un spyAddress() {
@@ -111,51 +88,54 @@ inline std::string readToEnd(int fd) {
 }
 
 // runSpy in a forked child: the test types into `typing` and reads the
-// spy's screen from `shown` and its complaints from `complaints`. `before`
-// runs in the child first (taking another account, say).
+// spy's screen from `shown` and its complaints from `complaints`;
+// endDescriptor() is readable once the child has ended. `before` runs in the child first
+// (taking another account, say); `input`, when given, is the spy's input
+// instead of the typing pipe.
 class SpyChild {
  public:
   explicit SpyChild(const std::function<void()>& before = {}, int input = -1) {
     int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(in[1]);  // or the input never ends
-      close(out[0]);
-      close(err[0]);
-      if (before) before();
-      _exit(runSpy(input >= 0 ? input : in[0], out[1], err[1]));
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
+    if (pipe2(in, O_CLOEXEC) != 0) return;
+    Descriptor keys(in[0]);
     typing.reset(in[1]);
+    if (pipe2(out, O_CLOEXEC) != 0) return;
     shown.reset(out[0]);
+    Descriptor screen(out[1]);
+    if (pipe2(err, O_CLOEXEC) != 0) return;
     complaints.reset(err[0]);
-    pidfd.reset(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
-  }
-  ~SpyChild() {
-    if (pid_ > 0) waitForChild(pid_, 0);
+    Descriptor errors(err[1]);
+    child_ = Child::fork([&] {
+      // The child's copies of the test's ends (or its input never ends).
+      typing.reset();
+      shown.reset();
+      complaints.reset();
+      if (before) before();
+      return runSpy(input >= 0 ? input : keys.get(), screen.get(), errors.get());
+    });
   }
   SpyChild(const SpyChild&) = delete;
   SpyChild& operator=(const SpyChild&) = delete;
 
-  bool started() const { return pid_ > 0 && pidfd.get() >= 0; }
+  bool started() const { return child_.started(); }
+  int endDescriptor() const { return child_.endDescriptor(); }
   void type(std::string_view keys) const {
+    if (keys.empty()) return;
     ASSERT_EQ(write(typing.get(), keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
   // How the child ended, at most kWaitMs from now.
   ChildEnd end() {
-    const ChildEnd end = waitForChild(pid_, kWaitMs);
-    pid_ = -1;
-    return end;
+    ended_ = true;
+    return child_.endWithin(kWaitMs);
   }
-  pid_t pid() const { return pid_; }
+  // -1 once end() has been asked.
+  pid_t pid() const { return ended_ ? -1 : child_.pid(); }
 
-  Descriptor typing, shown, complaints, pidfd;
+  Descriptor typing, shown, complaints;
 
  private:
-  pid_t pid_ = -1;
+  bool ended_ = false;
+  Child child_;  // the last member: killed and reaped before the pipes close
 };
 
 }  // namespace realm::testing

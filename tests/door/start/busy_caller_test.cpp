@@ -1,7 +1,5 @@
 #include "door/start/busy_caller.hpp"
 
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,8 +8,9 @@
 
 #include "door/telnet_bytes.hpp"
 #include "platform/line_peers.hpp"
+#include "support/caller_line.hpp"
+#include "support/child_process.hpp"
 #include "support/fixture.hpp"
-#include "support/forked_child.hpp"
 
 namespace realm {
 namespace {
@@ -91,36 +90,31 @@ TEST(TellBusyCaller, MendedTheLineStaysUntilAKeyTheCallersLeavingOrTheTimeIsUp) 
   const std::string kLine = "Another caller is playing Realmholds right now; please try again later.\r\n";
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
-    SocketPair local;
-    TcpPair tcp;
-    const int door = row.tcp ? tcp.door : local.door;
-    const int caller = row.tcp ? tcp.caller : local.caller;
+    testing::CallerLine line = row.tcp ? testing::CallerLine::tcp() : testing::CallerLine::socketPair();
+    const int door = line.programEnd();
     ASSERT_GE(door, 0);
-    const pid_t child = fork();
-    if (child == 0) {
+    Child child = Child::fork([&] {
       tellBusyCaller(door, row.waitMs);
-      _exit(0);
-    }
-    ASSERT_GT(child, 0);
-    std::string arrived;
-    for (pollfd ready{caller, POLLIN, 0}; arrived.size() < kLine.size() && poll(&ready, 1, 5000) == 1;)
-      arrived += readArrived(caller);
-    EXPECT_EQ(arrived, kLine);
+      return 0;
+    });
+    ASSERT_TRUE(child.started());
+    line.caller.waitUntil([&](const std::string& arrived) { return arrived.size() >= kLine.size(); }, 5000);
+    EXPECT_EQ(line.caller.bytes(), kLine);
     if (!row.answer.empty()) {
-      ASSERT_EQ(write(caller, row.answer.data(), row.answer.size()), ssize_t(row.answer.size()));
+      ASSERT_TRUE(line.caller.type(row.answer));
     }
-    if (row.hangsUp) shutdown(caller, SHUT_WR);
-    const ChildEnd end = waitForChild(child, 10'000);
+    if (row.hangsUp) line.caller.stopTyping();
+    const ChildEnd end = child.endWithin(10'000);
     EXPECT_TRUE(end.exitedWith(0)) << describe(end);
     EXPECT_EQ(readArrived(door), "");  // the answer was read by the door
   }
 }
 
 TEST(TellBusyCaller, WithNoTimeToWaitItLeavesAtOnce) {
-  SocketPair pair;
+  testing::CallerLine pair = testing::CallerLine::socketPair();
   const testing::ChildEnd end = testing::runInChild(
       [&] {
-        tellBusyCaller(pair.door, 0);
+        tellBusyCaller(pair.programEnd(), 0);
         return 0;
       },
       10'000);

@@ -21,7 +21,7 @@
 #include "door/start/command_line.hpp"
 #include "platform/runtime_error.hpp"
 #include "support/fixture.hpp"
-#include "support/forked_child.hpp"
+#include "support/child_process.hpp"
 
 namespace realm {
 namespace {
