@@ -15,10 +15,10 @@ namespace {
 // Makes the package into `dir`; its path, or empty (with a test failure).
 // The package is compressed quickly: only its contents are tested here.
 std::string makePackage(const std::filesystem::path& dir) {
-  const e2e::ProgramRun run =
-      e2e::runProgram({REALM_SOURCE_DIR "/packaging/build-deb.sh", REALM_BINARY_DIR, dir.string()},
-                      {"DPKG_DEB_COMPRESSOR_TYPE=gzip", "DPKG_DEB_COMPRESSOR_LEVEL=1"});
-  EXPECT_EQ(run.status, 0) << e2e::describe(run);
+  const testing::ProgramRun run =
+      testing::runProgram({REALM_SOURCE_DIR "/packaging/build-deb.sh", REALM_BINARY_DIR, dir.string()},
+                          {"DPKG_DEB_COMPRESSOR_TYPE=gzip", "DPKG_DEB_COMPRESSOR_LEVEL=1"});
+  EXPECT_EQ(run.status, 0) << testing::describe(run);
   EXPECT_EQ(run.errors, "");
   if (run.status != 0 || run.output.empty()) return "";
   return run.output.substr(0, run.output.find('\n'));
@@ -27,7 +27,7 @@ std::string makePackage(const std::filesystem::path& dir) {
 // The first of Debian's packaging tools that is missing, or empty.
 std::string missingPackagingTool() {
   for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps"})
-    if (!e2e::programFound(tool)) return tool;
+    if (!testing::programFound(tool)) return tool;
   return "";
 }
 
@@ -37,9 +37,9 @@ TEST(DebPackage, InstallsTheFilesUnderUsrAndItsProgramsPlay) {
   const std::string package = makePackage(dir.path());
   ASSERT_FALSE(package.empty());
 
-  const e2e::ProgramRun control = e2e::runProgram({"dpkg-deb", "-I", package, "control"});
-  ASSERT_EQ(control.status, 0) << e2e::describe(control);
-  const std::string architecture = e2e::runProgram({"dpkg", "--print-architecture"}).output;
+  const testing::ProgramRun control = testing::runProgram({"dpkg-deb", "-I", package, "control"});
+  ASSERT_EQ(control.status, 0) << testing::describe(control);
+  const std::string architecture = testing::runProgram({"dpkg", "--print-architecture"}).output;
   for (const std::string& field :
        {std::string("Package: realmholds\n"), std::string("Section: games\n"), "Architecture: " + architecture,
         std::string("Depends: "), std::string("libc6 (>= ")})
@@ -47,8 +47,8 @@ TEST(DebPackage, InstallsTheFilesUnderUsrAndItsProgramsPlay) {
 
   // Every entry is root's; the files are those of an install under /usr,
   // with the manual pages compressed, and the copyright and changelog.
-  const e2e::ProgramRun contents = e2e::runProgram({"dpkg-deb", "-c", package});
-  ASSERT_EQ(contents.status, 0) << e2e::describe(contents);
+  const testing::ProgramRun contents = testing::runProgram({"dpkg-deb", "-c", package});
+  ASSERT_EQ(contents.status, 0) << testing::describe(contents);
   std::set<std::string> files;
   std::istringstream lines(contents.output);
   for (std::string line; std::getline(lines, line);) {
@@ -60,19 +60,19 @@ TEST(DebPackage, InstallsTheFilesUnderUsrAndItsProgramsPlay) {
   EXPECT_EQ(files, expected);
 
   // Unpacked into a scratch root, the programs make a game and play it.
-  const e2e::ProgramRun unpack = e2e::runProgram({"dpkg-deb", "-x", package, (dir.path() / "root").string()});
-  ASSERT_EQ(unpack.status, 0) << e2e::describe(unpack);
+  const testing::ProgramRun unpack = testing::runProgram({"dpkg-deb", "-x", package, (dir.path() / "root").string()});
+  ASSERT_EQ(unpack.status, 0) << testing::describe(unpack);
   e2e::playFirstGame(dir.path() / "root" / "usr" / "games", dir.path() / "game");
 }
 
 TEST(DebPackage, LintianFindsNoError) {
   if (const std::string tool = missingPackagingTool(); !tool.empty()) GTEST_SKIP() << tool << " is not installed";
-  if (!e2e::programFound("lintian")) GTEST_SKIP() << "lintian is not installed";
+  if (!testing::programFound("lintian")) GTEST_SKIP() << "lintian is not installed";
   testing::TempDir dir;
   const std::string package = makePackage(dir.path());
   ASSERT_FALSE(package.empty());
-  const e2e::ProgramRun lintian = e2e::runProgram({"lintian", "--fail-on", "error", "--allow-root", package});
-  EXPECT_EQ(lintian.status, 0) << e2e::describe(lintian);
+  const testing::ProgramRun lintian = testing::runProgram({"lintian", "--fail-on", "error", "--allow-root", package});
+  EXPECT_EQ(lintian.status, 0) << testing::describe(lintian);
   EXPECT_EQ(lintian.output.find("E: "), std::string::npos) << lintian.output;
 }
 

@@ -10,14 +10,15 @@ namespace realm {
 namespace {
 
 // Installs this build below `destdir` under `prefix`.
-e2e::ProgramRun installBuild(const std::filesystem::path& destdir, const std::string& prefix) {
-  return e2e::runProgram({"cmake", "--install", REALM_BINARY_DIR, "--prefix", prefix}, {"DESTDIR=" + destdir.string()});
+testing::ProgramRun installBuild(const std::filesystem::path& destdir, const std::string& prefix) {
+  return testing::runProgram({"cmake", "--install", REALM_BINARY_DIR, "--prefix", prefix},
+                             {"DESTDIR=" + destdir.string()});
 }
 
 TEST(Install, PutsTheProgramsTheHelpFilesAndTheManualPagesUnderThePrefixOnly) {
   testing::TempDir dir;
-  const e2e::ProgramRun install = installBuild(dir.path() / "stage", "/opt/realm");
-  ASSERT_EQ(install.status, 0) << e2e::describe(install);
+  const testing::ProgramRun install = installBuild(dir.path() / "stage", "/opt/realm");
+  ASSERT_EQ(install.status, 0) << testing::describe(install);
 
   // Nothing lands outside the prefix.
   std::set<std::string> expected;
@@ -38,8 +39,8 @@ TEST(Install, PutsTheProgramsTheHelpFilesAndTheManualPagesUnderThePrefixOnly) {
 
 TEST(Install, TheInstalledProgramsMakeAGameWithItsHelpAndPlayIt) {
   testing::TempDir dir;
-  const e2e::ProgramRun install = installBuild(dir.path() / "stage", "/usr");
-  ASSERT_EQ(install.status, 0) << e2e::describe(install);
+  const testing::ProgramRun install = installBuild(dir.path() / "stage", "/usr");
+  ASSERT_EQ(install.status, 0) << testing::describe(install);
   // No data/help beside the installed program: the help comes from the
   // share directory next to its games directory.
   ASSERT_FALSE(std::filesystem::exists(dir.path() / "stage" / "usr" / "games" / "data"));

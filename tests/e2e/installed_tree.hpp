@@ -10,8 +10,8 @@
 
 #include "game_directory.hpp"
 #include "newgame/help_files.hpp"
-#include "piped_door.hpp"
-#include "program_run.hpp"
+#include "support/child_process.hpp"
+#include "visit_steps.hpp"
 
 namespace realm::e2e {
 
@@ -50,20 +50,22 @@ inline ::testing::AssertionResult holdsTheShippedHelp(const std::filesystem::pat
 // in which the caller takes a nation, reads the basic help and quits.
 inline void playFirstGame(const std::filesystem::path& programs, const std::filesystem::path& dir) {
   prepareGame(dir);
-  const ProgramRun newGame =
-      runProgram({(programs / "realmholds-newgame").string(), dir.string(), "--seed", "11"}, {"REALMHOLDS_HELP_DIR"});
-  ASSERT_EQ(newGame.status, 0) << describe(newGame);
+  const testing::ProgramRun newGame = testing::runProgram(
+      {(programs / "realmholds-newgame").string(), dir.string(), "--seed", "11"}, {"REALMHOLDS_HELP_DIR"});
+  ASSERT_EQ(newGame.status, 0) << testing::describe(newGame);
   EXPECT_EQ(newGame.errors, "");
   EXPECT_TRUE(holdsTheShippedHelp(dir));
 
-  PipedDoor door(dir, dir / "errors", {(programs / "realmholds").string(), "1"});
-  ASSERT_TRUE(reachDepartmentMenu(door)) << door.plain();
-  ASSERT_TRUE(door.type("H"));
-  EXPECT_TRUE(door.waitFor("REALMHOLDS  -  BASIC HELP")) << door.plain();
-  ASSERT_TRUE(door.waitFor("W,?] ")) << door.plain();
-  ASSERT_TRUE(door.type("Q") && door.waitFor("sure? ") && door.type("Y"));
-  const DoorEnd end = door.waitEnd(10000);
-  EXPECT_TRUE(end.ended && !end.signalled && end.code == 0) << end.code << "\n" << fileText(dir / "errors");
+  DoorVisit visit = startDoor(dir, {(programs / "realmholds").string(), "1"});
+  ASSERT_TRUE(visit.started());
+  Connection& caller = visit.caller();
+  ASSERT_TRUE(reachDepartmentMenu(caller)) << visit.describe();
+  ASSERT_TRUE(caller.type("H"));
+  EXPECT_TRUE(caller.waitFor("REALMHOLDS  -  BASIC HELP")) << visit.describe();
+  ASSERT_TRUE(caller.waitFor("W,?] ")) << visit.describe();
+  ASSERT_TRUE(caller.type("Q") && caller.waitFor("sure? ") && caller.type("Y"));
+  const ChildEnd end = visit.end(10000);
+  EXPECT_TRUE(end.exitedWith(0)) << visit.describe();
 }
 
 }  // namespace realm::e2e

@@ -1,15 +1,19 @@
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include "door_process.hpp"
-#include "piped_door.hpp"
 #include "support/fixture.hpp"
+#include "visit_steps.hpp"
 #include "world/world_files.hpp"
 
 namespace realm {
 namespace {
+
+using e2e::CallerLine;
+using e2e::ChildEnd;
+using e2e::Connection;
+using e2e::DoorVisit;
+using e2e::PtyUse;
 
 // A DORINFO file of a caller the BBS calls local: port COM0, speed 0.
 const char* kLocalDorinfo =
@@ -32,19 +36,15 @@ TEST(LocalDropFile, MendedTheCallersTerminalNeverBecomesTheSysopsKeyboard) {
   testing::TempDir scratch;
   e2e::prepareGame(game.path());
   e2e::writeFile(game.path() / "DORINFO1.DEF", kLocalDorinfo);
-  setenv("COMSPEC", markingShell(scratch.path()).c_str(), 1);
-  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(slave, 0);
-  e2e::DoorProcess door(game.path(), {e2e::kDoorProgram, "1"}, slave, 0, "", scratch.path() / "errors");
-  close(slave);
-  e2e::CallerEnd caller(master);
+  CallerLine line = CallerLine::pty(PtyUse::standardIo);
+  ASSERT_FALSE(line.deviceName().empty());
+  testing::Child door = line.start({.arguments = {e2e::kDoorProgram, "1"},
+                                    .directory = game.path(),
+                                    .environment = {"COMSPEC=" + markingShell(scratch.path()).string()}});
+  Connection& caller = line.caller;
   ASSERT_TRUE(door.started());
 
-  ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain();
+  ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain() << "\n" << door.describe();
   caller.type("x");
   ASSERT_TRUE(caller.waitFor("control")) << caller.plain();
   caller.type("Y");
@@ -56,8 +56,7 @@ TEST(LocalDropFile, MendedTheCallersTerminalNeverBecomesTheSysopsKeyboard) {
   caller.type("Q");
   ASSERT_TRUE(caller.waitFor("sure?")) << caller.plain();
   caller.type("Y");
-  EXPECT_EQ(door.waitForExit(10000), 0);
-  unsetenv("COMSPEC");
+  EXPECT_EQ(door.endWithin(10000).status(), 0) << door.describe();
 
   EXPECT_FALSE(std::filesystem::exists(scratch.path() / "shell-ran"));
   EXPECT_EQ(caller.plain().find("Sysop using system"), std::string::npos);
@@ -70,15 +69,16 @@ TEST(LocalDropFile, MendedTheCallersTerminalNeverBecomesTheSysopsKeyboard) {
 // On pipes the same drop file once sent the caller nothing at all.
 TEST(LocalDropFile, MendedACallerOnPipesIsShownTheVisit) {
   testing::TempDir game;
-  testing::TempDir scratch;
   e2e::prepareGame(game.path());
   e2e::writeFile(game.path() / "DORINFO1.DEF", kLocalDorinfo);
-  e2e::PipedDoor door(game.path(), scratch.path() / "errors");
-  ASSERT_TRUE(e2e::reachDepartmentMenu(door)) << door.plain();
-  door.type("Q");
-  ASSERT_TRUE(door.waitFor("sure? ")) << door.plain();
-  door.type("Y");
-  const e2e::DoorEnd end = door.waitEnd(10000);
+  DoorVisit visit = e2e::startDoor(game.path());
+  ASSERT_TRUE(visit.started());
+  Connection& caller = visit.caller();
+  ASSERT_TRUE(e2e::reachDepartmentMenu(caller)) << visit.describe();
+  caller.type("Q");
+  ASSERT_TRUE(caller.waitFor("sure? ")) << visit.describe();
+  caller.type("Y");
+  const ChildEnd end = visit.end(10000);
   EXPECT_TRUE(end.ended);
   EXPECT_EQ(end.code, 0);
 }

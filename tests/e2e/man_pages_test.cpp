@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "newgame/help_files.hpp"
-#include "program_run.hpp"
+#include "support/child_process.hpp"
 
 namespace realm {
 namespace {
@@ -16,7 +16,7 @@ const std::string kManDir = REALM_SOURCE_DIR "/man/";
 // colours, with every run of blanks and line ends made one blank so that
 // phrases are found across lines; empty when groff fails.
 std::string rendered(const std::string& page) {
-  const e2e::ProgramRun run = e2e::runProgram({"groff", "-man", "-Tutf8", "-P-cbou", kManDir + page});
+  const testing::ProgramRun run = testing::runProgram({"groff", "-man", "-Tutf8", "-P-cbou", kManDir + page});
   if (run.status != 0) return "";
   std::string text;
   for (char c : run.output) {
@@ -30,16 +30,16 @@ std::string rendered(const std::string& page) {
 }
 
 TEST(ManPages, RenderWithoutAWarning) {
-  if (!e2e::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
   for (const char* page : {"realmholds.6", "realmholds-newgame.6"}) {
-    const e2e::ProgramRun groff = e2e::runProgram({"groff", "-ww", "-z", "-man", "-Tutf8", kManDir + page});
+    const testing::ProgramRun groff = testing::runProgram({"groff", "-ww", "-z", "-man", "-Tutf8", kManDir + page});
     EXPECT_EQ(groff.status, 0) << page;
     EXPECT_EQ(groff.errors, "") << page;
     // As man shows it, with groff's warnings on, as lintian checks a page.
-    if (e2e::programFound("man")) {
-      const e2e::ProgramRun man =
-          e2e::runProgram({"man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", kManDir + page},
-                          {"LC_ALL=C.UTF-8", "MANROFFSEQ=", "MANWIDTH=80"});
+    if (testing::programFound("man")) {
+      const testing::ProgramRun man =
+          testing::runProgram({"man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", kManDir + page},
+                              {"LC_ALL=C.UTF-8", "MANROFFSEQ=", "MANWIDTH=80"});
       EXPECT_EQ(man.status, 0) << page;
       EXPECT_EQ(man.errors, "") << page;
     }
@@ -47,7 +47,7 @@ TEST(ManPages, RenderWithoutAWarning) {
 }
 
 TEST(ManPages, TheDoorsPageNamesEveryParameterOptionKeyVariableAndFile) {
-  if (!e2e::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
   const std::string text = rendered("realmholds.6");
   std::vector<std::string> named = {
       // the first parameter
@@ -73,7 +73,7 @@ TEST(ManPages, TheDoorsPageNamesEveryParameterOptionKeyVariableAndFile) {
 }
 
 TEST(ManPages, TheNewGamePageSaysWhereTheHelpComesFromAndHowItEnds) {
-  if (!e2e::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
   const std::string text = rendered("realmholds-newgame.6");
   const std::vector<std::string> named = {"realmholds-newgame DIR [--seed N]",
                                           "--seed=N",

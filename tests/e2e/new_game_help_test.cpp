@@ -11,10 +11,10 @@ namespace realm {
 namespace {
 
 using e2e::fileText;
-using e2e::runProgram;
+using testing::runProgram;
 
 // The built generator with REALMHOLDS_HELP_DIR as given ("" leaves it unset).
-e2e::ProgramRun newGame(const std::filesystem::path& dir, const std::string& helpDir = "", const char* seed = "5") {
+testing::ProgramRun newGame(const std::filesystem::path& dir, const std::string& helpDir = "", const char* seed = "5") {
   return runProgram({e2e::kNewGameProgram, dir.string(), "--seed", seed},
                     {helpDir.empty() ? "REALMHOLDS_HELP_DIR" : "REALMHOLDS_HELP_DIR=" + helpDir});
 }
@@ -28,8 +28,8 @@ TEST(NewGameHelp, TheNamesAreTheShippedHelpFiles) {
 
 TEST(NewGameHelp, ABuiltGeneratorCopiesTheHelpFilesOfItsBuildTree) {
   testing::TempDir dir;
-  const e2e::ProgramRun run = newGame(dir.path() / "game");
-  ASSERT_EQ(run.status, 0) << e2e::describe(run);
+  const testing::ProgramRun run = newGame(dir.path() / "game");
+  ASSERT_EQ(run.status, 0) << testing::describe(run);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(e2e::gameFiles(dir.path() / "game").size(), 7u);
   EXPECT_TRUE(e2e::holdsTheShippedHelp(dir.path() / "game"));
@@ -46,8 +46,8 @@ TEST(NewGameHelp, ANewGameOverAnOldOneKeepsWhatTheSysopPutThere) {
   std::filesystem::create_symlink(dir.path() / "elsewhere", game / "HELPD");
   const std::string oldNations = fileText(game / "NATIONS.RLM");
 
-  const e2e::ProgramRun run = newGame(game, "", "6");
-  ASSERT_EQ(run.status, 0) << e2e::describe(run);
+  const testing::ProgramRun run = newGame(game, "", "6");
+  ASSERT_EQ(run.status, 0) << testing::describe(run);
   EXPECT_NE(fileText(game / "NATIONS.RLM"), oldNations);
   EXPECT_EQ(fileText(game / "HELPB"), "Our own rules of the house.\r\n");
   EXPECT_TRUE(std::filesystem::is_symlink(game / "HELPD"));
@@ -60,8 +60,8 @@ TEST(NewGameHelp, TheSysopsHelpDirectoryComesFirst) {
   testing::TempDir dir;
   std::filesystem::create_directory(dir.path() / "own");
   for (std::string_view name : kHelpFileNames) e2e::writeFile(dir.path() / "own" / name, "own " + std::string(name));
-  const e2e::ProgramRun run = newGame(dir.path() / "game", (dir.path() / "own").string());
-  ASSERT_EQ(run.status, 0) << e2e::describe(run);
+  const testing::ProgramRun run = newGame(dir.path() / "game", (dir.path() / "own").string());
+  ASSERT_EQ(run.status, 0) << testing::describe(run);
   for (std::string_view name : kHelpFileNames)
     EXPECT_EQ(fileText(dir.path() / "game" / name), "own " + std::string(name));
 }
@@ -102,7 +102,7 @@ TEST(NewGameHelp, WithoutItsHelpFilesTheGameIsStillWrittenAndTheExitSaysSo) {
   };
   for (const Case& c : cases) {
     const std::filesystem::path game = dir.path() / ("game-" + std::filesystem::path(c.helpDir).filename().string());
-    const e2e::ProgramRun run = newGame(game, c.helpDir);
+    const testing::ProgramRun run = newGame(game, c.helpDir);
     EXPECT_EQ(run.status, 3) << c.helpDir;
     EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(e2e::gameFiles(game).size(), 7u) << c.helpDir;

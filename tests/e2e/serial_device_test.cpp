@@ -3,21 +3,22 @@
 // the device: it keeps the speed and the handshake it is set to, so the
 // test reads back what the door made of them.
 
+#include <fcntl.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "../platform/line_peers.hpp"
-#include "door_process.hpp"
+#include "game_directory.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {
 namespace {
 
-using e2e::CallerEnd;
-using e2e::DoorProcess;
+using e2e::CallerLine;
+using e2e::Connection;
+using e2e::PtyUse;
 
 struct DeviceMode {
   speed_t speed = B0;
@@ -53,10 +54,9 @@ void setMode(int fd, DeviceMode wanted) {
 // the device to look at its mode.
 struct DeviceVisit {
   testing::TempDir game;
-  testing::TempDir scratch;
-  PseudoTerminal device;
-  std::unique_ptr<DoorProcess> door;
-  std::unique_ptr<CallerEnd> caller;
+  CallerLine line = CallerLine::pty(PtyUse::device);
+  testing::Descriptor device;
+  testing::Child door;  // after the line: killed before the line closes
 
   DeviceVisit(const std::string& speedLine, const std::string& ctsLine, DeviceMode before) {
     e2e::prepareGame(game.path());
@@ -65,20 +65,18 @@ struct DeviceVisit {
                        "\r\nYES\r\nYES\r\n1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n");
     e2e::writeFile(game.path() / "DORINFO1.DEF", "Night Owl\r\nSam\r\nSysop\r\nCOM1\r\n" + speedLine +
                                                      "\r\n \r\nmary\r\njones\r\nSpringfield\r\n2\r\n30\r\n60\r\n");
-    if (device.slave < 0) return;
-    setMode(device.slave, before);
+    if (line.deviceName().empty()) return;
+    device.reset(open(line.deviceName().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (device.get() < 0) return;
+    setMode(device.get(), before);
     // The door opens the device itself; standard input is not a terminal,
     // so there is no sysop terminal either.
-    door = std::make_unique<DoorProcess>(game.path(),
-                                         std::vector<std::string>{e2e::kDoorProgram, "--line=" + device.slaveName, "1"},
-                                         device.slave, 5, scratch.path() / "output", scratch.path() / "errors");
-    caller = std::make_unique<CallerEnd>(device.master);
-    device.master = -1;  // the caller's end closes it
+    door = line.start({.arguments = {e2e::kDoorProgram, "--line=" + line.deviceName(), "1"}, .directory = game.path()});
   }
 
   // Plays from the title to the end and saves.
   void playToTheEnd() {
-    CallerEnd& end = *caller;
+    Connection& end = line.caller;
     end.type("x");
     ASSERT_TRUE(end.waitFor("Do you wish to take control of it? ")) << end.plain();
     end.type("Y");
@@ -87,7 +85,7 @@ struct DeviceVisit {
     ASSERT_TRUE(end.waitFor("Are you sure? ")) << end.plain();
     end.type("Y");
     ASSERT_TRUE(end.waitFor("* * * Saving * * *")) << end.plain();
-    EXPECT_EQ(door->waitForExit(10000), 0);
+    EXPECT_EQ(door.endWithin(10000).status(), 0) << door.describe();
   }
 };
 
@@ -106,13 +104,13 @@ TEST(SerialDevice, MendedTheLineKeepsItsSpeedUnlessTheDropFileNamesOneOfTheTable
     SCOPED_TRACE(c.what);
     const DeviceMode before{B115200, false};
     DeviceVisit visit(c.speedLine, "NO", before);
-    ASSERT_TRUE(visit.door && visit.door->started());
-    ASSERT_TRUE(visit.caller->waitFor("(-*-)")) << visit.caller->plain();
-    EXPECT_EQ(modeOf(visit.device.slave), (DeviceMode{c.during, false}));
+    ASSERT_TRUE(visit.door.started());
+    ASSERT_TRUE(visit.line.caller.waitFor("(-*-)")) << visit.line.caller.plain() << "\n" << visit.door.describe();
+    EXPECT_EQ(modeOf(visit.device.get()), (DeviceMode{c.during, false}));
     visit.playToTheEnd();
     // The device gets its own mode back when the door lets it go.
-    EXPECT_EQ(modeOf(visit.device.slave), before);
-    EXPECT_EQ(e2e::fileText(visit.scratch.path() / "errors"), "");
+    EXPECT_EQ(modeOf(visit.device.get()), before);
+    EXPECT_EQ(visit.door.errors(), "");
   }
 }
 
@@ -128,11 +126,11 @@ TEST(SerialDevice, TheCtsLineOfConfigDorIsTheDevicesHardwareFlowControl) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ctsLine);
     DeviceVisit visit("9600 BAUD,N,8,1", c.ctsLine, c.before);
-    ASSERT_TRUE(visit.door && visit.door->started());
-    ASSERT_TRUE(visit.caller->waitFor("(-*-)")) << visit.caller->plain();
-    EXPECT_EQ(modeOf(visit.device.slave), (DeviceMode{B9600, c.during}));
+    ASSERT_TRUE(visit.door.started());
+    ASSERT_TRUE(visit.line.caller.waitFor("(-*-)")) << visit.line.caller.plain() << "\n" << visit.door.describe();
+    EXPECT_EQ(modeOf(visit.device.get()), (DeviceMode{B9600, c.during}));
     visit.playToTheEnd();
-    EXPECT_EQ(modeOf(visit.device.slave), c.before);
+    EXPECT_EQ(modeOf(visit.device.get()), c.before);
   }
 }
 

@@ -3,18 +3,16 @@
 // read), so its caller has no minutes, and with the status line on the
 // visit ends at the first wait for a key, in one piece.
 
-#include <sys/socket.h>
-
 #include <gtest/gtest.h>
 
-#include "door_process.hpp"
+#include "game_directory.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {
 namespace {
 
-using e2e::CallerEnd;
-using e2e::DoorProcess;
+using e2e::CallerLine;
+using e2e::Connection;
 
 // A KELPDOOR record of Ann Lee on the line at 2400 with 60 minutes, ANSI.
 std::string kelpdoor() {
@@ -32,26 +30,22 @@ std::string kelpdoor() {
 
 TEST(UnsetBbsType, NoDropFileIsReadAndTheVisitWithoutMinutesEndsAtOnce) {
   testing::TempDir game;
-  testing::TempDir scratch;
   e2e::prepareGame(game.path());
   e2e::writeFile(game.path() / "Config.dor",
                  "Sam\r\nSysop\r\nNight Owl\r\nKelpbbs\r\nCOM1\r\nYES\r\n7\r\n0\r\n0\r\n7\r\nYES\r\nYES\r\nYES\r\n"
                  "1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n");
   e2e::writeFile(game.path() / "KELPDOOR", kelpdoor());
   const auto before = e2e::gameFiles(game.path());
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-  DoorProcess door(game.path(), {e2e::kDoorProgram, "--line=fd:3"}, fds[0], 3, scratch.path() / "output",
-                   scratch.path() / "errors");
-  close(fds[0]);
-  CallerEnd caller(fds[1]);
+  CallerLine line = CallerLine::socketPair(3);
+  testing::Child door = line.start({.arguments = {e2e::kDoorProgram, "--line=fd:3"}, .directory = game.path()});
+  Connection& caller = line.caller;
   ASSERT_TRUE(door.started());
-  ASSERT_TRUE(caller.waitFor("(*** Time limit exceeded ***)")) << caller.plain();
-  EXPECT_EQ(door.waitForExit(10000), 0);
+  ASSERT_TRUE(caller.waitFor("(*** Time limit exceeded ***)")) << caller.plain() << "\n" << door.describe();
+  EXPECT_EQ(door.endWithin(10000).status(), 0) << door.describe();
   EXPECT_NE(caller.plain().find("(-*-)"), std::string::npos);  // the title came first
   EXPECT_EQ(caller.plain().find("Ann"), std::string::npos);
   EXPECT_EQ(e2e::gameFiles(game.path()), before);
-  EXPECT_EQ(e2e::fileText(scratch.path() / "errors"), "");
+  EXPECT_EQ(door.errors(), "");
   // The file keeps the lines as the sysop wrote them.
   EXPECT_NE(e2e::fileText(game.path() / "Config.dor").find("\r\nKelpbbs\r\nCOM1\r\n"), std::string::npos);
 }

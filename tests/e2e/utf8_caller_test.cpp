@@ -2,11 +2,9 @@
 // decoded into the PC's characters and stored as the game files store them,
 // in code page 437.
 
-#include <sys/socket.h>
-
 #include <gtest/gtest.h>
 
-#include "door_process.hpp"
+#include "game_directory.hpp"
 #include "support/fixture.hpp"
 #include "world/game_state.hpp"
 #include "world/world_files.hpp"
@@ -14,22 +12,19 @@
 namespace realm {
 namespace {
 
-using e2e::CallerEnd;
-using e2e::DoorProcess;
+using e2e::CallerLine;
+using e2e::Connection;
 
 TEST(Utf8Caller, AnAccentedNationNameIsStoredInCodePage437) {
   testing::TempDir game;
-  testing::TempDir scratch;
   e2e::prepareGame(game.path());
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-  DoorProcess door(game.path(), {e2e::kDoorProgram, "--utf8", "--line=fd:3", "1"}, fds[0], 3,
-                   scratch.path() / "output", scratch.path() / "errors");
-  close(fds[0]);
-  CallerEnd caller(fds[1]);
+  CallerLine line = CallerLine::socketPair(3);
+  testing::Child door =
+      line.start({.arguments = {e2e::kDoorProgram, "--utf8", "--line=fd:3", "1"}, .directory = game.path()});
+  Connection& caller = line.caller;
   ASSERT_TRUE(door.started());
 
-  ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain();
+  ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain() << "\n" << door.describe();
   caller.type("x");
   ASSERT_TRUE(caller.waitFor("Do you wish to take control of it? ")) << caller.plain();
   caller.type("Y");
@@ -54,10 +49,10 @@ TEST(Utf8Caller, AnAccentedNationNameIsStoredInCodePage437) {
   ASSERT_TRUE(caller.waitFor("Are you sure? ")) << caller.plain();
   caller.type("Y");
   ASSERT_TRUE(caller.waitFor("* * * Saving * * *")) << caller.plain();
-  EXPECT_EQ(door.waitForExit(10000), 0);
+  EXPECT_EQ(door.endWithin(10000).status(), 0) << door.describe();
 
   // The echo went back as UTF-8, the line ended by Enter.
-  EXPECT_NE(caller.output().find("Caf\xc3\xa9!\r"), std::string::npos);
+  EXPECT_NE(caller.bytes().find("Caf\xc3\xa9!\r"), std::string::npos);
   GameState saved;
   saved.directory = game.path();
   loadWorld(saved);
@@ -66,7 +61,7 @@ TEST(Utf8Caller, AnAccentedNationNameIsStoredInCodePage437) {
     if (saved.nation(n).leaderName() == "Mary Jones #1") ruled = n;
   ASSERT_NE(ruled, 0);
   EXPECT_EQ(saved.nation(ruled).nationName(), "Caf\x82!");
-  EXPECT_EQ(e2e::fileText(scratch.path() / "errors"), "");
+  EXPECT_EQ(door.errors(), "");
 }
 
 }  // namespace
