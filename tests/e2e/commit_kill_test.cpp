@@ -7,7 +7,6 @@
 // next visit plays on to the month run exactly once, last year's paper kept.
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -18,9 +17,9 @@
 #include <iostream>
 #include <random>
 
-#include "piped_door.hpp"
 #include "platform/runtime_error.hpp"
 #include "support/fixture.hpp"
+#include "visit_steps.hpp"
 #include "world/game_state.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -92,9 +91,8 @@ std::string today() {
 // for kPhases), with the length of every phase it went through.
 class KilledVisit {
  public:
-  KilledVisit(const std::filesystem::path& dir, const std::filesystem::path& errors, Phase killIn,
-              long long killAfterUs)
-      : door_(dir, errors), killIn_(killIn), killAfterUs_(killAfterUs) {
+  KilledVisit(const std::filesystem::path& dir, Phase killIn, long long killAfterUs)
+      : visit_(e2e::startDoor(dir)), caller_(visit_.caller()), killIn_(killIn), killAfterUs_(killAfterUs) {
     watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch_ >= 0) inotify_add_watch(watch_, dir.c_str(), IN_CREATE | IN_DELETE);
     phaseStart_ = monotonicUs();
@@ -109,20 +107,20 @@ class KilledVisit {
   // Plays the visit: a new caller takes the nation, sets a tax rate and
   // quits; a returning one goes to the menu straight away.
   void play() {
-    if (!door_.started() || watch_ < 0) return;
+    if (!visit_.started() || watch_ < 0) return;
     bool going = step({"(-*-)"}, "x") == 0;
     if (going) {
       enter(kAdmission);
       const int shown = waitFor({"take control of it? ", "W,?] "});
       going = shown >= 0;
       if (shown == 0) {
-        going = door_.type("Y");
+        going = caller_.type("Y");
         enter(kTurn);
         going = going && waitFor({"W,?] "}) == 0;
       }
     }
     if (going) enter(kCommand);
-    going = going && door_.type("S") && step({"T,V,?] "}, "T") == 0 &&
+    going = going && caller_.type("S") && step({"T,V,?] "}, "T") == 0 &&
             step({"Enter new rate: "}, std::to_string(kNewTaxRate) + "\r") == 0 && step({"T,V,?] "}, "Q") == 0 &&
             step({"W,?] "}, "Q") == 0 && step({"sure? "}, "Y") == 0;
     if (going) {
@@ -131,18 +129,18 @@ class KilledVisit {
       phaseUs_[kQuit] = monotonicUs() - phaseStart_;
     }
     const long long bound = std::max(0LL, std::min(killAt_, deadline_) - monotonicUs()) / 1000;
-    if (!killed_) {
-      const e2e::DoorEnd end = door_.waitEndUnread(static_cast<int>(bound));
-      finished_ = end.ended && !end.signalled && end.code == 0;
-      if (end.ended) return;
-    }
-    // The kill's moment (or a bound that passed, which the checks then show).
-    kill(door_.pid(), SIGKILL);
-    killed_ = door_.waitEndUnread(5000).ended;
+    // Unread from here on; a door still running at the kill's moment (or
+    // at a bound that passed, which the checks then show) is killed with
+    // SIGKILL and reaped.
+    const e2e::ChildEnd end = visit_.door().endWithin(static_cast<int>(bound));
+    finished_ = end.exitedWith(0);
+    killed_ = !end.ended;
   }
 
   bool finished() const { return finished_; }
   bool killed() const { return killed_; }
+  // How the door ended and what it wrote on standard error.
+  std::string describe() { return visit_.door().describe(); }
   long long phaseUs(Phase phase) const { return phaseUs_[phase]; }
 
  private:
@@ -183,7 +181,7 @@ class KilledVisit {
   // ends, the kill's moment comes or the bound passes.
   int waitFor(const std::vector<std::string>& texts) {
     for (;;) {
-      const std::string plain = door_.plain();
+      const std::string& plain = caller_.plain();
       for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::size_t found = plain.find(texts[i], from_);
         if (found == std::string::npos) continue;
@@ -192,21 +190,22 @@ class KilledVisit {
       }
       const long long left = std::min(killAt_, deadline_) - monotonicUs();
       if (left <= 0) return -1;
-      pollfd ready[2] = {{door_.outputDescriptor(), POLLIN, 0}, {watch_, POLLIN, 0}};
+      pollfd ready[2] = {{caller_.descriptor(), POLLIN, 0}, {watch_, POLLIN, 0}};
       const timespec wait{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
       if (ppoll(ready, 2, &wait, nullptr) < 0) return -1;
       if (ready[1].revents != 0) takeEvents();
-      if (ready[0].revents != 0 && !door_.readSome(0)) return -1;
+      if (ready[0].revents != 0 && !caller_.readSome(0)) return -1;
     }
   }
 
   int step(const std::vector<std::string>& prompts, const std::string& keys) {
     const int shown = waitFor(prompts);
-    return shown >= 0 && door_.type(keys) ? shown : -1;
+    return shown >= 0 && caller_.type(keys) ? shown : -1;
   }
 
   static constexpr long long kNever = 1LL << 60;
-  e2e::PipedDoor door_;
+  e2e::DoorVisit visit_;
+  e2e::Connection& caller_;
   int watch_ = -1;
   Phase killIn_;
   long long killAfterUs_;
@@ -297,9 +296,9 @@ TEST(KilledVisits, EveryKillLeavesTheGameBeforeTheVisitOrAfterItsMonthAndTheNext
     // An uncut visit measures how long each phase takes here.
     const std::filesystem::path measured = scratch.path() / ("measure" + std::to_string(month));
     prepareRound(measured, month);
-    KilledVisit uncut(measured, measured.string() + ".err", kPhases, 0);
+    KilledVisit uncut(measured, kPhases, 0);
     uncut.play();
-    ASSERT_TRUE(uncut.finished()) << e2e::fileText(measured.string() + ".err");
+    ASSERT_TRUE(uncut.finished()) << uncut.describe();
     std::cout << "month " << month << ":";
     for (int p = 0; p < kPhases; ++p)
       std::cout << " " << kPhaseNames[p] << " " << uncut.phaseUs(static_cast<Phase>(p)) << " us";
@@ -318,7 +317,7 @@ TEST(KilledVisits, EveryKillLeavesTheGameBeforeTheVisitOrAfterItsMonthAndTheNext
         const double oldTax = prepareRound(dir, month);
         const Files old = e2e::gameFiles(dir);
         const std::string day = today();
-        KilledVisit cut(dir, dir.string() + ".err", phase, delay);
+        KilledVisit cut(dir, phase, delay);
         cut.play();
         if (cut.killed()) ++kills;
         const Finding found = inspect(dir, old, month, oldTax);
@@ -328,9 +327,9 @@ TEST(KilledVisits, EveryKillLeavesTheGameBeforeTheVisitOrAfterItsMonthAndTheNext
         if (found.journal) ++journals;
 
         // The next visit plays on, and the month has run exactly once.
-        KilledVisit next(dir, dir.string() + ".next.err", kPhases, 0);
+        KilledVisit next(dir, kPhases, 0);
         next.play();
-        EXPECT_TRUE(next.finished()) << e2e::fileText(dir.string() + ".next.err");
+        EXPECT_TRUE(next.finished()) << next.describe();
         if (today() != day) {
           ++skipped;  // midnight came: a second month is due
           continue;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "piped_door.hpp"
 #include "support/fixture.hpp"
+#include "visit_steps.hpp"
 #include "world/message_record.hpp"
 #include "world/tables.hpp"
 
@@ -26,23 +26,24 @@ TEST(DamagedMessages, ACallerWithMessagesFromAndToNoNationReachesTheMenu) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game));
   // Mary Jones took nation 1 in the warm-up.
   const std::string forNobody = messageImage("For nobody", 3, 25);
   e2e::writeFile(game / kMessagesFile, e2e::fileText(game / kMessagesFile) + messageImage("From nation 0", 0, 1) +
                                            forNobody + messageImage("From nation 22", 22, 1));
   const std::size_t records = e2e::fileText(game / kMessagesFile).size() / MessageRecord::kSize;
 
-  e2e::PipedDoor door(game, scratch.path() / "visit.err");
-  ASSERT_TRUE(door.started());
+  e2e::DoorVisit visit = e2e::startDoor(game);
+  ASSERT_TRUE(visit.started());
+  e2e::Connection& caller = visit.caller();
   for (const e2e::VisitStep& step : {e2e::VisitStep{"(-*-)", "x"}, {"W,?] ", "Q"}, {"sure? ", "Y"}}) {
-    ASSERT_TRUE(door.waitFor(step.prompt)) << door.plain();
-    ASSERT_TRUE(door.type(step.keys));
+    ASSERT_TRUE(caller.waitFor(step.prompt)) << visit.describe();
+    ASSERT_TRUE(caller.type(step.keys));
   }
-  const e2e::DoorEnd end = door.waitEnd(10000);
-  ASSERT_TRUE(end.ended && !end.signalled) << door.plain();
+  const e2e::ChildEnd end = visit.end(10000);
+  ASSERT_TRUE(end.ended && end.exited) << visit.describe();
   EXPECT_EQ(end.code, 0);
-  const std::string said = door.plain();
+  const std::string said = caller.plain();
   EXPECT_NE(said.find("From nation 0\n-----\nFrom nation 22\n-----\n"), std::string::npos) << said;
   EXPECT_EQ(said.find("Message from"), std::string::npos) << said;
   EXPECT_EQ(said.find("For nobody"), std::string::npos) << said;

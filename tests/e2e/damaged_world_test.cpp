@@ -3,8 +3,8 @@
 #include <functional>
 #include <thread>
 
-#include "piped_door.hpp"
 #include "support/fixture.hpp"
+#include "visit_steps.hpp"
 #include "world/game_state.hpp"
 #include "world/nation_record.hpp"
 #include "world/region_record.hpp"
@@ -14,8 +14,8 @@
 namespace realm {
 namespace {
 
-using e2e::DoorEnd;
-using e2e::PipedDoor;
+using e2e::ChildEnd;
+using e2e::DoorVisit;
 
 using Damage = std::function<void(const std::filesystem::path& dir)>;
 
@@ -77,17 +77,19 @@ const std::vector<DamageCase>& damageCases() {
 }
 
 struct DamagedRun {
-  DoorEnd end;
-  std::string said;
+  ChildEnd end;
+  std::string said;    // the caller's screen
+  std::string errors;  // the door's standard error
 };
 
-DamagedRun visit(const std::filesystem::path& dir, const std::filesystem::path& errors) {
+DamagedRun visit(const std::filesystem::path& dir) {
   DamagedRun run;
-  PipedDoor door(dir, errors);
+  DoorVisit door = e2e::startDoor(dir);
   if (!door.started()) return run;
-  if (door.waitFor("(-*-)")) door.type("x");
-  run.end = door.waitEnd(10000);
-  run.said = door.plain();
+  if (door.caller().waitFor("(-*-)")) door.caller().type("x");
+  run.end = door.end(10000);
+  run.said = door.caller().plain();
+  run.errors = door.door().errors();
   return run;
 }
 
@@ -95,7 +97,7 @@ TEST(DamagedWorld, StopsWithTheRuntimeReportAndItsCodeAndWritesNothing) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game));
 
   const auto& cases = damageCases();
   std::vector<std::filesystem::path> dirs;
@@ -110,17 +112,17 @@ TEST(DamagedWorld, StopsWithTheRuntimeReportAndItsCodeAndWritesNothing) {
   {
     std::vector<std::jthread> visits;
     for (std::size_t i = 0; i < cases.size(); ++i)
-      visits.emplace_back([&, i] { runs[i] = visit(dirs[i], dirs[i].string() + ".err"); });
+      visits.emplace_back([&, i] { runs[i] = visit(dirs[i]); });
   }
 
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    const DoorEnd& end = runs[i].end;
+    const ChildEnd& end = runs[i].end;
     ASSERT_TRUE(end.ended) << runs[i].said;
-    EXPECT_FALSE(end.signalled) << "signal " << end.code;
+    EXPECT_EQ(end.signal, 0) << "signal " << end.signal;
     EXPECT_EQ(end.code, cases[i].code);
     const std::string report = cases[i].report(dirs[i]);
-    const std::string errors = e2e::fileText(dirs[i].string() + ".err");
+    const std::string& errors = runs[i].errors;
     EXPECT_NE(("\n" + errors).find("\n" + report + "\n"), std::string::npos) << errors;
     // The report is the sysop's: the caller is not shown it.
     EXPECT_EQ(runs[i].said.find("Runtime error"), std::string::npos) << runs[i].said;
@@ -134,7 +136,7 @@ TEST(DamagedWorld, NameLengthsPastTheirFieldsAreReadAsTheWholeFieldAndTheVisitGo
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game));
   std::string nations = e2e::fileText(game / kNationsFile);
   for (int n = 0; n < kNations; ++n) nations[n * NationRecord::kSize + 26] = '\xff';
   e2e::writeFile(game / kNationsFile, nations);
@@ -142,18 +144,19 @@ TEST(DamagedWorld, NameLengthsPastTheirFieldsAreReadAsTheWholeFieldAndTheVisitGo
   for (int r = 0; r < kRegions; ++r) regions[r * RegionRecord::kSize] = '\xff';
   e2e::writeFile(game / kRegionsFile, regions);
 
-  PipedDoor door(game, scratch.path() / "visit.err");
+  DoorVisit door = e2e::startDoor(game);
   ASSERT_TRUE(door.started());
+  e2e::Connection& caller = door.caller();
   const e2e::VisitStep visit[] = {
       {"(-*-)", "x"}, {"W,?] ", "W"}, {"See nation list? ", "Y"}, {"<More>", "x"}, {"W,?] ", "S"},
       {"T,V,?] ", "V"}, {"T,V,?] ", "Q"}, {"W,?] ", "Q"}, {"sure? ", "Y"},
   };
   for (const auto& step : visit) {
-    ASSERT_TRUE(door.waitFor(step.prompt)) << door.plain();
-    ASSERT_TRUE(door.type(step.keys));
+    ASSERT_TRUE(caller.waitFor(step.prompt)) << door.describe();
+    ASSERT_TRUE(caller.type(step.keys));
   }
-  const DoorEnd end = door.waitEnd(10000);
-  ASSERT_TRUE(end.ended && !end.signalled) << door.plain();
+  const ChildEnd end = door.end(10000);
+  ASSERT_TRUE(end.ended && end.exited) << door.describe();
   EXPECT_EQ(end.code, 0);
   GameState state;
   state.directory = game;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "piped_door.hpp"
 #include "support/fixture.hpp"
+#include "visit_steps.hpp"
 #include "world/world_files.hpp"
 
 namespace realm {
@@ -35,28 +35,28 @@ TEST(DroppedVisit, MendedAHangUpAtAMenuKeepsTheWorkAndOneInsideACommandDoesNot) 
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
     testing::TempDir game;
-    testing::TempDir scratch;
     e2e::prepareGame(game.path());
-    e2e::PipedDoor door(game.path(), scratch.path() / "errors");
-    ASSERT_TRUE(e2e::reachDepartmentMenu(door)) << door.plain();
+    e2e::DoorVisit visit = e2e::startDoor(game.path());
+    e2e::Connection& caller = visit.caller();
+    ASSERT_TRUE(e2e::reachDepartmentMenu(caller)) << visit.describe();
     const char before = savedPosture(game.path());  // the early save after admission
     ASSERT_NE(before, 'H');
-    door.type("D");
-    ASSERT_TRUE(door.waitFor("Diplomacy command [A,C,D,H,L,M,Q,S,V,?] ")) << door.plain();
-    door.type("D");
-    ASSERT_TRUE(door.waitFor("Change diplomatic relations with ")) << door.plain();
-    door.type("2\r");
-    ASSERT_TRUE(door.waitFor("[A,F,H,N,Q,W,?] ")) << door.plain();
-    door.type("H");
-    ASSERT_TRUE(door.waitFor("Diplomacy command [A,C,D,H,L,M,Q,S,V,?] ")) << door.plain();
+    caller.type("D");
+    ASSERT_TRUE(caller.waitFor("Diplomacy command [A,C,D,H,L,M,Q,S,V,?] ")) << visit.describe();
+    caller.type("D");
+    ASSERT_TRUE(caller.waitFor("Change diplomatic relations with ")) << visit.describe();
+    caller.type("2\r");
+    ASSERT_TRUE(caller.waitFor("[A,F,H,N,Q,W,?] ")) << visit.describe();
+    caller.type("H");
+    ASSERT_TRUE(caller.waitFor("Diplomacy command [A,C,D,H,L,M,Q,S,V,?] ")) << visit.describe();
     if (*row.lastKeys) {
-      door.type(row.lastKeys);
-      ASSERT_TRUE(door.waitFor(row.lastPrompt)) << door.plain();
+      caller.type(row.lastKeys);
+      ASSERT_TRUE(caller.waitFor(row.lastPrompt)) << visit.describe();
     }
-    door.closeLine();
-    const e2e::DoorEnd end = door.waitEnd(10000);
-    EXPECT_TRUE(end.ended);
-    EXPECT_EQ(end.code, 0);
+    caller.hangUp();
+    const e2e::ChildEnd end = visit.end(10000);
+    EXPECT_TRUE(end.ended) << visit.describe();
+    EXPECT_EQ(end.status(), 0) << visit.describe();
     EXPECT_EQ(savedPosture(game.path()), row.kept ? 'H' : before);
     const std::string log = e2e::fileText(game.path() / "REALMHLD.LOG");
     EXPECT_TRUE(log.ends_with(row.logged)) << log;

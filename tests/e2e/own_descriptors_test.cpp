@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "piped_door.hpp"
 #include "support/fixture.hpp"
+#include "visit_steps.hpp"
 
 namespace realm {
 namespace {
@@ -18,13 +18,13 @@ TEST(OwnDescriptors, MendedADropFileHandleNamingTheLockFileIsNoLine) {
   e2e::prepareGame(game.path());
   e2e::writeFile(scratch.path() / "DOOR32.SYS",
                  "1\r\n3\r\n38400\r\nNight Owl\r\n7\r\nMary Jones\r\nmary\r\n30\r\n60\r\n1\r\n1\r\n");
-  e2e::PipedDoor door(game.path(), scratch.path() / "errors",
-                      {e2e::kDoorProgram, "--dropfile=" + (scratch.path() / "DOOR32.SYS").string()});
-  ASSERT_TRUE(e2e::reachDepartmentMenu(door)) << door.plain();
-  door.type("QY");
-  const e2e::DoorEnd end = door.waitEnd(10000);
-  EXPECT_TRUE(end.ended);
-  EXPECT_EQ(end.code, 0);
+  e2e::DoorVisit visit =
+      e2e::startDoor(game.path(), {e2e::kDoorProgram, "--dropfile=" + (scratch.path() / "DOOR32.SYS").string()});
+  ASSERT_TRUE(e2e::reachDepartmentMenu(visit.caller())) << visit.describe();
+  visit.caller().type("QY");
+  const e2e::ChildEnd end = visit.end(10000);
+  EXPECT_TRUE(end.ended) << visit.describe();
+  EXPECT_EQ(end.status(), 0) << visit.describe();
   EXPECT_EQ(std::filesystem::file_size(game.path() / "REALMHLD.LCK"), 0u);
 }
 
@@ -49,14 +49,14 @@ TEST(OwnDescriptors, MendedALineTheDoorWasNotGivenIsRefused) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
-    e2e::PipedDoor door(game.path(), scratch.path() / "errors", {e2e::kDoorProgram, row.option, "1"});
-    ASSERT_TRUE(door.started());
-    const e2e::DoorEnd end = door.waitEnd(10000);
+    e2e::DoorVisit visit = e2e::startDoor(game.path(), {e2e::kDoorProgram, row.option, "1"});
+    ASSERT_TRUE(visit.started());
+    const e2e::ChildEnd end = visit.end(10000);
     EXPECT_TRUE(end.ended);
-    EXPECT_EQ(end.code, 1);
-    EXPECT_NE(e2e::fileText(scratch.path() / "errors").find(row.error), std::string::npos)
-        << e2e::fileText(scratch.path() / "errors");
-    EXPECT_EQ(door.output(), "");
+    EXPECT_EQ(end.status(), 1) << visit.describe();
+    const std::string errors = visit.door().errors();
+    EXPECT_NE(errors.find(row.error), std::string::npos) << errors;
+    EXPECT_EQ(visit.caller().bytes(), "");
     EXPECT_EQ(std::filesystem::file_size(target), 0u);
     EXPECT_FALSE(std::filesystem::exists(game.path() / "REALMHLD.LCK"));
   }
@@ -66,17 +66,16 @@ TEST(OwnDescriptors, MendedALineTheDoorWasNotGivenIsRefused) {
 // run-time line on standard error and its code, never an abort.
 TEST(LockFile, MendedALockFileThatCannotBeMadeIsARunTimeError) {
   testing::TempDir game;
-  testing::TempDir scratch;
   e2e::prepareGame(game.path());
   std::filesystem::remove(game.path() / "REALMHLD.LCK");  // the new game's
   std::filesystem::create_directory(game.path() / "REALMHLD.LCK");
-  e2e::PipedDoor door(game.path(), scratch.path() / "errors");
-  ASSERT_TRUE(door.started());
-  const e2e::DoorEnd end = door.waitEnd(10000);
+  e2e::DoorVisit visit = e2e::startDoor(game.path());
+  ASSERT_TRUE(visit.started());
+  const e2e::ChildEnd end = visit.end(10000);
   EXPECT_TRUE(end.ended);
-  EXPECT_FALSE(end.signalled);
+  EXPECT_EQ(end.signal, 0) << visit.describe();
   EXPECT_EQ(end.code, 21);  // EISDIR
-  EXPECT_EQ(e2e::fileText(scratch.path() / "errors"), "Runtime error 21 at REALMHLD.LCK.\n");
+  EXPECT_EQ(visit.door().errors(), "Runtime error 21 at REALMHLD.LCK.\n");
 }
 
 }  // namespace

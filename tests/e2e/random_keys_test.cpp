@@ -3,16 +3,16 @@
 #include <random>
 #include <thread>
 
-#include "piped_door.hpp"
 #include "support/fixture.hpp"
+#include "visit_steps.hpp"
 #include "world/game_state.hpp"
 #include "world/world_files.hpp"
 
 namespace realm {
 namespace {
 
-using e2e::DoorEnd;
-using e2e::PipedDoor;
+using e2e::ChildEnd;
+using e2e::DoorVisit;
 using e2e::VisitStep;
 
 // A returning ruler's way to each kind of prompt: the title's key pause,
@@ -49,25 +49,25 @@ std::string randomKeys(std::mt19937& draws, std::size_t count) {
 
 struct KeysResult {
   bool reachedPrompt = false;
-  DoorEnd end;
+  ChildEnd end;
   std::string said;
 };
 
 // Follows the visit to prompt `at`, types `keys` there, stops typing and
 // reads the door's output until it ends.
-KeysResult typeAtPrompt(const std::filesystem::path& dir, const std::filesystem::path& errors, std::size_t at,
-                        const std::string& keys) {
+KeysResult typeAtPrompt(const std::filesystem::path& dir, std::size_t at, const std::string& keys) {
   KeysResult result;
-  PipedDoor door(dir, errors);
-  if (!door.started()) return result;
+  DoorVisit visit = e2e::startDoor(dir);
+  if (!visit.started()) return result;
+  e2e::Connection& caller = visit.caller();
   std::size_t step = 0;
   for (; step < at; ++step)
-    if (!door.waitFor(kVisit[step].prompt) || !door.type(kVisit[step].keys)) break;
-  result.reachedPrompt = step == at && door.waitFor(kVisit[at].prompt);
-  door.type(keys);
-  door.closeKeys();
-  result.end = door.waitEnd(20000);
-  result.said = door.plain();
+    if (!caller.waitFor(kVisit[step].prompt) || !caller.type(kVisit[step].keys)) break;
+  result.reachedPrompt = step == at && caller.waitFor(kVisit[at].prompt);
+  caller.type(keys);
+  caller.stopTyping();
+  result.end = visit.end(20000);
+  result.said = visit.describe();
   return result;
 }
 
@@ -75,7 +75,7 @@ TEST(RandomKeys, AtEveryPromptNeverCrashTheDoorNorSpoilTheWorld) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
-  ASSERT_TRUE(e2e::warmUp(game, scratch.path() / "warm-up.err"));
+  ASSERT_TRUE(e2e::warmUp(game));
 
   std::mt19937 draws(1122);
   std::vector<std::string> streams;
@@ -91,8 +91,7 @@ TEST(RandomKeys, AtEveryPromptNeverCrashTheDoorNorSpoilTheWorld) {
     std::vector<std::jthread> visits;
     for (std::size_t at = 0; at < streams.size(); ++at)
       visits.emplace_back([&, at] {
-        results[at] =
-            typeAtPrompt(dirs[at], scratch.path() / ("prompt" + std::to_string(at) + ".err"), at, streams[at]);
+        results[at] = typeAtPrompt(dirs[at], at, streams[at]);
       });
   }
 
@@ -100,7 +99,7 @@ TEST(RandomKeys, AtEveryPromptNeverCrashTheDoorNorSpoilTheWorld) {
     SCOPED_TRACE("random keys at prompt " + std::to_string(at) + " \"" + kVisit[at].prompt + "\"");
     EXPECT_TRUE(results[at].reachedPrompt) << results[at].said;
     EXPECT_TRUE(results[at].end.ended) << "still running when the keys had long run out\n" << results[at].said;
-    EXPECT_FALSE(results[at].end.signalled) << "signal " << results[at].end.code;
+    EXPECT_EQ(results[at].end.signal, 0) << "signal " << results[at].end.signal;
     EXPECT_EQ(results[at].end.code, 0) << results[at].said;
     // Whatever the keys did, the saved world loads.
     GameState state;

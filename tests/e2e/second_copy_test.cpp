@@ -1,20 +1,12 @@
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "game_directory.hpp"
-#include "piped_door.hpp"
 #include "platform/visit_lock.hpp"
 #include "support/fixture.hpp"
-
-extern char** environ;
+#include "visit_steps.hpp"
 
 namespace realm {
 namespace {
@@ -33,28 +25,13 @@ std::map<std::string, std::string> directoryContents(const std::filesystem::path
 // streams into `outputFile`; returns its exit status, or -1 when it had to
 // be killed after `timeoutMs`.
 int runDoor(const std::filesystem::path& dir, const std::filesystem::path& outputFile, int timeoutMs) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  std::string program = e2e::kDoorProgram;
-  char local[] = "/L";
-  char* argv[] = {program.data(), local, nullptr};
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -2;
-  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  pollfd ready{pidfd, POLLIN, 0};
-  bool ended = pidfd >= 0 && poll(&ready, 1, timeoutMs) == 1;
-  if (!ended) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (pidfd >= 0) close(pidfd);
-  if (!ended) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const testing::Descriptor output(open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (output.get() < 0) return -2;
+  testing::Child door({.arguments = {e2e::kDoorProgram, "/L"},
+                       .directory = dir,
+                       .descriptors = {{1, output.get()}, {2, output.get()}}});
+  if (!door.started()) return -2;
+  return door.endWithin(timeoutMs).status();
 }
 
 TEST(SecondCopy, EndsAtOnceWithOneLineAndTouchesNoGameFile) {
@@ -87,18 +64,17 @@ TEST(SecondCopy, EndsAtOnceWithOneLineAndTouchesNoGameFile) {
 // waits for a key before it leaves, so the BBS does not clear it away.
 TEST(SecondCopy, TheBusyLineWaitsForTheCallersKey) {
   testing::TempDir game;
-  testing::TempDir scratch;
   e2e::prepareGame(game.path());
   auto lock = VisitLock::tryAcquire(game.path());
   ASSERT_TRUE(lock.has_value());
-  e2e::PipedDoor door(game.path(), scratch.path() / "errors");
-  ASSERT_TRUE(door.started());
-  ASSERT_TRUE(door.waitFor("please try again later.")) << door.plain();
-  EXPECT_FALSE(door.waitEndUnread(0).ended);  // still there, waiting
-  door.type("x");
-  const e2e::DoorEnd end = door.waitEnd(5000);
-  EXPECT_TRUE(end.ended);
-  EXPECT_EQ(end.code, 0);
+  e2e::DoorVisit visit = e2e::startDoor(game.path());
+  ASSERT_TRUE(visit.started());
+  ASSERT_TRUE(visit.caller().waitFor("please try again later.")) << visit.describe();
+  EXPECT_TRUE(visit.door().running());  // still there, waiting
+  visit.caller().type("x");
+  const e2e::ChildEnd end = visit.end(5000);
+  EXPECT_TRUE(end.ended) << visit.describe();
+  EXPECT_EQ(end.status(), 0) << visit.describe();
 }
 
 }  // namespace
