@@ -1,9 +1,9 @@
 // "realmholds --bulletins=DIR" as a BBS's event scheduler runs it: no
 // caller, the game named with --game, the bulletins written, exit code 0.
 
-#include <fcntl.h>
+#include <optional>
 
-#include "bbs_peers.hpp"
+#include "game_directory.hpp"
 #include "text/number_format.hpp"
 #include "platform/visit_lock.hpp"
 #include "support/fixture.hpp"
@@ -11,16 +11,11 @@
 namespace realm::e2e {
 namespace {
 
-Child runBulletins(const std::filesystem::path& game, const std::filesystem::path& out,
-                   const std::filesystem::path& errors) {
-  std::string errorFile = errors.string();
-  return Child({kDoorProgram, "--game=" + game.string(), "--bulletins=" + out.string()}, [&] {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    int e = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(e, 2);
-  });
+using testing::Child;
+
+// No caller: standard input is /dev/null; what it writes is kept.
+Child runBulletins(const std::filesystem::path& game, const std::filesystem::path& out) {
+  return Child({.arguments = {kDoorProgram, "--game=" + game.string(), "--bulletins=" + out.string()}});
 }
 
 TEST(BulletinsRun, WritesTheFourBulletinsAndChangesNoGameFile) {
@@ -30,10 +25,10 @@ TEST(BulletinsRun, WritesTheFourBulletinsAndChangesNoGameFile) {
   const std::map<std::string, std::string> before = gameFiles(game.path());
   const std::filesystem::path out = scratch.path() / "bulletins";
 
-  Child run = runBulletins(game.path(), out, scratch.path() / "errors");
+  Child run = runBulletins(game.path(), out);
   ASSERT_TRUE(run.started());
-  EXPECT_EQ(run.exitWithin(kStepMs), 0);
-  EXPECT_EQ(fileText(scratch.path() / "errors"), "");
+  EXPECT_TRUE(run.endWithin(kStepMs).exitedWith(0)) << run.describe();
+  EXPECT_EQ(run.errors(), "");
   EXPECT_EQ(gameFiles(game.path()), before);
   EXPECT_TRUE(fileText(game.path() / "REALMHLD.LOG").ends_with("  (no caller)  no nation  bulletins written  0 min\n"));
 
@@ -58,22 +53,22 @@ TEST(BulletinsRun, WhileACallerPlaysNothingIsWrittenAndTheRunStillEndsWithZero) 
   std::optional<VisitLock> visit = VisitLock::tryAcquire(game.path());
   ASSERT_TRUE(visit.has_value());
 
-  Child run = runBulletins(game.path(), scratch.path() / "bulletins", scratch.path() / "errors");
+  Child run = runBulletins(game.path(), scratch.path() / "bulletins");
   ASSERT_TRUE(run.started());
-  EXPECT_EQ(run.exitWithin(kStepMs), 0);
-  EXPECT_EQ(fileText(scratch.path() / "errors"),
+  EXPECT_TRUE(run.endWithin(kStepMs).exitedWith(0)) << run.describe();
+  EXPECT_EQ(run.errors(),
             "realmholds: Another caller is playing Realmholds right now; the bulletins were not written.\n");
   EXPECT_FALSE(std::filesystem::exists(scratch.path() / "bulletins"));
 }
 
 TEST(BulletinsRun, AGameDirectoryThatIsNotThereIsReported) {
   testing::TempDir scratch;
-  Child run = runBulletins(scratch.path() / "nowhere", scratch.path() / "bulletins", scratch.path() / "errors");
+  Child run = runBulletins(scratch.path() / "nowhere", scratch.path() / "bulletins");
   ASSERT_TRUE(run.started());
-  EXPECT_EQ(run.exitWithin(kStepMs), 1);
-  EXPECT_TRUE(fileText(scratch.path() / "errors")
-                  .starts_with("realmholds: Can't enter the game directory " + (scratch.path() / "nowhere").string()))
-      << fileText(scratch.path() / "errors");
+  EXPECT_TRUE(run.endWithin(kStepMs).exitedWith(1)) << run.describe();
+  EXPECT_TRUE(run.errors().starts_with("realmholds: Can't enter the game directory " +
+                                       (scratch.path() / "nowhere").string()))
+      << run.errors();
   EXPECT_FALSE(std::filesystem::exists(scratch.path() / "bulletins"));
 }
 

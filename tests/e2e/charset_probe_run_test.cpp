@@ -4,19 +4,23 @@
 // socket named in a DOOR32.SYS (the telnet layer below the probe). The test
 // is the caller's terminal and answers as one would, or not at all.
 
-#include <sys/socket.h>
+#include <fcntl.h>
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
-#include "bbs_peers.hpp"
-#include "door_process.hpp"
+#include "game_directory.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {
 namespace {
 
-using e2e::CallerEnd;
-using e2e::DoorProcess;
+using e2e::Connection;
+using testing::Child;
+using testing::Descriptor;
+
+// The longest wait for the next byte of the door's output.
+constexpr int kReadMs = 20000;
 
 constexpr const char* kProbe = "\r\x1b[6n\xc2\xa0\x1b[6n";
 constexpr const char* kWipe = "\r            \r";
@@ -25,92 +29,104 @@ constexpr const char* kFramedHelp = "\xc9\xcd\xcd\xbb\r\n\xba Hi \xba\r\n\xc8\xc
 
 enum class Handover { socketPair, pty, door32Socket };
 
+// The door in a new game with the caller's line handed over one of three
+// ways; the caller's end is the test's.
 struct ProbeVisit {
   testing::TempDir game;
   testing::TempDir scratch;
-  std::unique_ptr<DoorProcess> door;
-  std::unique_ptr<CallerEnd> caller;
-  e2e::Listener bbs;
+  Connection caller;
+  Child door;  // after the caller: killed before the line closes
 
   explicit ProbeVisit(Handover handover) {
     e2e::prepareGame(game.path());
     e2e::writeFile(game.path() / "HELPBC", kFramedHelp);
     std::vector<std::string> arguments{e2e::kDoorProgram, "--utf8=auto"};
-    int doorEnd = -1, callerEnd = -1, childFd = 0;
+    e2e::ChildSetup setup{.directory = game.path()};
+    Descriptor doorEnd;
     if (handover == Handover::socketPair) {
-      int fds[2];
-      if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
-      doorEnd = fds[0];
-      callerEnd = fds[1];
-      childFd = 3;
+      e2e::CallerLine line = e2e::CallerLine::socketPair(3);
+      if (line.programEnd() < 0) return;
       arguments.push_back("--line=fd:3");
-    } else if (handover == Handover::pty) {
-      callerEnd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-      if (callerEnd < 0 || grantpt(callerEnd) != 0 || unlockpt(callerEnd) != 0) return;
-      doorEnd = open(ptsname(callerEnd), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      arguments.push_back("1");
+      setup.arguments = arguments;
+      door = line.start(setup);
+      caller = std::move(line.caller);
+      return;
+    }
+    if (handover == Handover::pty) {
+      // The terminal as standard input and output, not as the controlling one.
+      const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (master < 0) return;
+      caller = Connection(master, master);
+      if (grantpt(master) != 0 || unlockpt(master) != 0) return;
+      doorEnd.reset(open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC));
+      if (doorEnd.get() < 0) return;
+      setup.descriptors = {{0, doorEnd.get()}, {1, doorEnd.get()}};
     } else {
-      callerEnd = e2e::connectTo(bbs.port());
-      doorEnd = bbs.accept();
-      childFd = doorEnd;  // kept under its own number, named in the drop file
+      testing::Listener bbs;
+      const int callerEnd = testing::connectTo(bbs.port());
+      if (callerEnd < 0) return;
+      caller = Connection(callerEnd, callerEnd);
+      doorEnd.reset(bbs.accept());
+      if (doorEnd.get() < 0) return;
+      // Kept under its own number, named in the drop file.
+      setup.descriptors = {{doorEnd.get(), doorEnd.get()}};
       e2e::writeFile(scratch.path() / "door32.sys",
-                     e2e::dropFile({"2", std::to_string(doorEnd), "38400", "Test BBS 1.0", "7", "Mary Jones", "mary",
-                                    "30", "60", "1", "1"}));
+                     e2e::dropFile({"2", std::to_string(doorEnd.get()), "38400", "Test BBS 1.0", "7", "Mary Jones",
+                                    "mary", "30", "60", "1", "1"}));
       arguments.push_back("--dropfile=" + (scratch.path() / "door32.sys").string());
     }
-    if (doorEnd < 0 || callerEnd < 0) return;
     arguments.push_back("1");
-    door = std::make_unique<DoorProcess>(game.path(), arguments, doorEnd, childFd, scratch.path() / "output",
-                                         scratch.path() / "errors");
-    close(doorEnd);
-    caller = std::make_unique<CallerEnd>(callerEnd);
+    setup.arguments = arguments;
+    door = Child(setup);
   }
 };
 
 // Plays on from the title's pause to the end, looking at the help file.
-void playToTheEnd(CallerEnd& caller, DoorProcess& door) {
-  ASSERT_TRUE(caller.waitFor("Do you wish to take control of it? ")) << caller.plain();
+void playToTheEnd(Connection& caller, Child& door) {
+  ASSERT_TRUE(caller.waitFor("Do you wish to take control of it? ", kReadMs)) << caller.plain();
   caller.type("Y");
-  ASSERT_TRUE(caller.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << caller.plain();
+  ASSERT_TRUE(caller.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ", kReadMs)) << caller.plain();
   caller.type("H");
-  ASSERT_TRUE(caller.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << caller.plain();
+  ASSERT_TRUE(caller.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ", kReadMs)) << caller.plain();
   caller.type("Q");
-  ASSERT_TRUE(caller.waitFor("Are you sure? ")) << caller.plain();
+  ASSERT_TRUE(caller.waitFor("Are you sure? ", kReadMs)) << caller.plain();
   caller.type("Y");
-  ASSERT_TRUE(caller.waitFor("* * * Saving * * *")) << caller.plain();
-  EXPECT_EQ(door.waitForExit(10000), 0);
+  ASSERT_TRUE(caller.waitFor("* * * Saving * * *", kReadMs)) << caller.plain();
+  EXPECT_TRUE(door.endWithin(10000).exitedWith(0)) << door.describe();
 }
 
 TEST(CharsetProbeRun, ATerminalThatMovesOneColumnGetsUtf8AndKeysTypedMeanwhileCount) {
   for (Handover handover : {Handover::socketPair, Handover::pty, Handover::door32Socket}) {
     SCOPED_TRACE(static_cast<int>(handover));
     ProbeVisit visit(handover);
-    ASSERT_TRUE(visit.door && visit.door->started());
-    CallerEnd& caller = *visit.caller;
-    ASSERT_TRUE(caller.waitFor("\xc2\xa0")) << caller.plain();  // the probe's character
+    ASSERT_TRUE(visit.door.started());
+    Connection& caller = visit.caller;
+    ASSERT_TRUE(caller.waitFor("\xc2\xa0", kReadMs)) << caller.plain();  // the probe's character
     // Both answers at once, and between them the key that answers the
     // title's pause, typed before the title was even shown.
     caller.type("\x1b[7;1Rx\x1b[7;2R");
-    ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain();
-    playToTheEnd(caller, *visit.door);
+    ASSERT_TRUE(caller.waitFor("(-*-)", kReadMs)) << caller.plain();
+    playToTheEnd(caller, visit.door);
 
-    const std::string& bytes = caller.output();
+    const std::string& bytes = caller.bytes();
     const std::size_t probe = bytes.find(kProbe);
     ASSERT_NE(probe, std::string::npos);
     EXPECT_EQ(bytes.find(kWipe, probe), probe + std::string(kProbe).size());
     EXPECT_NE(bytes.find("\u2554\u2550\u2550\u2557\r\n\u2551 Hi \u2551\r\n"), std::string::npos);
-    EXPECT_EQ(e2e::fileText(visit.scratch.path() / "errors"), "");
+    EXPECT_EQ(visit.door.errors(), "");
   }
 }
 
 TEST(CharsetProbeRun, ATerminalThatDoesNotAnswerGetsCodePage437AndThePlainProbeIsWiped) {
   ProbeVisit visit(Handover::socketPair);
-  ASSERT_TRUE(visit.door && visit.door->started());
-  CallerEnd& caller = *visit.caller;
-  ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain();
+  ASSERT_TRUE(visit.door.started());
+  Connection& caller = visit.caller;
+  ASSERT_TRUE(caller.waitFor("(-*-)", kReadMs)) << caller.plain();
   caller.type("x");
-  playToTheEnd(caller, *visit.door);
+  playToTheEnd(caller, visit.door);
 
-  const std::string& bytes = caller.output();
+  const std::string& bytes = caller.bytes();
   // The probe, wiped at once: a terminal that shows it as text shows it on
   // one line, which the blanks then cover.
   const std::size_t probe = bytes.find(kProbe);
@@ -121,12 +137,12 @@ TEST(CharsetProbeRun, ATerminalThatDoesNotAnswerGetsCodePage437AndThePlainProbeI
 
 TEST(CharsetProbeRun, ACallerWhoHangsUpDuringTheProbeEndsTheDoor) {
   ProbeVisit visit(Handover::socketPair);
-  ASSERT_TRUE(visit.door && visit.door->started());
-  CallerEnd& caller = *visit.caller;
-  ASSERT_TRUE(caller.waitFor("\xc2\xa0")) << caller.plain();
+  ASSERT_TRUE(visit.door.started());
+  Connection& caller = visit.caller;
+  ASSERT_TRUE(caller.waitFor("\xc2\xa0", kReadMs)) << caller.plain();
   const auto before = e2e::gameFiles(visit.game.path());
   caller.hangUp();
-  EXPECT_EQ(visit.door->waitForExit(10000), 0);
+  EXPECT_TRUE(visit.door.endWithin(10000).exitedWith(0)) << visit.door.describe();
   EXPECT_EQ(e2e::gameFiles(visit.game.path()), before);
 }
 

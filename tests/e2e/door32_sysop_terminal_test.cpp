@@ -5,13 +5,18 @@
 // caller on the socket sees only what a caller sees.
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
-#include "bbs_peers.hpp"
+#include "game_directory.hpp"
 #include "support/fixture.hpp"
 
 namespace realm::e2e {
 namespace {
+
+using testing::Child;
+using testing::Descriptor;
+using testing::Listener;
 
 TEST(Door32SysopTerminal, TheTerminalBesideTheSocketShowsTheScreenAndTakesTheHotKeys) {
   testing::TempDir game;
@@ -24,57 +29,64 @@ TEST(Door32SysopTerminal, TheTerminalBesideTheSocketShowsTheScreenAndTakesTheHot
   writeFile(shell, "#!/bin/sh\necho ran > " + mark.string() + "\n");
   ASSERT_EQ(chmod(shell.c_str(), 0755), 0);
 
-  int sysopSide = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // The sysop's terminal: the door's standard input and output, not its
+  // controlling terminal.
+  const int sysopSide = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(sysopSide, 0);
+  Connection sysop(sysopSide, sysopSide);
+  sysop.answerMoreWith(" ");
   ASSERT_EQ(grantpt(sysopSide), 0);
   ASSERT_EQ(unlockpt(sysopSide), 0);
-  const int terminal = open(ptsname(sysopSide), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(terminal, 0);
+  Descriptor terminal(open(ptsname(sysopSide), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  ASSERT_GE(terminal.get(), 0);
 
   Listener bbs;
   ASSERT_TRUE(bbs.listening());
-  const int callerSide = connectTo(bbs.port());
+  const int callerSide = testing::connectTo(bbs.port());
   ASSERT_GE(callerSide, 0);
-  const int connection = bbs.accept();
-  ASSERT_GE(connection, 0);
-  writeFile(node.path() / "DOOR32.SYS", door32For(connection));
-  const std::string errors = (scratch.path() / "stderr").string();
-  Child door({"env", "COMSPEC=" + shell.string(), kDoorProgram, "--game=" + game.path().string(),
-              "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
-             [&] {
-               dup2(terminal, 0);
-               dup2(terminal, 1);
-               int e = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-               dup2(e, 2);
-             });
-  close(terminal);
-  close(connection);
+  Connection caller(callerSide, callerSide);
+  caller.answerMoreWith(" ");
+  Descriptor connection(bbs.accept());
+  ASSERT_GE(connection.get(), 0);
+  writeFile(node.path() / "DOOR32.SYS", door32For(connection.get()));
+  // The caller's connection stays under its own number, as a BBS leaves it.
+  Child door({.arguments = {kDoorProgram, "--game=" + game.path().string(),
+                            "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
+              .environment = {"COMSPEC=" + shell.string()},
+              .descriptors = {{0, terminal.get()}, {1, terminal.get()}, {connection.get(), connection.get()}}});
+  terminal.reset();
+  connection.reset();
   ASSERT_TRUE(door.started());
-  Peer sysop(sysopSide, sysopSide);
-  Peer caller(callerSide, callerSide);
 
   // The title on both sides: the sysop's terminal mirrors the local screen.
-  ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain() << fileText(errors) << sysop.plain();
+  ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain() << door.errors() << sysop.plain();
   ASSERT_TRUE(sysop.waitFor("founding")) << sysop.plain();
   // Alt-H (ESC h from a terminal) at the sysop's keyboard: the help panel
   // there, the stand-by line to the caller.
-  sysop.type("\x1bh");
+  ASSERT_TRUE(sysop.type("\x1bh"));
   ASSERT_TRUE(sysop.waitFor("Hostlink")) << sysop.plain();
   ASSERT_TRUE(caller.waitFor("Sysop using system, please stand-by....")) << caller.plain();
-  sysop.type("x");  // any key ends the panel
+  ASSERT_TRUE(sysop.type("x"));  // any key ends the panel
   // Alt-D: the shell runs from this keyboard, and the door goes on after it.
-  sysop.type("\x1b" "d");
+  ASSERT_TRUE(sysop.type("\x1b" "d"));
   ASSERT_TRUE(caller.waitFor("Sysop using system, please stand-by....")) << caller.plain();
-  ASSERT_TRUE(sysop.waitFor("founding")) << sysop.plain();  // drawn whole again after the shell
+  // Drawn whole again after the shell (which the door waits for): the
+  // screen cleared and the title on it. The title's lines also show again
+  // before the shell, as the panel goes and the stand-by line scrolls.
+  ASSERT_TRUE(sysop.waitUntil([](const std::string& bytes) {
+    const std::size_t panel = bytes.find("Hostlink");
+    const std::size_t cleared = panel == std::string::npos ? std::string::npos : bytes.find("\x1b[2J", panel);
+    return cleared != std::string::npos && bytes.find("founding", cleared) != std::string::npos;
+  })) << sysop.plain();
   EXPECT_EQ(fileText(mark), "ran\n");
 
-  caller.type("x");
+  ASSERT_TRUE(caller.type("x"));
   ASSERT_TRUE(caller.waitFor("Do you wish to take control of it? ")) << caller.plain();
-  caller.closeAll();
-  EXPECT_EQ(door.exitWithin(kStepMs), 0);
+  caller.hangUp();
+  EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(0)) << door.describe();
   // The sysop's panels never reach the caller.
   EXPECT_EQ(caller.plain().find("Hostlink"), std::string::npos);
-  EXPECT_EQ(fileText(errors), "");
+  EXPECT_EQ(door.errors(), "");
 }
 
 }  // namespace

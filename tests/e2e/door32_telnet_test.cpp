@@ -3,54 +3,68 @@
 // door under its own number, named on line 2 of a DOOR32.SYS of comm type
 // 2. The caller is Debian's telnet client, on a pseudo-terminal of its own.
 
-#include "bbs_peers.hpp"
+#include "game_directory.hpp"
 #include "support/fixture.hpp"
 
 namespace realm::e2e {
 namespace {
 
+using testing::Child;
+using testing::Descriptor;
+using testing::Listener;
+
+// The door as a BBS starts a socket door: the caller's connection stays
+// open in it under its own number (named in the DOOR32.SYS), standard
+// input is empty, and what it writes on standard output and error is kept.
+Child socketDoor(std::vector<std::string> arguments, int connection) {
+  return Child({.arguments = std::move(arguments), .descriptors = {{connection, connection}}});
+}
+
 TEST(Door32Telnet, ATelnetCallerOnTheBbsSocketPlaysAVisitInColour) {
   testing::TempDir game;
   testing::TempDir node;
-  testing::TempDir scratch;
   makeGame(game.path(), 40);
 
   Listener bbs;
   ASSERT_TRUE(bbs.listening());
-  PtyProgram telnet({"telnet", "127.0.0.1", std::to_string(bbs.port())});
-  ASSERT_TRUE(telnet.child.started());
-  const int connection = bbs.accept();
-  ASSERT_GE(connection, 0);
-  writeFile(node.path() / "door32.sys", door32For(connection));
-  Child door = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
-                                "--dropfile=" + (node.path() / "door32.sys").string()},
-                               connection, scratch.path() / "stdout", scratch.path() / "stderr");
-  close(connection);  // the door has it now; its end ends the call
+  CallerLine terminal = CallerLine::pty(PtyUse::wholeTerminal);
+  Child telnet = terminal.start({.arguments = {"telnet", "127.0.0.1", std::to_string(bbs.port())}});
+  ASSERT_TRUE(telnet.started());
+  Descriptor connection(bbs.accept());
+  ASSERT_GE(connection.get(), 0);
+  writeFile(node.path() / "door32.sys", door32For(connection.get()));
+  Child door = socketDoor({kDoorProgram, "--game=" + game.path().string(),
+                           "--dropfile=" + (node.path() / "door32.sys").string()},
+                          connection.get());
+  connection.reset();  // the door has it now; its end ends the call
   ASSERT_TRUE(door.started());
 
-  Peer& screen = telnet.screen;
+  Connection& screen = terminal.caller;
+  screen.answerMoreWith(" ");
   ASSERT_TRUE(screen.waitFor("(-*-)")) << screen.plain();
-  screen.type("x");
+  ASSERT_TRUE(screen.type("x"));
   ASSERT_TRUE(screen.waitFor("Do you wish to take control of it? ")) << screen.plain();
-  screen.type("y");
+  ASSERT_TRUE(screen.type("y"));
   ASSERT_TRUE(screen.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << screen.plain();
   // This year's paper from January: Enter in the telnet client is CR NUL
   // on the wire, one key for the door. Every "<More>" of the long paper is
   // answered with W; a stray NUL would answer one itself, and the spare W
   // would then reach the department menu and show the world status.
-  screen.type("P");
+  ASSERT_TRUE(screen.type("P"));
   ASSERT_TRUE(screen.waitFor("[T]his year's paper or [L]ast year's? ")) << screen.plain();
-  screen.type("T");
+  ASSERT_TRUE(screen.type("T"));
   ASSERT_TRUE(screen.waitFor("Starting month [")) << screen.plain();
-  screen.type("\r");
-  ASSERT_TRUE(screen.waitFor("Item 40 of the news.", "W")) << screen.plain();
-  ASSERT_TRUE(screen.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ", "W")) << screen.plain();
+  ASSERT_TRUE(screen.type("\r"));
+  screen.answerMoreWith("W");
+  ASSERT_TRUE(screen.waitFor("Item 40 of the news.")) << screen.plain();
+  ASSERT_TRUE(screen.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << screen.plain();
+  screen.answerMoreWith(" ");
   EXPECT_GE(screen.moreAnswered(), 1);
-  screen.type("Q");
+  ASSERT_TRUE(screen.type("Q"));
   ASSERT_TRUE(screen.waitFor("Are you sure? ")) << screen.plain();
-  screen.type("Y");
+  ASSERT_TRUE(screen.type("Y"));
   ASSERT_TRUE(screen.waitFor("* * * Saving * * *")) << screen.plain();
-  EXPECT_EQ(door.exitWithin(kStepMs), 0);
+  EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(0)) << door.describe();
   // The door's end closes the connection, and the client says so.
   EXPECT_TRUE(screen.waitFor("Connection closed by foreign host.")) << screen.plain();
 
@@ -60,8 +74,8 @@ TEST(Door32Telnet, ATelnetCallerOnTheBbsSocketPlaysAVisitInColour) {
   // No telnet command reaches the caller's screen as text.
   EXPECT_EQ(screen.bytes().find('\xff'), std::string::npos);
   // The socket is the caller's line: nothing on standard output.
-  EXPECT_EQ(fileText(scratch.path() / "stdout"), "");
-  EXPECT_EQ(fileText(scratch.path() / "stderr"), "");
+  EXPECT_EQ(door.output(), "");
+  EXPECT_EQ(door.errors(), "");
 
   // The nation follows the BBS's login name, not its real name (a one-word
   // name is joined to its empty last name by a blank, as every name is).
@@ -83,37 +97,39 @@ TEST(Door32Telnet, ASecondCallerIsToldOnItsSocketThatTheGameIsBusy) {
   ASSERT_TRUE(bbs.listening());
 
   // The first caller is in the game.
-  const int first = connectTo(bbs.port());
+  const int first = testing::connectTo(bbs.port());
   ASSERT_GE(first, 0);
-  Peer firstCaller(first, first);
-  const int firstConnection = bbs.accept();
-  ASSERT_GE(firstConnection, 0);
-  writeFile(node.path() / "DOOR32.SYS", door32For(firstConnection));
-  Child firstDoor = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
-                                     "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
-                                    firstConnection, scratch.path() / "out1", scratch.path() / "err1");
-  close(firstConnection);
-  ASSERT_TRUE(firstCaller.waitFor("(-*-)")) << firstCaller.plain();
+  Connection firstCaller(first, first);
+  firstCaller.answerMoreWith(" ");
+  Descriptor firstConnection(bbs.accept());
+  ASSERT_GE(firstConnection.get(), 0);
+  writeFile(node.path() / "DOOR32.SYS", door32For(firstConnection.get()));
+  Child firstDoor = socketDoor({kDoorProgram, "--game=" + game.path().string(),
+                                "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
+                               firstConnection.get());
+  firstConnection.reset();
+  ASSERT_TRUE(firstCaller.waitFor("(-*-)")) << firstCaller.plain() << firstDoor.describe();
   const std::map<std::string, std::string> before = gameFiles(game.path());
 
   // The second is told so on its own connection, and the door ends.
-  const int second = connectTo(bbs.port());
+  const int second = testing::connectTo(bbs.port());
   ASSERT_GE(second, 0);
-  Peer secondCaller(second, second);
-  const int secondConnection = bbs.accept();
-  ASSERT_GE(secondConnection, 0);
-  writeFile(scratch.path() / "door32.sys", door32For(secondConnection));
-  Child secondDoor = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
-                                      "--dropfile=" + (scratch.path() / "door32.sys").string()},
-                                     secondConnection, scratch.path() / "out2", scratch.path() / "err2");
-  close(secondConnection);
+  Connection secondCaller(second, second);
+  secondCaller.answerMoreWith(" ");
+  Descriptor secondConnection(bbs.accept());
+  ASSERT_GE(secondConnection.get(), 0);
+  writeFile(scratch.path() / "door32.sys", door32For(secondConnection.get()));
+  Child secondDoor = socketDoor({kDoorProgram, "--game=" + game.path().string(),
+                                 "--dropfile=" + (scratch.path() / "door32.sys").string()},
+                                secondConnection.get());
+  secondConnection.reset();
   // The line stays until the caller has read it and pressed a key.
-  ASSERT_TRUE(secondCaller.waitFor("please try again later.")) << secondCaller.plain();
-  secondCaller.type("x");
-  EXPECT_EQ(secondDoor.exitWithin(kStepMs), 0);
+  ASSERT_TRUE(secondCaller.waitFor("please try again later.")) << secondCaller.plain() << secondDoor.describe();
+  ASSERT_TRUE(secondCaller.type("x"));
+  EXPECT_TRUE(secondDoor.endWithin(kStepMs).exitedWith(0)) << secondDoor.describe();
   EXPECT_TRUE(secondCaller.readToEnd());
   EXPECT_EQ(secondCaller.bytes(), "Another caller is playing Realmholds right now; please try again later.\r\n");
-  EXPECT_EQ(fileText(scratch.path() / "out2"), "");
+  EXPECT_EQ(secondDoor.output(), "");
   EXPECT_EQ(gameFiles(game.path()), before);
 }
 
@@ -124,7 +140,6 @@ TEST(Door32Telnet, ASecondCallerIsToldOnItsSocketThatTheGameIsBusy) {
 TEST(Door32Telnet, MendedCommTypeZeroWithTheCallersSocketPlaysOnItAndTheLoginNameNamesTheRuler) {
   testing::TempDir game;
   testing::TempDir node;
-  testing::TempDir scratch;
   makeGame(game.path(), 0);
   Listener bbs;
   ASSERT_TRUE(bbs.listening());
@@ -136,25 +151,26 @@ TEST(Door32Telnet, MendedCommTypeZeroWithTheCallersSocketPlaysOnItAndTheLoginNam
                              Visit{"ann3", "--identity=real"}}) {
     const char* login = visit.login;
     SCOPED_TRACE(login);
-    const int caller = connectTo(bbs.port());
+    const int caller = testing::connectTo(bbs.port());
     ASSERT_GE(caller, 0);
-    Peer screen(caller, caller);
-    const int connection = bbs.accept();
-    ASSERT_GE(connection, 0);
-    writeFile(node.path() / "door32.sys", dropFile({"0", std::to_string(connection), "38400", "Test BBS 1.0", "7",
-                                                    "ann lee", login, "50", "60", "1", "2"}));
-    Child door = startSocketDoor({kDoorProgram, "--game=" + game.path().string(), visit.identity,
-                                  "--dropfile=" + (node.path() / "door32.sys").string()},
-                                 connection, scratch.path() / "stdout", scratch.path() / "stderr");
-    close(connection);
-    ASSERT_TRUE(screen.waitFor("(-*-)")) << screen.plain();
-    screen.type("x");
+    Connection screen(caller, caller);
+    screen.answerMoreWith(" ");
+    Descriptor connection(bbs.accept());
+    ASSERT_GE(connection.get(), 0);
+    writeFile(node.path() / "door32.sys", dropFile({"0", std::to_string(connection.get()), "38400", "Test BBS 1.0",
+                                                    "7", "ann lee", login, "50", "60", "1", "2"}));
+    Child door = socketDoor({kDoorProgram, "--game=" + game.path().string(), visit.identity,
+                             "--dropfile=" + (node.path() / "door32.sys").string()},
+                            connection.get());
+    connection.reset();
+    ASSERT_TRUE(screen.waitFor("(-*-)")) << screen.plain() << door.describe();
+    ASSERT_TRUE(screen.type("x"));
     ASSERT_TRUE(screen.waitFor("Do you wish to take control of it? ")) << screen.plain();
-    screen.type("y");
+    ASSERT_TRUE(screen.type("y"));
     ASSERT_TRUE(screen.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << screen.plain();
-    screen.type("QY");
-    EXPECT_EQ(door.exitWithin(kStepMs), 0);
-    EXPECT_EQ(fileText(scratch.path() / "stdout"), "");
+    ASSERT_TRUE(screen.type("QY"));
+    EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(0)) << door.describe();
+    EXPECT_EQ(door.output(), "");
   }
   const int first = nationRuledBy(game.path(), "Annie  #1");
   const int second = nationRuledBy(game.path(), "Ann2  #1");
@@ -173,23 +189,21 @@ TEST(Door32Telnet, MendedCommTypeZeroWithTheCallersSocketPlaysOnItAndTheLoginNam
 TEST(Door32Telnet, ALineClosedFromTheStartIsSaidOnStandardError) {
   testing::TempDir game;
   testing::TempDir node;
-  testing::TempDir scratch;
   makeGame(game.path(), 0);
   Listener bbs;
   ASSERT_TRUE(bbs.listening());
-  const int caller = connectTo(bbs.port());
-  ASSERT_GE(caller, 0);
-  const int connection = bbs.accept();
-  ASSERT_GE(connection, 0);
-  close(caller);  // gone before the door starts
-  writeFile(node.path() / "door32.sys", door32For(connection));
-  Child door = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
-                                "--dropfile=" + (node.path() / "door32.sys").string()},
-                               connection, scratch.path() / "stdout", scratch.path() / "stderr");
-  close(connection);
-  EXPECT_EQ(door.exitWithin(kStepMs), 0);
-  EXPECT_NE(fileText(scratch.path() / "stderr").find("the caller's line was already closed"), std::string::npos)
-      << fileText(scratch.path() / "stderr");
+  Descriptor caller(testing::connectTo(bbs.port()));
+  ASSERT_GE(caller.get(), 0);
+  Descriptor connection(bbs.accept());
+  ASSERT_GE(connection.get(), 0);
+  caller.reset();  // gone before the door starts
+  writeFile(node.path() / "door32.sys", door32For(connection.get()));
+  Child door = socketDoor({kDoorProgram, "--game=" + game.path().string(),
+                           "--dropfile=" + (node.path() / "door32.sys").string()},
+                          connection.get());
+  connection.reset();
+  EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(0)) << door.describe();
+  EXPECT_NE(door.errors().find("the caller's line was already closed"), std::string::npos) << door.errors();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 namespace realm::e2e {
 
 using testing::CallerLine;
+using testing::Child;
 using testing::ChildEnd;
 using testing::ChildSetup;
 using testing::Connection;

@@ -2,11 +2,15 @@
 // Debian's telnet client on a pseudo-terminal of its own, connected to a
 // BBS-like host that hands the connection to the door in a DOOR32.SYS.
 
-#include "bbs_peers.hpp"
+#include "game_directory.hpp"
 #include "support/fixture.hpp"
 
 namespace realm::e2e {
 namespace {
+
+using testing::Child;
+using testing::Descriptor;
+using testing::Listener;
 
 // How often `piece` occurs in `text`.
 int occurrences(const std::string& text, const std::string& piece) {
@@ -23,27 +27,31 @@ std::string visitBytes(const char* emulation) {
   makeGame(game.path(), 0);
   Listener bbs;
   EXPECT_TRUE(bbs.listening());
-  PtyProgram telnet({"telnet", "127.0.0.1", std::to_string(bbs.port())});
-  EXPECT_TRUE(telnet.child.started());
-  const int connection = bbs.accept();
-  EXPECT_GE(connection, 0);
-  if (connection < 0) return {};
-  writeFile(scratch.path() / "door32.sys", door32For(connection, emulation));
-  Child door = startSocketDoor({kDoorProgram, "--game=" + game.path().string(),
-                                "--dropfile=" + (scratch.path() / "door32.sys").string()},
-                               connection, scratch.path() / "stdout", scratch.path() / "stderr");
-  close(connection);
-  Peer& screen = telnet.screen;
-  EXPECT_TRUE(screen.waitFor("(-*-)")) << screen.plain();
-  screen.type("x");
+  // The telnet client on a terminal of its own, as a caller runs it.
+  CallerLine terminal = CallerLine::pty(PtyUse::wholeTerminal);
+  Child telnet = terminal.start({.arguments = {"telnet", "127.0.0.1", std::to_string(bbs.port())}});
+  EXPECT_TRUE(telnet.started());
+  Descriptor connection(bbs.accept());
+  EXPECT_GE(connection.get(), 0);
+  if (connection.get() < 0) return {};
+  writeFile(scratch.path() / "door32.sys", door32For(connection.get(), emulation));
+  // As a BBS starts a socket door: the connection under its own number.
+  Child door({.arguments = {kDoorProgram, "--game=" + game.path().string(),
+                            "--dropfile=" + (scratch.path() / "door32.sys").string()},
+              .descriptors = {{connection.get(), connection.get()}}});
+  connection.reset();
+  Connection& screen = terminal.caller;
+  screen.answerMoreWith(" ");
+  EXPECT_TRUE(screen.waitFor("(-*-)")) << screen.plain() << door.describe();
+  EXPECT_TRUE(screen.type("x"));
   EXPECT_TRUE(screen.waitFor("Do you wish to take control of it? ")) << screen.plain();
-  screen.type("y");
+  EXPECT_TRUE(screen.type("y"));
   EXPECT_TRUE(screen.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << screen.plain();
-  screen.type("Q");
+  EXPECT_TRUE(screen.type("Q"));
   EXPECT_TRUE(screen.waitFor("Are you sure? ")) << screen.plain();
-  screen.type("Y");
+  EXPECT_TRUE(screen.type("Y"));
   EXPECT_TRUE(screen.waitFor("* * * Saving * * *")) << screen.plain();
-  EXPECT_EQ(door.exitWithin(kStepMs), 0);
+  EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(0)) << door.describe();
   EXPECT_TRUE(screen.waitFor("Connection closed by foreign host.")) << screen.plain();
   return screen.bytes();
 }

@@ -4,19 +4,26 @@
 // stops reading, a second spy, another account and a killed door.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
+#include <optional>
 #include <regex>
 #include <set>
 
-#include "bbs_peers.hpp"
-#include "program_run.hpp"
+#include "game_directory.hpp"
 #include "support/fixture.hpp"
 
 namespace realm::e2e {
 namespace {
+
+using testing::Child;
+using testing::Descriptor;
+using testing::Listener;
+using testing::ProgramRun;
 
 const std::string kSpyName = "REALMHLD.SPY";
 const std::string kNoVisit = "No visit is running: there is no caller to watch.";
@@ -26,26 +33,40 @@ const std::string kVisitEnded = "The visit has ended.";
 const std::string kDepartmentMenu = "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ";
 
 // A caller on a TCP connection handed to the door by a DOOR32.SYS, with no
-// terminal anywhere near the door.
+// terminal anywhere near the door: as a BBS starts a socket door, the
+// connection stays open in the door under its own number, standard input
+// is empty, and what the door writes on standard output and error is kept.
 struct SocketCaller {
   testing::TempDir node;
-  testing::TempDir scratch;
   Listener bbs;
-  Peer caller;
-  Child door;
+  Connection caller;
+  Child door;  // after the caller: killed before the line closes
 
-  explicit SocketCaller(const std::filesystem::path& game) {
-    const int callerSide = connectTo(bbs.port());
-    const int connection = bbs.accept();
-    if (callerSide < 0 || connection < 0) return;
-    writeFile(node.path() / "DOOR32.SYS", door32For(connection));
-    door = startSocketDoor({kDoorProgram, "--game=" + game.string(),
-                            "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
-                           connection, scratch.path() / "stdout", scratch.path() / "stderr");
-    close(connection);
-    caller.set(callerSide, callerSide);
+  explicit SocketCaller(const std::filesystem::path& game, const std::vector<std::string>& environment = {}) {
+    const int callerSide = testing::connectTo(bbs.port());
+    if (callerSide < 0) return;
+    caller = Connection(callerSide, callerSide);
+    caller.answerMoreWith(" ");
+    const Descriptor connection(bbs.accept());
+    if (connection.get() < 0) return;
+    writeFile(node.path() / "DOOR32.SYS", door32For(connection.get()));
+    door = Child({.arguments = {kDoorProgram, "--game=" + game.string(),
+                                "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
+                  .environment = environment,
+                  .descriptors = {{connection.get(), connection.get()}}});
   }
-  std::string errors() const { return fileText(scratch.path() / "stderr"); }
+  std::string errors() const { return door.errors(); }
+};
+
+// `realmholds --spy` on a pseudo-terminal of its own, as the sysop runs it
+// in a terminal window: its controlling terminal, standard input, output
+// and error. What the terminal shows is `screen`.
+struct Spy {
+  CallerLine line = CallerLine::pty(PtyUse::wholeTerminal);
+  Connection& screen = line.caller;
+  Child child;  // after the line: killed before the terminal closes
+
+  explicit Spy(const std::vector<std::string>& arguments) : child(line.start({.arguments = arguments})) {}
 };
 
 // The 80 x 25 screen a spy's terminal shows after the bytes the spy wrote
@@ -99,7 +120,7 @@ class SpyScreen {
   int row_ = 1;
 };
 
-// For Peer::waitUntil: the spy's screen shows `text` somewhere.
+// For Connection::waitUntil: the spy's screen shows `text` somewhere.
 std::function<bool(const std::string&)> showing(const std::string& text) {
   return [text](const std::string& bytes) { return SpyScreen(bytes).shows(text); };
 }
@@ -142,11 +163,9 @@ TEST(SpyAttach, ASpyWatchesChatsKeepsTimeDetachesAndComesBack) {
   const std::filesystem::path shellMark = scratch.path() / "shell-ran";
   writeFile(scratch.path() / "shell", "#!/bin/sh\necho ran > " + shellMark.string() + "\n");
   ASSERT_EQ(chmod((scratch.path() / "shell").c_str(), 0755), 0);
-  setenv("COMSPEC", (scratch.path() / "shell").c_str(), 1);
-  SocketCaller visit(game.path());
-  unsetenv("COMSPEC");
+  SocketCaller visit(game.path(), {"COMSPEC=" + (scratch.path() / "shell").string()});
   ASSERT_TRUE(visit.door.started());
-  Peer& caller = visit.caller;
+  Connection& caller = visit.caller;
   ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain() << visit.errors();
 
   // Offered only to the door's own account.
@@ -155,50 +174,50 @@ TEST(SpyAttach, ASpyWatchesChatsKeepsTimeDetachesAndComesBack) {
   EXPECT_TRUE(S_ISSOCK(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-  PtyProgram spy(spyCommand(game.path()));
-  Peer& watched = spy.screen;
+  Spy spy(spyCommand(game.path()));
+  Connection& watched = spy.screen;
   ASSERT_TRUE(watched.waitUntil(showing("(-*-)"))) << watched.plain();
   ASSERT_TRUE(watched.waitUntil([](const std::string& bytes) { return statusMinutes(bytes).has_value(); }))
       << SpyScreen(watched.bytes()).row(25);
   const int minutesBefore = *statusMinutes(watched.bytes());
 
   // The spy's screen follows the caller to the department menu.
-  caller.type("x");
+  ASSERT_TRUE(caller.type("x"));
   ASSERT_TRUE(caller.waitFor("Do you wish to take control of it? ")) << caller.plain();
-  caller.type("Y");
+  ASSERT_TRUE(caller.type("Y"));
   ASSERT_TRUE(caller.waitFor(kDepartmentMenu)) << caller.plain();
   ASSERT_TRUE(watched.waitUntil(showing(kDepartmentMenu))) << watched.plain();
 
   // A second spy is turned away; the first stays.
-  PtyProgram second(spyCommand(game.path()));
+  Spy second(spyCommand(game.path()));
   ASSERT_TRUE(second.screen.waitFor(kInUse)) << second.screen.plain();
-  EXPECT_EQ(second.child.exitWithin(kStepMs), 1);
+  EXPECT_TRUE(second.child.endWithin(kStepMs).exitedWith(1)) << second.child.describe();
 
   // Chat from the spy: Alt-C (ESC c) reaches the caller, the sysop's typing
   // too, and the caller's answer shows on the spy's screen.
-  watched.type("\x1b" "c");
+  ASSERT_TRUE(watched.type("\x1b" "c"));
   ASSERT_TRUE(caller.waitFor("Chat mode enabled. ESC exits.")) << caller.plain();
-  watched.type("hello there");
+  ASSERT_TRUE(watched.type("hello there"));
   ASSERT_TRUE(caller.waitFor("hello there")) << caller.plain();
-  caller.type("howdy");
+  ASSERT_TRUE(caller.type("howdy"));
   ASSERT_TRUE(watched.waitUntil(showing("howdy"))) << watched.plain();
   // The caller's ESC ends the chat, once the chat has shown it; the W after
   // it is the menu's again (the world status and the menu), where in the
   // chat it would be a letter.
-  caller.type("\x1b");
+  ASSERT_TRUE(caller.type("\x1b"));
   ASSERT_TRUE(caller.waitFor("howdy\x1b")) << caller.plain();
-  caller.type("W");
+  ASSERT_TRUE(caller.type("W"));
   ASSERT_TRUE(caller.waitFor("See nation list? ")) << caller.plain();
-  caller.type("N");
+  ASSERT_TRUE(caller.type("N"));
   ASSERT_TRUE(caller.waitFor(kDepartmentMenu)) << caller.plain();
   // The shell is refused over a spy, on the spy's side only.
-  watched.type("\x1b" "d");
+  ASSERT_TRUE(watched.type("\x1b" "d"));
   ASSERT_TRUE(watched.waitUntil(showing("The shell is not available over a spy connection.")))
       << SpyScreen(watched.bytes()).row(25);
 
   // Three times the up arrow: six minutes more on the status line (five if
   // a minute of the visit has passed meanwhile).
-  watched.type("\x1b[A\x1b[A\x1b[A");
+  ASSERT_TRUE(watched.type("\x1b[A\x1b[A\x1b[A"));
   ASSERT_TRUE(watched.waitUntil([&](const std::string& bytes) {
     const std::optional<int> minutes = statusMinutes(bytes);
     return minutes && (*minutes == minutesBefore + 6 || *minutes == minutesBefore + 5);
@@ -206,10 +225,10 @@ TEST(SpyAttach, ASpyWatchesChatsKeepsTimeDetachesAndComesBack) {
   const int minutesAfter = *statusMinutes(watched.bytes());
 
   // Ctrl-] detaches; the visit goes on, and a new spy draws it whole.
-  watched.type("\x1d");
+  ASSERT_TRUE(watched.type("\x1d"));
   ASSERT_TRUE(watched.waitFor(kDetached)) << watched.plain();
-  EXPECT_EQ(spy.child.exitWithin(kStepMs), 0);
-  PtyProgram again(spyCommand(game.path()));
+  EXPECT_TRUE(spy.child.endWithin(kStepMs).exitedWith(0)) << spy.child.describe();
+  Spy again(spyCommand(game.path()));
   ASSERT_TRUE(again.screen.waitUntil(showing(kDepartmentMenu))) << again.screen.plain();
   ASSERT_TRUE(again.screen.waitUntil([&](const std::string& bytes) {
     const std::optional<int> minutes = statusMinutes(bytes);
@@ -217,12 +236,12 @@ TEST(SpyAttach, ASpyWatchesChatsKeepsTimeDetachesAndComesBack) {
   })) << SpyScreen(again.screen.bytes()).row(25);
 
   // The caller quits; the spy is told, and the socket goes with the door.
-  caller.type("Q");
+  ASSERT_TRUE(caller.type("Q"));
   ASSERT_TRUE(caller.waitFor("Are you sure? ")) << caller.plain();
-  caller.type("Y");
+  ASSERT_TRUE(caller.type("Y"));
   ASSERT_TRUE(again.screen.waitFor(kVisitEnded)) << again.screen.plain();
-  EXPECT_EQ(again.child.exitWithin(kStepMs), 0);
-  EXPECT_EQ(visit.door.exitWithin(kStepMs), 0);
+  EXPECT_TRUE(again.child.endWithin(kStepMs).exitedWith(0)) << again.child.describe();
+  EXPECT_TRUE(visit.door.endWithin(kStepMs).exitedWith(0)) << visit.door.describe();
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(game.path() / kSpyName)));
 
   // The caller saw the chat but nothing of the sysop's side: no shell, no
@@ -241,10 +260,11 @@ TEST(SpyAttach, ASpyThatStopsReadingIsDroppedAndNeverHoldsTheCaller) {
   writeStripedPaper(game.path(), 5000);
   SocketCaller visit(game.path());
   ASSERT_TRUE(visit.door.started());
-  Peer& caller = visit.caller;
+  Connection& caller = visit.caller;
   ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain() << visit.errors();
 
-  const int stalled = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  Descriptor stalledSpy(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const int stalled = stalledSpy.get();
   ASSERT_GE(stalled, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -255,16 +275,16 @@ TEST(SpyAttach, ASpyThatStopsReadingIsDroppedAndNeverHoldsTheCaller) {
   setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   ASSERT_EQ(connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-  caller.type("x");
+  ASSERT_TRUE(caller.type("x"));
   ASSERT_TRUE(caller.waitFor("Do you wish to take control of it? ")) << caller.plain();
-  caller.type("Y");
+  ASSERT_TRUE(caller.type("Y"));
   ASSERT_TRUE(caller.waitFor(kDepartmentMenu)) << caller.plain();
   // This year's paper from January: every page answered at once.
-  caller.type("P");
+  ASSERT_TRUE(caller.type("P"));
   ASSERT_TRUE(caller.waitFor("[T]his year's paper or [L]ast year's? ")) << caller.plain();
-  caller.type("T");
+  ASSERT_TRUE(caller.type("T"));
   ASSERT_TRUE(caller.waitFor("Starting month [")) << caller.plain();
-  caller.type("\r");
+  ASSERT_TRUE(caller.type("\r"));
   ASSERT_TRUE(caller.waitFor("Item 5000.")) << tail(caller.plain());
   EXPECT_GE(caller.moreAnswered(), 50);
 
@@ -276,15 +296,15 @@ TEST(SpyAttach, ASpyThatStopsReadingIsDroppedAndNeverHoldsTheCaller) {
     pollfd ready{stalled, POLLIN, 0};
     if (poll(&ready, 1, 1000) == 1) dropped = read(stalled, buffer, sizeof buffer) <= 0;
   }
-  close(stalled);
+  stalledSpy.reset();
   EXPECT_TRUE(dropped) << "the spy was never dropped";
-  PtyProgram spy(spyCommand(game.path()));
+  Spy spy(spyCommand(game.path()));
   ASSERT_TRUE(spy.screen.waitUntil(showing("Item 5000."))) << spy.screen.plain();
-  spy.screen.type("\x1d");
-  EXPECT_EQ(spy.child.exitWithin(kStepMs), 0);
+  ASSERT_TRUE(spy.screen.type("\x1d"));
+  EXPECT_TRUE(spy.child.endWithin(kStepMs).exitedWith(0)) << spy.child.describe();
 
-  caller.closeAll();
-  EXPECT_EQ(visit.door.exitWithin(kStepMs), 0);
+  caller.hangUp();
+  EXPECT_TRUE(visit.door.endWithin(kStepMs).exitedWith(0)) << visit.door.describe();
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(game.path() / kSpyName)));
 }
 
@@ -296,7 +316,7 @@ TEST(SpyAttach, WithoutAVisitTheSpySaysSoTakesNoLockAndAKilledDoorsSocketIsRepla
     for (const auto& entry : std::filesystem::directory_iterator(game.path())) names.insert(entry.path().filename());
     return names;
   }();
-  ProgramRun idle = runProgram(spyCommand(game.path()), {}, kStepMs);
+  ProgramRun idle = testing::runProgram(spyCommand(game.path()), {}, kStepMs);
   EXPECT_EQ(idle.status, 0) << describe(idle);
   EXPECT_EQ(idle.output, kNoVisit + "\n");
   std::set<std::string> after;
@@ -311,7 +331,7 @@ TEST(SpyAttach, WithoutAVisitTheSpySaysSoTakesNoLockAndAKilledDoorsSocketIsRepla
     killed.door = Child();
   }
   ASSERT_TRUE(isSocket(game.path() / kSpyName));
-  ProgramRun stale = runProgram(spyCommand(game.path()), {}, kStepMs);
+  ProgramRun stale = testing::runProgram(spyCommand(game.path()), {}, kStepMs);
   EXPECT_EQ(stale.status, 0) << describe(stale);
   EXPECT_EQ(stale.output, kNoVisit + "\n");
 
@@ -319,24 +339,24 @@ TEST(SpyAttach, WithoutAVisitTheSpySaysSoTakesNoLockAndAKilledDoorsSocketIsRepla
   SocketCaller next(game.path());
   ASSERT_TRUE(next.door.started());
   ASSERT_TRUE(next.caller.waitFor("(-*-)")) << next.caller.plain() << next.errors();
-  PtyProgram spy(spyCommand(game.path()));
+  Spy spy(spyCommand(game.path()));
   ASSERT_TRUE(spy.screen.waitFor("(-*-)")) << spy.screen.plain();
 
   // Another account cannot attach (the socket is the door's account's own).
-  if (geteuid() == 0 && programFound("setpriv")) {
+  if (geteuid() == 0 && testing::programFound("setpriv")) {
     ASSERT_EQ(chmod(game.path().c_str(), 0755), 0);
     std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     for (const std::string& argument : spyCommand(game.path())) asNobody.push_back(argument);
-    ProgramRun refused = runProgram(asNobody, {}, kStepMs);
+    ProgramRun refused = testing::runProgram(asNobody, {}, kStepMs);
     EXPECT_EQ(refused.status, 1) << describe(refused);
     EXPECT_NE(refused.errors.find("Permission denied"), std::string::npos) << describe(refused);
     EXPECT_EQ(refused.output.find("\x1b["), std::string::npos);  // no screen was sent
   }
 
-  spy.screen.type("\x1d");
-  EXPECT_EQ(spy.child.exitWithin(kStepMs), 0);
-  next.caller.closeAll();
-  EXPECT_EQ(next.door.exitWithin(kStepMs), 0);
+  ASSERT_TRUE(spy.screen.type("\x1d"));
+  EXPECT_TRUE(spy.child.endWithin(kStepMs).exitedWith(0)) << spy.child.describe();
+  next.caller.hangUp();
+  EXPECT_TRUE(next.door.endWithin(kStepMs).exitedWith(0)) << next.door.describe();
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(game.path() / kSpyName)));
 }
 
