@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   const CallerCharset charset = commandLine.options.probeUtf8 ? CallerCharset::kAsk
                                 : commandLine.options.utf8    ? CallerCharset::kUtf8
                                                               : CallerCharset::kCp437;
-  DoorSession session(commandLine.line, mode, clock, charset, commandLine.options.idleSeconds);
+  DoorSession session(commandLine.line, mode, clock, charset, commandLine.options.idleSeconds,
+                      commandLine.options.consoleTerminal ? SysopConsole::kTerminal : SysopConsole::kSpy);
   // A hang-up ends the door within a second even while it computes.
   armHangupDeadline();
   SeededRandom random(static_cast<std::uint64_t>(clock.monotonicMs()) ^ static_cast<std::uint64_t>(getpid()));

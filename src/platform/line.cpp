@@ -77,7 +77,6 @@ class DescriptorLine final : public Line {
     lost_ = false;
     struct stat input {};
     const bool known = fstat(in_, &input) == 0;
-    inputIsPipe_ = known && S_ISFIFO(input.st_mode);
     inputIsSocket_ = known && S_ISSOCK(input.st_mode);
     writer_.use(out_);
     if (isTcpSocket(in_)) keepConnectionAlive(in_);
@@ -207,10 +206,10 @@ class DescriptorLine final : public Line {
   // Mended: a caller who hung up after typing ahead was noticed only once
   // every key typed had been read and answered (a burst of keys and a
   // hang-up kept the door busy for minutes); as a modem drops its carrier
-  // whatever its buffer holds, a terminal or socket whose far end has gone
-  // is lost at once. A pipe's hang-up on input only says the caller stopped
-  // typing (what was typed still counts, and its end of file ends the line);
-  // a closed reader of the output pipe is a caller gone. A TCP caller who
+  // whatever its buffer holds, a line whose far end has gone is lost at
+  // once: a terminal or socket hung up, the input pipe's writer closed (a
+  // BBS closes it when its caller goes, and a pipe can hold twenty minutes
+  // of keys typed ahead), the output pipe's reader closed. A TCP caller who
   // closes shows first only as the end of what it sends (the whole hang-up
   // shows once the door writes to it again, and a flood of keys the door
   // answers silently could put that off for minutes): on a socket that end
@@ -219,7 +218,7 @@ class DescriptorLine final : public Line {
     pollfd ends[2] = {{in_, static_cast<short>(inputIsSocket_ ? POLLRDHUP : 0), 0}, {out_, 0, 0}};
     const nfds_t count = out_ >= 0 && out_ != in_ ? 2 : 1;
     if (poll(ends, count, 0) <= 0) return false;
-    const short inputGone = inputIsPipe_ ? (POLLERR | POLLNVAL) : (POLLERR | POLLHUP | POLLNVAL | POLLRDHUP);
+    const short inputGone = POLLERR | POLLHUP | POLLNVAL | POLLRDHUP;
     if ((ends[0].revents & inputGone) != 0) return true;
     return count == 2 && (ends[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
   }
@@ -265,7 +264,6 @@ class DescriptorLine final : public Line {
   bool writing_ = false;
   bool lost_ = false;
   bool modeSaved_ = false;
-  bool inputIsPipe_ = false;
   bool inputIsSocket_ = false;
   termios savedMode_{};
   std::string queued_;

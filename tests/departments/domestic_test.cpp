@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -321,24 +322,26 @@ TEST(AttackRebels, WithoutAFleetTheRebelsSignATruce) {
 struct StuckBattleCase {
   const char* what;
   double troops;     // the army's troops; 10 ships, nothing else
-  const char* keys;  // the answer to "Continue the attack? ", if asked
+  const char* keys;  // the answers to "Continue the attack? ", if asked
+  int rounds;        // land rounds fought
   Lines endOfBattle;
 };
 
 const StuckBattleCase kStuckBattles[] = {
-    // exactly ten times the half troop: neither winning nor asked
-    {"5 troops", 5, "",
+    // exactly ten times the half troop: neither winning nor asked, so the
+    // same round would come round for ever
+    {"5 troops", 5, "", 1,
      {"Your army has 5 troop(s), 0 tank(s), and 0 plane(s) left.", "(Total strength:  5)",
       "The enemy army has 1 troop(s), 0 tank(s), and 0 plane(s) left.", "(Total strength:  1)",
       "The rebels sign a temporary truce.", ""}},
-    // asked, and the Yes cannot lead anywhere
-    {"4 troops", 4, "y",
+    // asked: every Yes fights another round, the No ends them
+    {"4 troops, Yes three times", 4, "yyyn", 4,
      {"Your army has 4 troop(s), 0 tank(s), and 0 plane(s) left.", "(Total strength:  4)",
       "The enemy army has 1 troop(s), 0 tank(s), and 0 plane(s) left.", "(Total strength:  1)",
-      "Continue the attack? Yes", "The rebels sign a temporary truce.", ""}},
+      "Continue the attack? No", "The rebels sign a temporary truce.", ""}},
 };
 
-TEST(AttackRebels, MendedARoundThatTakesNoUnitEndsTheBattleInATruce) {
+TEST(AttackRebels, MendedARoundThatTakesNoUnitAndAsksNothingEndsTheBattleInATruce) {
   for (const StuckBattleCase& c : kStuckBattles) {
     SCOPED_TRACE(c.what);
     testing::TestGame t;
@@ -348,17 +351,19 @@ TEST(AttackRebels, MendedARoundThatTakesNoUnitEndsTheBattleInATruce) {
     army.setForce(kPlanes, 0);
     army.setForce(kShips, 10);
     t.state.region(2).setRebelForce(kTroops, 0.5);
-    // One round's draws; a second round runs out of them.
-    for (int i = 0; i < 18; ++i) t.random.push(0.99);
+    // The rounds' draws; one more round runs out of them.
+    for (int i = 0; i < 18 * c.rounds; ++i) t.random.push(0.99);
     t.terminal.typeLine("2");
     t.terminal.type(c.keys);
     attackRebels(t.game);
-    Lines start = {"Attack rebels in what region? [? for list, Q aborts] 2",
-                   "The enemy fleet is vanquished.", "Your army attacks the enemy forces."};
-    start.insert(start.end(), c.endOfBattle.begin(), c.endOfBattle.end());
+    Lines end = {"Your army attacks the enemy forces."};
+    end.insert(end.end(), c.endOfBattle.begin(), c.endOfBattle.end());
     Lines lines = t.terminal.lines();
-    ASSERT_GE(lines.size(), start.size());
-    EXPECT_EQ(Lines(lines.end() - static_cast<long>(start.size()), lines.end()), start);
+    ASSERT_GE(lines.size(), end.size());
+    EXPECT_EQ(Lines(lines.end() - static_cast<long>(end.size()), lines.end()), end);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Your army attacks the enemy forces."), c.rounds);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Continue the attack? Yes"),
+              std::count(c.keys, c.keys + std::strlen(c.keys), 'y'));
     EXPECT_EQ(t.state.region(2).rebelForce(kTroops), 0.5);
     EXPECT_EQ(army.troops(), c.troops);
     EXPECT_EQ(t.random.left(), 0u);

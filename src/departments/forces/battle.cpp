@@ -44,7 +44,8 @@ bool askContinue(Game& game) {
 
 // One land round: losses from the units at the start of the round, then the
 // state of both armies and, while the attacker is not yet winning, the
-// continue question. True when the round took a unit from either army.
+// continue question. True when the round took no unit from either army and
+// asked nothing: the next one would be the same round again.
 bool fightLandRound(Game& game, ForceArray& a, ForceArray& d, double f) {
   game.console.printLine("Your army attacks the enemy forces.");
   double aPlanes = truncMin(inflicted(game, d, 0.1 * f, 0.5 * f, 3 * f), a[kPlanes]);
@@ -68,9 +69,10 @@ bool fightLandRound(Game& game, ForceArray& a, ForceArray& d, double f) {
   at(d, kTroops) -= dTroops;
   showArmy(game, "Your army has ", a);
   showArmy(game, "The enemy army has ", d);
-  game.lastAnswer = true;
-  if (5 * f * strength(d) > strength(a)) game.lastAnswer = askContinue(game);
-  return aPlanes != 0 || aTanks != 0 || aTroops != 0 || dPlanes != 0 || dTanks != 0 || dTroops != 0;
+  const bool asked = 5 * f * strength(d) > strength(a);
+  game.lastAnswer = !asked || askContinue(game);
+  const bool anyLost = aPlanes != 0 || aTanks != 0 || aTroops != 0 || dPlanes != 0 || dTanks != 0 || dTroops != 0;
+  return !anyLost && !asked;
 }
 
 }  // namespace
@@ -110,16 +112,17 @@ void fightBattle(Game& game, ForceArray& attacker, ForceArray& defender, double 
     return;
   }
   for (;;) {
-    bool anyLost = fightLandRound(game, attacker, defender, f);
+    const bool sameRoundAgain = fightLandRound(game, attacker, defender, f);
     bool armyGone = attacker[kTroops] <= 0 && attacker[kTanks] <= 0 && attacker[kPlanes] <= 0;
     if (armyGone || strength(attacker) > 5 * f * strength(defender) || !game.lastAnswer) break;
     // Mended: a side with less than one unit of every kind (the half troop of
     // rebels a capture and calm months leave) loses nothing, and an attacker
     // on rebels that small loses nothing either; at exactly 5 x f times their
     // strength no question is asked, so the same round came round for ever at
-    // full speed. A round that takes no unit from either army now ends the
-    // rounds, and the outcome test decides.
-    if (!anyLost) break;
+    // full speed. A round that takes no unit from either army and asks no
+    // question now ends the rounds, and the outcome test decides; a Yes
+    // always fights the next round.
+    if (sameRoundAgain) break;
   }
   // Intended: the defeat test leaves out the defender's weight; only the
   // victory test uses it.

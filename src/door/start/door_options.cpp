@@ -48,6 +48,14 @@ bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector
     errors.push_back("Bad identity in " + std::string(argument) + " (use --identity=login or --identity=real)");
     return true;
   }
+  if (argument == "--console=terminal") {
+    options.consoleTerminal = true;
+    return true;
+  }
+  if (argument.starts_with("--console")) {
+    errors.push_back("Bad console in " + std::string(argument) + " (use --console=terminal)");
+    return true;
+  }
   if (argument.starts_with(kIdleOption)) {
     std::string_view value = argument.substr(kIdleOption.size());
     const bool digits = !value.empty() && value.size() <= 7 && value.find_first_not_of("0123456789") == std::string_view::npos;

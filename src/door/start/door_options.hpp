@@ -16,6 +16,9 @@
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
 //   --idle=SECONDS    end a visit after this long without a key (0: never)
 //   --spy             attach to the running visit's sysop console, then end
+//   --console=terminal  the terminal the door is started on is the sysop's
+//                     own (local screen, hot keys, shell) beside a caller on
+//                     another line; only when that terminal is yours
 
 namespace realm {
 
@@ -33,6 +36,7 @@ struct DoorOptions {
   bool identityReal = false;   // --identity=real
   int idleSeconds = kDefaultIdleSeconds;
   bool spy = false;            // --spy
+  bool consoleTerminal = false;  // --console=terminal
   bool operator==(const DoorOptions&) const = default;
 };
 

@@ -12,15 +12,6 @@ namespace {
 
 DoorSession* activeSession = nullptr;
 
-// A terminal on standard input and output beside a caller on another line
-// is the sysop's; standard input and output a BBS hands over are always the
-// caller's, and so is a terminal that "--line=" or a DOOR32.SYS names under
-// another number or path.
-bool sysopTerminalBeside(const LineChoice& line) {
-  return line.kind != LineChoice::Kind::kStandardIo && isSysopTerminal(STDIN_FILENO, STDOUT_FILENO) &&
-         !isTheLine(STDIN_FILENO, line) && !isTheLine(STDOUT_FILENO, line);
-}
-
 extern "C" void closeActiveSession() {
   if (activeSession) activeSession->close();
 }
@@ -61,9 +52,22 @@ class DoorSession::Control final : public DoorLineControl {
   static inline bool installed_ = false;
 };
 
+// Mended: a terminal on standard input and output beside a caller on
+// another line was taken as the sysop's, but a BBS that runs its doors on a
+// pseudo-terminal relays that terminal to the caller, who then had the
+// sysop's status line, hot keys and shell. The terminal is the sysop's only
+// when the sysop's own door command says so; standard input and output a
+// BBS hands over are always the caller's, and so is a terminal that
+// "--line=" or a DOOR32.SYS names under another number or path.
+bool DoorSession::sysopTerminalBeside(const LineChoice& line) const {
+  return console_ == SysopConsole::kTerminal && line.kind != LineChoice::Kind::kStandardIo &&
+         isSysopTerminal(STDIN_FILENO, STDOUT_FILENO) && !isTheLine(STDIN_FILENO, line) &&
+         !isTheLine(STDOUT_FILENO, line);
+}
+
 DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, CallerCharset charset,
-                         int idleSeconds)
-    : clock_(clock), mode_(mode), speaker_(clock), ansi_(screen_, speaker_) {
+                         int idleSeconds, SysopConsole console)
+    : clock_(clock), mode_(mode), console_(console), speaker_(clock), ansi_(screen_, speaker_) {
   auto callerLine = std::make_unique<CallerLine>(line, charset);
   callerLine_ = callerLine.get();
   line_ = std::move(callerLine);
@@ -81,9 +85,9 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, C
   });
   wait_ = std::make_unique<PollInputWait>(line_.get(), keyboard_);
   // The shell runs only from a terminal of the sysop's own. In a drop-file
-  // run the keyboard is only ever one beside the caller's line, taken here
-  // or once the drop file has named the line, so its keys may open it.
-  const bool shellAvailable = sysopShown_ || mode == StartMode::kDropFile;
+  // run that is a terminal the sysop named, taken here or once the drop
+  // file has named the line; a spy's keys never open it.
+  const bool shellAvailable = sysopShown_ || (mode == StartMode::kDropFile && console == SysopConsole::kTerminal);
   DoorDevices devices{*link_,
                       keyboard_,
                       screen_,
@@ -109,10 +113,8 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, C
 
 void DoorSession::followSettledLine(const LineChoice& settled) {
   if (sysop_ || mode_ != StartMode::kDropFile || settled == callerLine_->commandLine()) return;
-  // Mended: the sysop's terminal was chosen before the drop file was read,
-  // so a DOOR32.SYS socket door started on a terminal left that terminal
-  // blank and deaf to the hot keys. The line the drop file names counts as
-  // a "--line=" does; the terminal is the sysop's, with the shell.
+  // The line the drop file names counts as a "--line=" does: beside it the
+  // terminal the sysop named is the sysop's, with the shell.
   if (!sysopTerminalBeside(settled)) return;
   takeSysopTerminal(true);
   showScreen();

@@ -43,16 +43,24 @@
 
 namespace realm {
 
+// Where the sysop watches a visit on a caller's line: the console offered
+// to a spy (realmholds --spy), or, when the sysop's own door command says
+// so (--console=terminal), the terminal the door was started on. Nothing
+// tells a BBS's pseudo-terminal, which it relays to the caller, from the
+// sysop's own terminal, so the terminal is never taken unasked.
+enum class SysopConsole { kSpy, kTerminal };
+
 class DoorSession {
  public:
   // `charset`: what the caller's terminal speaks (--utf8), or kAsk
   // (--utf8=auto) to ask it when the line opens (charset_probe.hpp). The
   // line is the command line's until the start-up opens it; then a socket
-  // named by a DOOR32.SYS takes its place (CallerLine), and a terminal on
-  // standard input and output beside it becomes the sysop's. `idleSeconds`
-  // (--idle) is the inactivity limit, 0 for none.
+  // named by a DOOR32.SYS takes its place (CallerLine); with
+  // SysopConsole::kTerminal a terminal on standard input and output beside
+  // it is the sysop's. `idleSeconds` (--idle) is the inactivity limit, 0
+  // for none.
   DoorSession(const LineChoice& line, StartMode mode, Clock& clock, CallerCharset charset = CallerCharset::kCp437,
-              int idleSeconds = kDefaultIdleSeconds);
+              int idleSeconds = kDefaultIdleSeconds, SysopConsole console = SysopConsole::kSpy);
   ~DoorSession();
   DoorSession(const DoorSession&) = delete;
   DoorSession& operator=(const DoorSession&) = delete;
@@ -91,8 +99,13 @@ class DoorSession {
   void offerSpy();
   void showScreen();
 
+  // The terminal on standard input and output is the sysop's beside a
+  // caller on `line`.
+  bool sysopTerminalBeside(const LineChoice& line) const;
+
   Clock& clock_;
   StartMode mode_;
+  SysopConsole console_;
   DoorConfig config_;
   DoorCaller caller_;
   LocalScreen screen_;

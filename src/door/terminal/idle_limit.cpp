@@ -44,10 +44,11 @@ void RemoteTerminal::checkIdle(long long nowMs) {
   }
 }
 
-int RemoteTerminal::msUntilDue(long long nowMs, long long nextStatusMs) const {
+int RemoteTerminal::msUntilDue(long long nowMs, long long nextStatusMs) {
   long long due = -1;
   auto consider = [&](long long atMs) { due = due < 0 ? atMs : std::min(due, atMs); };
-  if (config_.statusLine) consider(nextStatusMs);
+  // Without the status line the wait wakes only when the time limit falls.
+  consider(config_.statusLine ? nextStatusMs : std::max(nextStatusMs, nowMs + msUntilTimeLimit()));
   if (idleLimitMs_ > 0) consider(lastKeyMs_ + (idleWarned_ ? idleLimitMs_ : warningAfterMs(idleLimitMs_)));
   if (due < 0) return -1;
   return static_cast<int>(std::clamp(due - nowMs, 0LL, 24LL * 3600 * 1000));
@@ -55,7 +56,7 @@ int RemoteTerminal::msUntilDue(long long nowMs, long long nextStatusMs) const {
 
 bool RemoteTerminal::givesUpStalledOutput(long long stalledMs) {
   if (devices_.wait.hangup()) return true;
-  if (config_.statusLine && minutesLeft() < 2) return true;
+  if (minutesLeft() < 2) return true;
   if (closing_ && stalledMs >= kClosingStallLimitMs) return true;
   return stalledMs >= (idleLimitMs_ > 0 ? idleLimitMs_ : kStalledOutputLimitMs);
 }

@@ -36,8 +36,8 @@ char RemoteTerminal::waitKey() {
     }
 
     const long long now = devices_.clock.monotonicMs();
-    if (config_.statusLine && (firstPass || now >= nextStatus)) {
-      updateStatusLine();
+    if (firstPass || now >= nextStatus) {
+      keepTime();
       nextStatus = now + 1000;
     }
     firstPass = false;

@@ -81,6 +81,16 @@ class RemoteTerminal final : public Terminal {
   // Redraws the status line on row 25 and ends the visit when fewer than 2
   // minutes are left.
   void updateStatusLine();
+  // Once a second of every key wait: the status line when it is on; the
+  // time limit either way.
+  // Mended: with the status line off the caller was never timed out, so a
+  // caller who kept typing held the one-at-a-time game for as long as the
+  // connection lasted. The limit holds whatever the status line; only the
+  // line itself stays hidden.
+  void keepTime();
+  // How long until keepTime ends the visit (0 or less: at once).
+  long long msUntilTimeLimit();
+  [[noreturn]] void endForTimeLimit();
   void showSystemInfo();
   void showHelpPanel();
   void chatMode();
@@ -122,7 +132,7 @@ class RemoteTerminal final : public Terminal {
   void checkIdle(long long nowMs);
   // The time until the key wait must look again (the status line, the
   // inactivity warning and limit); -1 when nothing is due.
-  int msUntilDue(long long nowMs, long long nextStatusMs) const;
+  int msUntilDue(long long nowMs, long long nextStatusMs);
 
   DoorCaller& caller_;
   const DoorConfig& config_;

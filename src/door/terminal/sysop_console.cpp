@@ -13,6 +13,30 @@ int RemoteTerminal::minutesLeft() {
   return static_cast<std::int16_t>(caller_.timeAllowed - (elapsed.hours * 60 + elapsed.minutes) + caller_.timeCredit);
 }
 
+long long RemoteTerminal::msUntilTimeLimit() {
+  // The limit falls when the elapsed minutes leave fewer than 2: at the
+  // start of the minute after the next-to-last.
+  const ElapsedTime elapsed = elapsedTime(caller_.visitStart, devices_.clock.now());
+  return (minutesLeft() - 1) * 60'000LL - elapsed.seconds * 1000LL;
+}
+
+void RemoteTerminal::keepTime() {
+  if (config_.statusLine)
+    updateStatusLine();
+  else if (minutesLeft() < 2)
+    endForTimeLimit();
+}
+
+void RemoteTerminal::endForTimeLimit() {
+  // Intended: the closing lines are counted like any other; when the
+  // first of them fills the page, "<More>" comes up, and its key wait
+  // finds the time gone at once and says so again before the end.
+  sendLine(kTimeLimitExceeded);
+  sendLine("");
+  flushOutput();
+  throw ProgramExit(0, "time limit");
+}
+
 void RemoteTerminal::writeStatusText(int column, std::string_view text) {
   LocalScreen& screen = devices_.screen;
   screen.moveCursor(column, LocalScreen::kRows);
@@ -51,13 +75,7 @@ void RemoteTerminal::updateStatusLine() {
 
   if (minutesLeft() < 2) {
     screen.cursorOn();
-    // Intended: the closing lines are counted like any other; when the
-    // first of them fills the page, "<More>" comes up, and its key wait
-    // finds the time gone at once and says so again before the end.
-    sendLine(kTimeLimitExceeded);
-    sendLine("");
-    flushOutput();
-    throw ProgramExit(0, "time limit");
+    endForTimeLimit();
   }
 
   setLocalForeground(foreground);

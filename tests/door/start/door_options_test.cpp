@@ -46,6 +46,9 @@ TEST(ParseCommandLine, DoorOptionsAreTakenOutBeforeTheFirstParameter) {
       {"the spy, in a game directory", {"--spy", "--game=/srv/realm"}, {}, {.gameDirectory = "/srv/realm", .spy = true},
        {}, 0},
       {"--spy takes no value", {"--spy=yes"}, {}, {}, {}, 1},
+      {"the sysop's own terminal", {"--console=terminal"}, {}, {.consoleTerminal = true}, {}, 0},
+      {"a console that is no terminal", {"--console=pty"}, {}, {}, {}, 1},
+      {"a console without its value", {"--console"}, {}, {}, {}, 1},
       {"an option without its = is unknown", {"--dropfile", "x"}, {"x"}, {}, {}, 1},
   };
   for (const Row& row : kRows) {

@@ -14,7 +14,7 @@ const std::string kWarning = std::string("\r\n") + kIdleWarning + "\r\n";
 const std::string kClosing = std::string("\r\n") + kIdleLimitExceeded + "\r\n\r\n";
 
 TEST(IdleLimit, AWarningAMinuteBeforeThenTheVisitEndsAsTheTimeLimitEndsIt) {
-  DoorRig rig;  // status line off: the time limit would never end this visit
+  DoorRig rig;  // the caller's 60 minutes are far off
   rig.terminal.setIdleLimit(300);
   rig.timePasses(240'000);
   rig.timePasses(60'000);
@@ -67,11 +67,13 @@ TEST(IdleLimit, WithTheStatusLineTheWaitStillWakesOnceASecond) {
 TEST(IdleLimit, NoneWithZeroAndNoneUnlessSet) {
   for (int seconds : {0, -1}) {
     DoorRig rig;
+    rig.caller.timeAllowed = 32000;  // the time limit is weeks away
     rig.terminal.setIdleLimit(seconds);
     rig.timePasses(10'000'000);
     rig.callerTypesLater("a");
     EXPECT_EQ(rig.terminal.waitKey(), 'a');
-    EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{-1, -1}));
+    // Each wait sleeps the longest it may: a day.
+    EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{86'400'000, 86'400'000}));
     EXPECT_EQ(rig.line.all(), "");
   }
 }
@@ -95,7 +97,7 @@ TEST(StalledOutput, TheCallerIsGivenUpOnAHangUpTheTimeLimitOrTheIdleLimit) {
       {"no idle limit, at the fixed bound", 0, false, 60, false, kStalledOutputLimitMs, true},
       {"a hang-up signal", 300, false, 60, true, 0, true},
       {"the time is up (status line on)", 300, true, 1, false, 0, true},
-      {"the time is up but the status line is off", 300, false, 1, false, 0, false},
+      {"the time is up, the status line off too", 300, false, 1, false, 0, true},
       {"closing: a few seconds at most", 300, false, 60, false, kClosingStallLimitMs, true, true},
       {"closing, just before", 300, false, 60, false, kClosingStallLimitMs - 1, false, true},
   };

@@ -232,7 +232,7 @@ TEST(GetKey, KeysFromTheLineAreNeverHotKeys) {
   EXPECT_EQ(count(rig.line.all(), "Sysop using system"), 0);
 }
 
-TEST(WaitKey, SleepsBetweenPassesOnceASecondWithTheStatusLineAndOtherwiseWithoutLimit) {
+TEST(WaitKey, SleepsBetweenPassesOnceASecondWithTheStatusLineAndOtherwiseUntilTheTimeLimit) {
   {
     DoorRig rig;
     rig.config.statusLine = true;
@@ -243,10 +243,13 @@ TEST(WaitKey, SleepsBetweenPassesOnceASecondWithTheStatusLineAndOtherwiseWithout
     EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{1000, 1000, 1000}));
   }
   {
+    // 60 minutes at 12:00:00, now 12:00:15: the limit falls at 12:59:00.
     DoorRig rig;
+    rig.caller.timeAllowed = 60;
+    testing::advance(rig.clock, 15000);
     rig.callerTypesLater("a");
     EXPECT_EQ(rig.terminal.waitKey(), 'a');
-    EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{-1}));
+    EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{59 * 60'000 - 15'000}));
   }
 }
 

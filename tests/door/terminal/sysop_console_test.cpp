@@ -171,26 +171,60 @@ TEST(StatusLine, ThreeUpArrowsWithTenMinutesShow15_60) {
   EXPECT_EQ(rig.screen.rowText(25).substr(69, 5), "15:60");
 }
 
-TEST(StatusLine, TheDownArrowTakesTwoMinutesWithoutLimit) {
-  DoorRig rig;
-  rig.caller.timeAllowed = 3;
-  rig.keyboard.extended(80);
-  rig.keyboard.extended(80);
-  rig.keyboard.type("x");
-  EXPECT_EQ(rig.terminal.getKey(), 'x');
-  EXPECT_EQ(rig.caller.timeCredit, -4);
-  EXPECT_EQ(rig.terminal.minutesLeft(), -1);
+TEST(StatusLine, TheDownArrowTakesTwoMinutesAndCanEndTheVisit) {
+  {
+    DoorRig rig;
+    rig.caller.timeAllowed = 10;
+    rig.keyboard.extended(80);
+    rig.keyboard.extended(80);
+    rig.keyboard.type("x");
+    EXPECT_EQ(rig.terminal.getKey(), 'x');
+    EXPECT_EQ(rig.caller.timeCredit, -4);
+    EXPECT_EQ(rig.terminal.minutesLeft(), 6);
+  }
+  {
+    // 3 minutes less 2: fewer than 2 left, and the visit ends at the key wait.
+    DoorRig rig;
+    rig.caller.timeAllowed = 3;
+    rig.keyboard.extended(80);
+    rig.keyboard.type("x");
+    EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+    EXPECT_EQ(rig.caller.timeCredit, -2);
+    EXPECT_EQ(rig.line.sent, "(*** Time limit exceeded ***)\r\n\r\n");
+  }
 }
 
-TEST(StatusLine, WithTheStatusLineOffTheCallerIsNeverTimedOut) {
+TEST(StatusLine, MendedTheTimeLimitHoldsWhateverTheStatusLine) {
+  for (bool statusLine : {true, false}) {
+    SCOPED_TRACE(statusLine ? "status line on" : "status line off");
+    // A caller who keeps typing: every key is taken until fewer than 2 of
+    // the 3 minutes are left, then the visit ends with the same lines.
+    DoorRig rig;
+    rig.config.statusLine = statusLine;
+    rig.caller.timeAllowed = 3;
+    rig.callerTypesLater("a");
+    EXPECT_EQ(rig.terminal.getKey(), 'a');
+    testing::advance(rig.clock, 61000);  // 2 minutes left
+    rig.callerTypesLater("b");
+    EXPECT_EQ(rig.terminal.getKey(), 'b');
+    testing::advance(rig.clock, 60000);  // 1 left
+    rig.line.incoming += "c";
+    EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+    EXPECT_EQ(rig.line.sent, "(*** Time limit exceeded ***)\r\n\r\n");
+    // The status line stays hidden when it is off.
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row) shown = shown || rig.screen.rowText(row).find("Hatchway") != std::string::npos;
+    EXPECT_EQ(shown, statusLine);
+  }
+}
+
+TEST(StatusLine, WithTheStatusLineOffTheTimeKeysStillChangeTheLimit) {
   DoorRig rig;
-  rig.config.statusLine = false;
-  rig.caller.timeAllowed = 10;
-  rig.timePasses(3LL * 3600 * 1000);
-  rig.callerTypesLater("k");
-  EXPECT_EQ(rig.terminal.getKey(), 'k');
-  EXPECT_EQ(rig.line.all(), "");
-  EXPECT_EQ(rig.screen.rowText(25), std::string(80, ' '));
+  rig.caller.timeAllowed = 1;  // the limit has passed...
+  rig.keyboard.extended(72);   // ...until the sysop gives two minutes more
+  rig.keyboard.type("x");
+  EXPECT_EQ(rig.terminal.getKey(), 'x');
+  EXPECT_EQ(rig.line.sent, "");
 }
 
 TEST(StatusLine, TheWaitEndsTheVisitWhenTheTimeRunsOutWhileTheCallerIdles) {
