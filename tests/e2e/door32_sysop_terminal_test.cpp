@@ -1,12 +1,19 @@
 // A socket door started on a terminal: the BBS names the caller's TCP
-// connection in a DOOR32.SYS of comm type 2 while the door's standard input
-// and output are a terminal of the sysop's (here a pseudo-terminal the test
-// holds). That terminal shows the local screen and takes the hot keys; the
-// caller on the socket sees only what a caller sees.
+// connection in a DOOR32.SYS while the door's standard input and output are
+// a terminal. Only when the sysop's own door command says the terminal is
+// the sysop's (--console=terminal) does it show the local screen and take
+// the hot keys; otherwise it may be the BBS's pseudo-terminal, relayed to
+// the caller, and the door writes nothing to it and reads no key from it.
+// Either way the caller on the socket sees only what a caller sees.
 
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "game_directory.hpp"
 #include "support/fixture.hpp"
@@ -18,45 +25,64 @@ using testing::Child;
 using testing::Descriptor;
 using testing::Listener;
 
-TEST(Door32SysopTerminal, TheTerminalBesideTheSocketShowsTheScreenAndTakesTheHotKeys) {
+// The door on a caller's TCP connection beside a terminal the test holds
+// (standard input and output, not the controlling terminal), with a shell
+// that leaves a mark.
+struct SocketBesideTerminal {
   testing::TempDir game;
   testing::TempDir node;
   testing::TempDir scratch;
-  makeGame(game.path(), 0);
-  // The sysop's shell: leaves a mark and ends.
-  const std::filesystem::path shell = scratch.path() / "shell";
-  const std::filesystem::path mark = scratch.path() / "shell-ran";
-  writeFile(shell, "#!/bin/sh\necho ran > " + mark.string() + "\n");
-  ASSERT_EQ(chmod(shell.c_str(), 0755), 0);
+  std::filesystem::path mark = scratch.path() / "shell-ran";
+  Connection terminalSide;
+  Connection caller;
+  Child door;
 
-  // The sysop's terminal: the door's standard input and output, not its
-  // controlling terminal.
-  const int sysopSide = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(sysopSide, 0);
-  Connection sysop(sysopSide, sysopSide);
-  sysop.answerMoreWith(" ");
-  ASSERT_EQ(grantpt(sysopSide), 0);
-  ASSERT_EQ(unlockpt(sysopSide), 0);
-  Descriptor terminal(open(ptsname(sysopSide), O_RDWR | O_NOCTTY | O_CLOEXEC));
-  ASSERT_GE(terminal.get(), 0);
+  // `dropFile` is the drop file's name in the node directory, `lines` its
+  // text for the caller's descriptor; `extra` more door arguments.
+  SocketBesideTerminal(const std::string& dropFile, const std::function<std::string(int)>& lines,
+                       std::vector<std::string> extra) {
+    makeGame(game.path(), 0);
+    const std::filesystem::path shell = scratch.path() / "shell";
+    writeFile(shell, "#!/bin/sh\necho ran > " + mark.string() + "\n");
+    if (chmod(shell.c_str(), 0755) != 0) return;
 
-  Listener bbs;
-  ASSERT_TRUE(bbs.listening());
-  const int callerSide = testing::connectTo(bbs.port());
-  ASSERT_GE(callerSide, 0);
-  Connection caller(callerSide, callerSide);
-  caller.answerMoreWith(" ");
-  Descriptor connection(bbs.accept());
-  ASSERT_GE(connection.get(), 0);
-  writeFile(node.path() / "DOOR32.SYS", door32For(connection.get()));
-  // The caller's connection stays under its own number, as a BBS leaves it.
-  Child door({.arguments = {kDoorProgram, "--game=" + game.path().string(),
-                            "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
-              .environment = {"COMSPEC=" + shell.string()},
-              .descriptors = {{0, terminal.get()}, {1, terminal.get()}, {connection.get(), connection.get()}}});
-  terminal.reset();
-  connection.reset();
-  ASSERT_TRUE(door.started());
+    const int terminalFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminalFd < 0) return;
+    terminalSide = Connection(terminalFd, terminalFd);
+    terminalSide.answerMoreWith(" ");
+    if (grantpt(terminalFd) != 0 || unlockpt(terminalFd) != 0) return;
+    Descriptor terminal(open(ptsname(terminalFd), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    // No echo of its own: what shows on it is what the door wrote.
+    termios mode{};
+    if (tcgetattr(terminal.get(), &mode) != 0) return;
+    cfmakeraw(&mode);
+    if (tcsetattr(terminal.get(), TCSANOW, &mode) != 0) return;
+
+    Listener bbs;
+    const int callerSide = testing::connectTo(bbs.port());
+    if (terminal.get() < 0 || callerSide < 0) return;
+    caller = Connection(callerSide, callerSide);
+    caller.answerMoreWith(" ");
+    Descriptor connection(bbs.accept());
+    if (connection.get() < 0) return;
+    writeFile(node.path() / dropFile, lines(connection.get()));
+    std::vector<std::string> arguments{kDoorProgram, "--game=" + game.path().string(),
+                                       "--dropfile=" + (node.path() / dropFile).string()};
+    for (std::string& argument : extra) arguments.push_back(argument == "LINE" ? "--line=fd:" + std::to_string(connection.get()) : argument);
+    // The caller's connection stays under its own number, as a BBS leaves it.
+    door = Child({.arguments = arguments,
+                  .environment = {"COMSPEC=" + shell.string()},
+                  .descriptors = {{0, terminal.get()}, {1, terminal.get()}, {connection.get(), connection.get()}}});
+  }
+};
+
+TEST(Door32SysopTerminal, TheTerminalNamedAsTheSysopsShowsTheScreenAndTakesTheHotKeys) {
+  SocketBesideTerminal run("DOOR32.SYS", [](int fd) { return door32For(fd); }, {"--console=terminal"});
+  ASSERT_TRUE(run.door.started());
+  Connection& sysop = run.terminalSide;
+  Connection& caller = run.caller;
+  Child& door = run.door;
+  const std::filesystem::path& mark = run.mark;
 
   // The title on both sides: the sysop's terminal mirrors the local screen.
   ASSERT_TRUE(caller.waitFor("(-*-)")) << caller.plain() << door.errors() << sysop.plain();
@@ -87,6 +113,57 @@ TEST(Door32SysopTerminal, TheTerminalBesideTheSocketShowsTheScreenAndTakesTheHot
   // The sysop's panels never reach the caller.
   EXPECT_EQ(caller.plain().find("Hostlink"), std::string::npos);
   EXPECT_EQ(door.errors(), "");
+}
+
+// Mended: the terminal beside the line was taken as the sysop's unasked, so
+// a BBS's pseudo-terminal gave its caller the status line and the shell.
+TEST(Door32SysopTerminal, MendedATerminalNotNamedAsTheSysopsGetsNothingAndItsAltDRunsNoShell) {
+  struct Row {
+    const char* what;
+    const char* dropFile;
+    std::function<std::string(int)> lines;
+    std::vector<std::string> extra;
+  };
+  const Row kRows[] = {
+      {"DOOR32.SYS, comm type 2", "DOOR32.SYS", [](int fd) { return door32For(fd); }, {}},
+      {"DOOR32.SYS, comm type 0 with a socket", "DOOR32.SYS",
+       [](int fd) {
+         return dropFile({"0", std::to_string(fd), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60", "1",
+                          "2"});
+       },
+       {}},
+      {"DOOR.SYS and --line=", "DOOR.SYS",
+       [](int) {
+         return dropFile({"COM1:", "38400", "8", "1", "", "", "", "", "", "bo dee", "", "", "", "", "20", "", "", "",
+                          "45", "GR"});
+       },
+       {"LINE"}},
+      {"DORINFO1.DEF and --line=", "DORINFO1.DEF",
+       [](int) {
+         return std::string("Night Owl\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n \r\nmary\r\njones\r\n"
+                            "Springfield\r\n2\r\n30\r\n60\r\n");
+       },
+       {"LINE"}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    SocketBesideTerminal run(row.dropFile, row.lines, row.extra);
+    ASSERT_TRUE(run.door.started());
+    ASSERT_TRUE(run.caller.waitFor("(-*-)")) << run.caller.plain() << run.door.describe();
+    // Alt-D and Alt-H typed at the terminal, then the caller plays on.
+    ASSERT_TRUE(run.terminalSide.type("\x1b" "d" "\x1bh"));
+    ASSERT_TRUE(run.caller.type("x"));
+    ASSERT_TRUE(run.caller.waitFor("Do you wish to take control of it? ")) << run.caller.plain();
+    ASSERT_TRUE(run.caller.type("Y"));
+    ASSERT_TRUE(run.caller.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ")) << run.caller.plain();
+    // Nothing was written to the terminal: no local screen, no status line.
+    run.terminalSide.readSome(100);
+    EXPECT_EQ(run.terminalSide.bytes(), "");
+    EXPECT_FALSE(std::filesystem::exists(run.mark));
+    EXPECT_EQ(run.caller.plain().find("Sysop using system"), std::string::npos);
+    run.caller.hangUp();
+    EXPECT_TRUE(run.door.endWithin(kStepMs).exitedWith(0)) << run.door.describe();
+  }
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ using e2e::fileText;
 using e2e::kDoorProgram;
 using e2e::DoorVisit;
 
-// The door's exit code once it has ended (within 20 s), or -1.
+// The door's exit code once it has ended by itself (within 20 s), or -1.
+// The caller reads to the end before leaving: the end of the input would
+// be the caller gone, and drop the keys not yet read.
 int finish(DoorVisit& visit) {
-  visit.caller().stopTyping();
   const e2e::ChildEnd end = visit.end(20000);
   return end.ended && end.exited ? end.code : -1;
 }

@@ -53,11 +53,13 @@ struct KeysResult {
   std::string said;
 };
 
-// Follows the visit to prompt `at`, types `keys` there, stops typing and
-// reads the door's output until it ends.
+// Follows the visit to prompt `at`, types `keys` there and reads the door's
+// output until it ends: the keys end the visit, or the inactivity limit
+// does two seconds after the last of them (the line stays open, since its
+// end would drop the keys still waiting).
 KeysResult typeAtPrompt(const std::filesystem::path& dir, std::size_t at, const std::string& keys) {
   KeysResult result;
-  DoorVisit visit = e2e::startDoor(dir);
+  DoorVisit visit = e2e::startDoor(dir, {e2e::kDoorProgram, "--idle=2", "1"});
   if (!visit.started()) return result;
   e2e::Connection& caller = visit.caller();
   std::size_t step = 0;
@@ -65,7 +67,6 @@ KeysResult typeAtPrompt(const std::filesystem::path& dir, std::size_t at, const 
     if (!caller.waitFor(kVisit[step].prompt) || !caller.type(kVisit[step].keys)) break;
   result.reachedPrompt = step == at && caller.waitFor(kVisit[at].prompt);
   caller.type(keys);
-  caller.stopTyping();
   result.end = visit.end(20000);
   result.said = visit.describe();
   return result;
