@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
                                 : commandLine.options.utf8    ? CallerCharset::kUtf8
                                                               : CallerCharset::kCp437;
   DoorSession session(commandLine.line, mode, clock, charset, commandLine.options.idleSeconds,
-                      commandLine.options.consoleTerminal ? SysopConsole::kTerminal : SysopConsole::kSpy);
+                      commandLine.options.console);
   // A hang-up ends the door within a second even while it computes.
   armHangupDeadline();
   SeededRandom random(static_cast<std::uint64_t>(clock.monotonicMs()) ^ static_cast<std::uint64_t>(getpid()));

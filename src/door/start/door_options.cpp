@@ -49,7 +49,7 @@ bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector
     return true;
   }
   if (argument == "--console=terminal") {
-    options.consoleTerminal = true;
+    options.console = SysopConsole::kTerminal;
     return true;
   }
   if (argument.starts_with("--console")) {

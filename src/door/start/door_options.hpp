@@ -27,6 +27,13 @@ inline constexpr int kDefaultIdleSeconds = 300;
 // The longest --idle taken: 24 days, well inside a millisecond count.
 inline constexpr long kMostIdleSeconds = 2'000'000;
 
+// Where the sysop watches a visit on a caller's line: the console offered
+// to a spy (realmholds --spy), or, when the sysop's own door command says
+// so (--console=terminal), the terminal the door was started on. Nothing
+// tells a BBS's pseudo-terminal, which it relays to the caller, from the
+// sysop's own terminal, so the terminal is never taken unasked.
+enum class SysopConsole { kSpy, kTerminal };
+
 struct DoorOptions {
   std::optional<std::filesystem::path> dropFile = std::nullopt;
   std::optional<std::filesystem::path> gameDirectory = std::nullopt;
@@ -36,7 +43,7 @@ struct DoorOptions {
   bool identityReal = false;   // --identity=real
   int idleSeconds = kDefaultIdleSeconds;
   bool spy = false;            // --spy
-  bool consoleTerminal = false;  // --console=terminal
+  SysopConsole console = SysopConsole::kSpy;  // --console=terminal
   bool operator==(const DoorOptions&) const = default;
 };
 

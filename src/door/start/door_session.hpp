@@ -43,13 +43,6 @@
 
 namespace realm {
 
-// Where the sysop watches a visit on a caller's line: the console offered
-// to a spy (realmholds --spy), or, when the sysop's own door command says
-// so (--console=terminal), the terminal the door was started on. Nothing
-// tells a BBS's pseudo-terminal, which it relays to the caller, from the
-// sysop's own terminal, so the terminal is never taken unasked.
-enum class SysopConsole { kSpy, kTerminal };
-
 class DoorSession {
  public:
   // `charset`: what the caller's terminal speaks (--utf8), or kAsk
