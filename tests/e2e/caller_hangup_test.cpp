@@ -9,8 +9,6 @@ namespace realm::e2e {
 namespace {
 
 using testing::Child;
-using testing::Descriptor;
-using testing::Listener;
 
 TEST(CallerHangup, ClosingTheConnectionMidVisitEndsTheDoorWithinASecondWorldUnchanged) {
   testing::TempDir game;
@@ -18,21 +16,15 @@ TEST(CallerHangup, ClosingTheConnectionMidVisitEndsTheDoorWithinASecondWorldUnch
   makeGame(game.path(), 0);
   const std::map<std::string, std::string> before = gameFiles(game.path());
 
-  Listener bbs;
-  ASSERT_TRUE(bbs.listening());
-  const int caller = testing::connectTo(bbs.port());
-  ASSERT_GE(caller, 0);
-  Connection screen(caller, caller);
-  screen.answerMoreWith(" ");
-  Descriptor connection(bbs.accept());
-  ASSERT_GE(connection.get(), 0);
-  writeFile(node.path() / "DOOR32.SYS", dropFile({"2", std::to_string(connection.get()), "38400", "Test BBS", "3",
-                                                  "cy young", "", "20", "30", "1", "1"}));
   // As a BBS starts a socket door: the connection under its own number.
-  Child door({.arguments = {kDoorProgram, "--game=" + game.path().string(),
-                            "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
-              .descriptors = {{connection.get(), connection.get()}}});
-  connection.reset();
+  CallerLine line = CallerLine::tcp();
+  ASSERT_GE(line.programEnd(), 0);
+  writeFile(node.path() / "DOOR32.SYS", dropFile({"2", std::to_string(line.number()), "38400", "Test BBS", "3",
+                                                  "cy young", "", "20", "30", "1", "1"}));
+  Child door = line.start({.arguments = {kDoorProgram, "--game=" + game.path().string(),
+                                         "--dropfile=" + (node.path() / "DOOR32.SYS").string()}});
+  Connection& screen = line.caller;
+  screen.answerMoreWith(" ");
   ASSERT_TRUE(door.started());
 
   ASSERT_TRUE(screen.waitFor("(-*-)")) << screen.plain() << door.describe();

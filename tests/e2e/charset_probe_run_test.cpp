@@ -4,9 +4,6 @@
 // socket named in a DOOR32.SYS (the telnet layer below the probe). The test
 // is the caller's terminal and answers as one would, or not at all.
 
-#include <fcntl.h>
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include "game_directory.hpp"
@@ -17,7 +14,6 @@ namespace {
 
 using e2e::Connection;
 using testing::Child;
-using testing::Descriptor;
 
 // The longest wait for the next byte of the door's output.
 constexpr int kReadMs = 20000;
@@ -41,44 +37,23 @@ struct ProbeVisit {
     e2e::prepareGame(game.path());
     e2e::writeFile(game.path() / "HELPBC", kFramedHelp);
     std::vector<std::string> arguments{e2e::kDoorProgram, "--utf8=auto"};
-    e2e::ChildSetup setup{.directory = game.path()};
-    Descriptor doorEnd;
-    if (handover == Handover::socketPair) {
-      e2e::CallerLine line = e2e::CallerLine::socketPair(3);
-      if (line.programEnd() < 0) return;
-      arguments.push_back("--line=fd:3");
-      arguments.push_back("1");
-      setup.arguments = arguments;
-      door = line.start(setup);
-      caller = std::move(line.caller);
-      return;
-    }
-    if (handover == Handover::pty) {
-      // The terminal as standard input and output, not as the controlling one.
-      const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-      if (master < 0) return;
-      caller = Connection(master, master);
-      if (grantpt(master) != 0 || unlockpt(master) != 0) return;
-      doorEnd.reset(open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC));
-      if (doorEnd.get() < 0) return;
-      setup.descriptors = {{0, doorEnd.get()}, {1, doorEnd.get()}};
-    } else {
-      testing::Listener bbs;
-      const int callerEnd = testing::connectTo(bbs.port());
-      if (callerEnd < 0) return;
-      caller = Connection(callerEnd, callerEnd);
-      doorEnd.reset(bbs.accept());
-      if (doorEnd.get() < 0) return;
-      // Kept under its own number, named in the drop file.
-      setup.descriptors = {{doorEnd.get(), doorEnd.get()}};
+    e2e::CallerLine line = handover == Handover::socketPair ? e2e::CallerLine::socketPair(3)
+                           : handover == Handover::pty
+                               // The terminal as standard input and output, not as the controlling one.
+                               ? e2e::CallerLine::pty(e2e::PtyUse::standardIoOnly)
+                               : e2e::CallerLine::tcp();
+    if (line.programEnd() < 0) return;
+    if (handover == Handover::socketPair) arguments.push_back("--line=fd:3");
+    if (handover == Handover::door32Socket) {
+      // The BBS's socket under its own number, named in the drop file.
       e2e::writeFile(scratch.path() / "door32.sys",
-                     e2e::dropFile({"2", std::to_string(doorEnd.get()), "38400", "Test BBS 1.0", "7", "Mary Jones",
+                     e2e::dropFile({"2", std::to_string(line.number()), "38400", "Test BBS 1.0", "7", "Mary Jones",
                                     "mary", "30", "60", "1", "1"}));
       arguments.push_back("--dropfile=" + (scratch.path() / "door32.sys").string());
     }
     arguments.push_back("1");
-    setup.arguments = arguments;
-    door = Child(setup);
+    door = line.start({.arguments = arguments, .directory = game.path()});
+    caller = std::move(line.caller);
   }
 };
 

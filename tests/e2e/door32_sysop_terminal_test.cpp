@@ -6,8 +6,6 @@
 // the caller, and the door writes nothing to it and reads no key from it.
 // Either way the caller on the socket sees only what a caller sees.
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
 
@@ -22,8 +20,15 @@ namespace realm::e2e {
 namespace {
 
 using testing::Child;
-using testing::Descriptor;
-using testing::Listener;
+
+// How the BBS names the caller's line: a drop file of this name and text
+// (given the connection's number), and "--line=fd:N" when the file has no
+// place for it.
+struct LineNaming {
+  const char* dropFile;
+  std::function<std::string(int connection)> text;
+  bool lineOption = false;
+};
 
 // The door on a caller's TCP connection beside a terminal the test holds
 // (standard input and output, not the controlling terminal), with a shell
@@ -37,47 +42,41 @@ struct SocketBesideTerminal {
   Connection caller;
   Child door;
 
-  // `dropFile` is the drop file's name in the node directory, `lines` its
-  // text for the caller's descriptor; `extra` more door arguments.
-  SocketBesideTerminal(const std::string& dropFile, const std::function<std::string(int)>& lines,
-                       std::vector<std::string> extra) {
+  SocketBesideTerminal(const LineNaming& naming, const std::vector<std::string>& options) {
     makeGame(game.path(), 0);
     const std::filesystem::path shell = scratch.path() / "shell";
     writeFile(shell, "#!/bin/sh\necho ran > " + mark.string() + "\n");
     if (chmod(shell.c_str(), 0755) != 0) return;
 
-    const int terminalFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminalFd < 0) return;
-    terminalSide = Connection(terminalFd, terminalFd);
-    terminalSide.answerMoreWith(" ");
-    if (grantpt(terminalFd) != 0 || unlockpt(terminalFd) != 0) return;
-    Descriptor terminal(open(ptsname(terminalFd), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    CallerLine terminal = CallerLine::pty(PtyUse::standardIoOnly);
     // No echo of its own: what shows on it is what the door wrote.
     termios mode{};
-    if (tcgetattr(terminal.get(), &mode) != 0) return;
+    if (tcgetattr(terminal.programEnd(), &mode) != 0) return;
     cfmakeraw(&mode);
-    if (tcsetattr(terminal.get(), TCSANOW, &mode) != 0) return;
-
-    Listener bbs;
-    const int callerSide = testing::connectTo(bbs.port());
-    if (terminal.get() < 0 || callerSide < 0) return;
-    caller = Connection(callerSide, callerSide);
-    caller.answerMoreWith(" ");
-    Descriptor connection(bbs.accept());
-    if (connection.get() < 0) return;
-    writeFile(node.path() / dropFile, lines(connection.get()));
-    std::vector<std::string> arguments{kDoorProgram, "--game=" + game.path().string(),
-                                       "--dropfile=" + (node.path() / dropFile).string()};
-    for (std::string& argument : extra) arguments.push_back(argument == "LINE" ? "--line=fd:" + std::to_string(connection.get()) : argument);
+    if (tcsetattr(terminal.programEnd(), TCSANOW, &mode) != 0) return;
     // The caller's connection stays under its own number, as a BBS leaves it.
-    door = Child({.arguments = arguments,
-                  .environment = {"COMSPEC=" + shell.string()},
-                  .descriptors = {{0, terminal.get()}, {1, terminal.get()}, {connection.get(), connection.get()}}});
+    CallerLine line = CallerLine::tcp();
+    if (line.programEnd() < 0) return;
+    writeFile(node.path() / naming.dropFile, naming.text(line.number()));
+    ChildSetup setup{.arguments = {kDoorProgram, "--game=" + game.path().string(),
+                                   "--dropfile=" + (node.path() / naming.dropFile).string()},
+                     .environment = {"COMSPEC=" + shell.string()}};
+    if (naming.lineOption) setup.arguments.push_back("--line=fd:" + std::to_string(line.number()));
+    setup.arguments.insert(setup.arguments.end(), options.begin(), options.end());
+    terminal.handTo(setup);
+    line.handTo(setup);
+    door = Child(setup);
+    terminal.handedOver();
+    line.handedOver();
+    terminalSide = std::move(terminal.caller);
+    terminalSide.answerMoreWith(" ");
+    caller = std::move(line.caller);
+    caller.answerMoreWith(" ");
   }
 };
 
 TEST(Door32SysopTerminal, TheTerminalNamedAsTheSysopsShowsTheScreenAndTakesTheHotKeys) {
-  SocketBesideTerminal run("DOOR32.SYS", [](int fd) { return door32For(fd); }, {"--console=terminal"});
+  SocketBesideTerminal run({"DOOR32.SYS", [](int fd) { return door32For(fd); }}, {"--console=terminal"});
   ASSERT_TRUE(run.door.started());
   Connection& sysop = run.terminalSide;
   Connection& caller = run.caller;
@@ -120,34 +119,34 @@ TEST(Door32SysopTerminal, TheTerminalNamedAsTheSysopsShowsTheScreenAndTakesTheHo
 TEST(Door32SysopTerminal, MendedATerminalNotNamedAsTheSysopsGetsNothingAndItsAltDRunsNoShell) {
   struct Row {
     const char* what;
-    const char* dropFile;
-    std::function<std::string(int)> lines;
-    std::vector<std::string> extra;
+    LineNaming naming;
   };
   const Row kRows[] = {
-      {"DOOR32.SYS, comm type 2", "DOOR32.SYS", [](int fd) { return door32For(fd); }, {}},
-      {"DOOR32.SYS, comm type 0 with a socket", "DOOR32.SYS",
-       [](int fd) {
-         return dropFile({"0", std::to_string(fd), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60", "1",
-                          "2"});
-       },
-       {}},
-      {"DOOR.SYS and --line=", "DOOR.SYS",
-       [](int) {
-         return dropFile({"COM1:", "38400", "8", "1", "", "", "", "", "", "bo dee", "", "", "", "", "20", "", "", "",
-                          "45", "GR"});
-       },
-       {"LINE"}},
-      {"DORINFO1.DEF and --line=", "DORINFO1.DEF",
-       [](int) {
-         return std::string("Night Owl\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n \r\nmary\r\njones\r\n"
-                            "Springfield\r\n2\r\n30\r\n60\r\n");
-       },
-       {"LINE"}},
+      {"DOOR32.SYS, comm type 2", {"DOOR32.SYS", [](int fd) { return door32For(fd); }}},
+      {"DOOR32.SYS, comm type 0 with a socket",
+       {"DOOR32.SYS",
+        [](int fd) {
+          return dropFile({"0", std::to_string(fd), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60",
+                           "1", "2"});
+        }}},
+      {"DOOR.SYS and --line=",
+       {"DOOR.SYS",
+        [](int) {
+          return dropFile({"COM1:", "38400", "8", "1", "", "", "", "", "", "bo dee", "", "", "", "", "20", "", "",
+                           "", "45", "GR"});
+        },
+        true}},
+      {"DORINFO1.DEF and --line=",
+       {"DORINFO1.DEF",
+        [](int) {
+          return std::string("Night Owl\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n \r\nmary\r\njones\r\n"
+                             "Springfield\r\n2\r\n30\r\n60\r\n");
+        },
+        true}},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
-    SocketBesideTerminal run(row.dropFile, row.lines, row.extra);
+    SocketBesideTerminal run(row.naming, {});
     ASSERT_TRUE(run.door.started());
     ASSERT_TRUE(run.caller.waitFor("(-*-)")) << run.caller.plain() << run.door.describe();
     // Alt-D and Alt-H typed at the terminal, then the caller plays on.

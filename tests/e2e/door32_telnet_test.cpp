@@ -13,13 +13,6 @@ using testing::Child;
 using testing::Descriptor;
 using testing::Listener;
 
-// The door as a BBS starts a socket door: the caller's connection stays
-// open in it under its own number (named in the DOOR32.SYS), standard
-// input is empty, and what it writes on standard output and error is kept.
-Child socketDoor(std::vector<std::string> arguments, int connection) {
-  return Child({.arguments = std::move(arguments), .descriptors = {{connection, connection}}});
-}
-
 TEST(Door32Telnet, ATelnetCallerOnTheBbsSocketPlaysAVisitInColour) {
   testing::TempDir game;
   testing::TempDir node;
@@ -33,9 +26,10 @@ TEST(Door32Telnet, ATelnetCallerOnTheBbsSocketPlaysAVisitInColour) {
   Descriptor connection(bbs.accept());
   ASSERT_GE(connection.get(), 0);
   writeFile(node.path() / "door32.sys", door32For(connection.get()));
-  Child door = socketDoor({kDoorProgram, "--game=" + game.path().string(),
-                           "--dropfile=" + (node.path() / "door32.sys").string()},
-                          connection.get());
+  // As a BBS starts a socket door: the connection under its own number.
+  Child door({.arguments = {kDoorProgram, "--game=" + game.path().string(),
+                            "--dropfile=" + (node.path() / "door32.sys").string()},
+              .descriptors = {{connection.get(), connection.get()}}});
   connection.reset();  // the door has it now; its end ends the call
   ASSERT_TRUE(door.started());
 
@@ -93,36 +87,25 @@ TEST(Door32Telnet, ASecondCallerIsToldOnItsSocketThatTheGameIsBusy) {
   testing::TempDir node;
   testing::TempDir scratch;
   makeGame(game.path(), 0);
-  Listener bbs;
-  ASSERT_TRUE(bbs.listening());
-
   // The first caller is in the game.
-  const int first = testing::connectTo(bbs.port());
-  ASSERT_GE(first, 0);
-  Connection firstCaller(first, first);
+  CallerLine first = CallerLine::tcp();
+  ASSERT_GE(first.programEnd(), 0);
+  writeFile(node.path() / "DOOR32.SYS", door32For(first.number()));
+  Child firstDoor = first.start({.arguments = {kDoorProgram, "--game=" + game.path().string(),
+                                               "--dropfile=" + (node.path() / "DOOR32.SYS").string()}});
+  Connection& firstCaller = first.caller;
   firstCaller.answerMoreWith(" ");
-  Descriptor firstConnection(bbs.accept());
-  ASSERT_GE(firstConnection.get(), 0);
-  writeFile(node.path() / "DOOR32.SYS", door32For(firstConnection.get()));
-  Child firstDoor = socketDoor({kDoorProgram, "--game=" + game.path().string(),
-                                "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
-                               firstConnection.get());
-  firstConnection.reset();
   ASSERT_TRUE(firstCaller.waitFor("(-*-)")) << firstCaller.plain() << firstDoor.describe();
   const std::map<std::string, std::string> before = gameFiles(game.path());
 
   // The second is told so on its own connection, and the door ends.
-  const int second = testing::connectTo(bbs.port());
-  ASSERT_GE(second, 0);
-  Connection secondCaller(second, second);
+  CallerLine second = CallerLine::tcp();
+  ASSERT_GE(second.programEnd(), 0);
+  writeFile(scratch.path() / "door32.sys", door32For(second.number()));
+  Child secondDoor = second.start({.arguments = {kDoorProgram, "--game=" + game.path().string(),
+                                                 "--dropfile=" + (scratch.path() / "door32.sys").string()}});
+  Connection& secondCaller = second.caller;
   secondCaller.answerMoreWith(" ");
-  Descriptor secondConnection(bbs.accept());
-  ASSERT_GE(secondConnection.get(), 0);
-  writeFile(scratch.path() / "door32.sys", door32For(secondConnection.get()));
-  Child secondDoor = socketDoor({kDoorProgram, "--game=" + game.path().string(),
-                                 "--dropfile=" + (scratch.path() / "door32.sys").string()},
-                                secondConnection.get());
-  secondConnection.reset();
   // The line stays until the caller has read it and pressed a key.
   ASSERT_TRUE(secondCaller.waitFor("please try again later.")) << secondCaller.plain() << secondDoor.describe();
   ASSERT_TRUE(secondCaller.type("x"));
@@ -141,8 +124,6 @@ TEST(Door32Telnet, MendedCommTypeZeroWithTheCallersSocketPlaysOnItAndTheLoginNam
   testing::TempDir game;
   testing::TempDir node;
   makeGame(game.path(), 0);
-  Listener bbs;
-  ASSERT_TRUE(bbs.listening());
   struct Visit {
     const char* login;
     const char* identity;
@@ -151,18 +132,14 @@ TEST(Door32Telnet, MendedCommTypeZeroWithTheCallersSocketPlaysOnItAndTheLoginNam
                              Visit{"ann3", "--identity=real"}}) {
     const char* login = visit.login;
     SCOPED_TRACE(login);
-    const int caller = testing::connectTo(bbs.port());
-    ASSERT_GE(caller, 0);
-    Connection screen(caller, caller);
+    CallerLine line = CallerLine::tcp();
+    ASSERT_GE(line.programEnd(), 0);
+    writeFile(node.path() / "door32.sys", dropFile({"0", std::to_string(line.number()), "38400", "Test BBS 1.0", "7",
+                                                    "ann lee", login, "50", "60", "1", "2"}));
+    Child door = line.start({.arguments = {kDoorProgram, "--game=" + game.path().string(), visit.identity,
+                                           "--dropfile=" + (node.path() / "door32.sys").string()}});
+    Connection& screen = line.caller;
     screen.answerMoreWith(" ");
-    Descriptor connection(bbs.accept());
-    ASSERT_GE(connection.get(), 0);
-    writeFile(node.path() / "door32.sys", dropFile({"0", std::to_string(connection.get()), "38400", "Test BBS 1.0",
-                                                    "7", "ann lee", login, "50", "60", "1", "2"}));
-    Child door = socketDoor({kDoorProgram, "--game=" + game.path().string(), visit.identity,
-                             "--dropfile=" + (node.path() / "door32.sys").string()},
-                            connection.get());
-    connection.reset();
     ASSERT_TRUE(screen.waitFor("(-*-)")) << screen.plain() << door.describe();
     ASSERT_TRUE(screen.type("x"));
     ASSERT_TRUE(screen.waitFor("Do you wish to take control of it? ")) << screen.plain();
@@ -190,18 +167,12 @@ TEST(Door32Telnet, ALineClosedFromTheStartIsSaidOnStandardError) {
   testing::TempDir game;
   testing::TempDir node;
   makeGame(game.path(), 0);
-  Listener bbs;
-  ASSERT_TRUE(bbs.listening());
-  Descriptor caller(testing::connectTo(bbs.port()));
-  ASSERT_GE(caller.get(), 0);
-  Descriptor connection(bbs.accept());
-  ASSERT_GE(connection.get(), 0);
-  caller.reset();  // gone before the door starts
-  writeFile(node.path() / "door32.sys", door32For(connection.get()));
-  Child door = socketDoor({kDoorProgram, "--game=" + game.path().string(),
-                           "--dropfile=" + (node.path() / "door32.sys").string()},
-                          connection.get());
-  connection.reset();
+  CallerLine line = CallerLine::tcp();
+  ASSERT_GE(line.programEnd(), 0);
+  line.caller.hangUp();  // gone before the door starts
+  writeFile(node.path() / "door32.sys", door32For(line.number()));
+  Child door = line.start({.arguments = {kDoorProgram, "--game=" + game.path().string(),
+                                         "--dropfile=" + (node.path() / "door32.sys").string()}});
   EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(0)) << door.describe();
   EXPECT_NE(door.errors().find("the caller's line was already closed"), std::string::npos) << door.errors();
 }

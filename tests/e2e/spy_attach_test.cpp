@@ -22,7 +22,6 @@ namespace {
 
 using testing::Child;
 using testing::Descriptor;
-using testing::Listener;
 using testing::ProgramRun;
 
 const std::string kSpyName = "REALMHLD.SPY";
@@ -38,22 +37,18 @@ const std::string kDepartmentMenu = "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ";
 // is empty, and what the door writes on standard output and error is kept.
 struct SocketCaller {
   testing::TempDir node;
-  Listener bbs;
   Connection caller;
   Child door;  // after the caller: killed before the line closes
 
   explicit SocketCaller(const std::filesystem::path& game, const std::vector<std::string>& environment = {}) {
-    const int callerSide = testing::connectTo(bbs.port());
-    if (callerSide < 0) return;
-    caller = Connection(callerSide, callerSide);
+    CallerLine line = CallerLine::tcp();
+    if (line.programEnd() < 0) return;
+    writeFile(node.path() / "DOOR32.SYS", door32For(line.number()));
+    door = line.start({.arguments = {kDoorProgram, "--game=" + game.string(),
+                                     "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
+                       .environment = environment});
+    caller = std::move(line.caller);
     caller.answerMoreWith(" ");
-    const Descriptor connection(bbs.accept());
-    if (connection.get() < 0) return;
-    writeFile(node.path() / "DOOR32.SYS", door32For(connection.get()));
-    door = Child({.arguments = {kDoorProgram, "--game=" + game.string(),
-                                "--dropfile=" + (node.path() / "DOOR32.SYS").string()},
-                  .environment = environment,
-                  .descriptors = {{connection.get(), connection.get()}}});
   }
   std::string errors() const { return door.errors(); }
 };

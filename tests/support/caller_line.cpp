@@ -10,13 +10,43 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <regex>
+#include <cerrno>
 
 namespace realm::testing {
 
-std::string plainText(const std::string& output) {
-  static const std::regex kEscape("\x1b\\[[0-9;?]*[A-Za-z]|\r");
-  return std::regex_replace(output, kEscape, "");
+std::size_t appendPlainText(std::string_view bytes, std::string& plain) {
+  auto isParameter = [](char c) { return (c >= '0' && c <= '9') || c == ';' || c == '?'; };
+  auto isFinal = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const char c = bytes[at];
+    if (c == '\r') {
+      ++at;
+      continue;
+    }
+    if (c == '\x1b') {
+      std::size_t end = at + 1;
+      if (end < bytes.size() && bytes[end] == '[') {
+        ++end;
+        while (end < bytes.size() && isParameter(bytes[end])) ++end;
+      }
+      if (end == bytes.size()) return at;  // the rest may still come
+      if (bytes[at + 1] == '[' && isFinal(bytes[end])) {
+        at = end + 1;
+        continue;
+      }
+    }
+    plain += c;  // a lone ESC stays, as the text after it does
+    ++at;
+  }
+  return at;
+}
+
+std::string plainText(std::string_view output) {
+  std::string plain;
+  const std::size_t taken = appendPlainText(output, plain);
+  plain.append(output.substr(taken));  // an unfinished sequence is no sequence
+  return plain;
 }
 
 long long monotonicMs() {
@@ -28,6 +58,11 @@ long long monotonicMs() {
 void Descriptor::reset(int fd) {
   if (fd_ >= 0) close(fd_);
   fd_ = fd;
+}
+
+Connection::Connection(int reading, int typing) : reading_(reading), typing_(reading == typing ? -1 : typing) {
+  struct stat info {};
+  typingIsSocket_ = fstat(typingDescriptor(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
 bool Connection::waitFor(const std::string& text, int timeoutMs, std::size_t stopAfterBytes) {
@@ -61,7 +96,12 @@ bool Connection::readSome(int timeoutMs) {
     return false;
   }
   bytes_.append(buffer, static_cast<std::size_t>(n));
-  plain_ = plainText(bytes_);
+  // Only the new bytes are converted; an escape sequence cut by the read
+  // stays as it is until its end arrives.
+  plain_.resize(plainLength_);
+  plainBytes_ += appendPlainText(std::string_view(bytes_).substr(plainBytes_), plain_);
+  plainLength_ = plain_.size();
+  plain_.append(bytes_, plainBytes_);
   return true;
 }
 
@@ -78,9 +118,11 @@ bool Connection::type(const std::string& keys) {
   const int fd = typingDescriptor();
   if (fd < 0 || typingStopped_) return false;
   for (std::size_t sent = 0; sent < keys.size();) {
-    // MSG_NOSIGNAL: a far end that has gone is a false return, not SIGPIPE.
-    ssize_t n = send(fd, keys.data() + sent, keys.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == ENOTSOCK) n = write(fd, keys.data() + sent, keys.size() - sent);
+    // A far end that has gone is a false return, never SIGPIPE: MSG_NOSIGNAL
+    // on a socket, and the signal ignored by the tests' main for the rest.
+    const ssize_t n = typingIsSocket_ ? send(fd, keys.data() + sent, keys.size() - sent, MSG_NOSIGNAL)
+                                      : write(fd, keys.data() + sent, keys.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
   }
@@ -146,7 +188,9 @@ CallerLine CallerLine::tcp(int number) {
   const int accepted = bbs.accept();
   if (accepted < 0) return line;
   line.programEnds_.emplace_back(accepted);
-  line.numbers_ = number == 0 ? std::vector<int>{0, 1} : std::vector<int>{number};
+  line.numbers_ = number == 0               ? std::vector<int>{0, 1}
+                  : number == kItsOwnNumber ? std::vector<int>{accepted}
+                                            : std::vector<int>{number};
   return line;
 }
 
@@ -158,6 +202,12 @@ CallerLine CallerLine::pty(PtyUse use) {
   if (grantpt(master) != 0 || unlockpt(master) != 0) return line;
   line.device_ = ptsname(master);
   line.use_ = use;
+  if (use == PtyUse::standardIoOnly) {
+    // Handed over as a descriptor, so the program starts no session for it.
+    line.programEnds_.emplace_back(open(line.device_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    line.numbers_ = {0, 1};
+    return line;
+  }
   line.terminal_ = true;
   if (use == PtyUse::standardIo) line.numbers_ = {0, 1};
   if (use == PtyUse::wholeTerminal) line.numbers_ = {0, 1, 2};

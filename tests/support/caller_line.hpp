@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,13 @@
 
 namespace realm::testing {
 
-// What a screen shows as text: escape sequences and carriage returns taken out.
-std::string plainText(const std::string& output);
+// What a screen shows as text: escape sequences (ESC [ parameters letter)
+// and carriage returns taken out.
+std::string plainText(std::string_view output);
+// The same for bytes that may end inside an escape sequence: appends the
+// text of `bytes` to `plain` up to such an unfinished sequence and gives
+// how many bytes it took.
+std::size_t appendPlainText(std::string_view bytes, std::string& plain);
 
 long long monotonicMs();
 
@@ -47,7 +53,7 @@ class Descriptor {
 class Connection {
  public:
   Connection() = default;
-  Connection(int reading, int typing) : reading_(reading), typing_(reading == typing ? -1 : typing) {}
+  Connection(int reading, int typing);
   Connection(Connection&&) = default;
   Connection& operator=(Connection&&) = default;
 
@@ -84,10 +90,13 @@ class Connection {
 
   Descriptor reading_;
   Descriptor typing_;  // -1 when the reading descriptor types too
+  bool typingIsSocket_ = false;
   bool typingStopped_ = false;
   bool ended_ = false;
   std::string bytes_;
-  std::string plain_;
+  std::string plain_;          // of bytes_, an unfinished escape sequence at its end as it is
+  std::size_t plainBytes_ = 0;  // the bytes whose text plain_ holds for good
+  std::size_t plainLength_ = 0;
   std::size_t seen_ = 0;
   std::string moreKey_;
   std::size_t moreSeen_ = 0;
@@ -96,9 +105,11 @@ class Connection {
 
 // How a program on a pseudo-terminal has it.
 enum class PtyUse {
-  standardIo,     // controlling terminal, standard input and output (errors kept)
-  wholeTerminal,  // controlling terminal, standard input, output and error
-  device,         // nothing handed over: the program opens deviceName() itself
+  standardIo,      // controlling terminal, standard input and output (errors kept)
+  wholeTerminal,   // controlling terminal, standard input, output and error
+  standardIoOnly,  // standard input and output, not the controlling terminal
+                   // (the terminal a sysop starts a program on, as it is handed over)
+  device,          // nothing handed over: the program opens deviceName() itself
 };
 
 // A caller's line between the test and a program it starts.
@@ -110,8 +121,10 @@ class CallerLine {
   // input and output).
   static CallerLine socketPair(int number = 3);
   // A TCP connection on the loopback interface, accepted as a BBS accepts
-  // its caller; the program has the accepted end as `number`.
-  static CallerLine tcp(int number = 3);
+  // its caller; the program has the accepted end as `number`, or under the
+  // number it has in the test, as a BBS leaves it (number() names it).
+  static constexpr int kItsOwnNumber = -1;
+  static CallerLine tcp(int number = kItsOwnNumber);
   static CallerLine pty(PtyUse use);
 
   CallerLine(CallerLine&&) = default;
@@ -128,7 +141,8 @@ class CallerLine {
   int number() const { return numbers_.empty() ? -1 : numbers_.front(); }
   // A pseudo-terminal's device name.
   const std::string& deviceName() const { return device_; }
-  // The test's copy of the program's end (for code run in a forked child).
+  // The test's copy of the program's end (for code run in a forked child,
+  // or a terminal's mode set before the start).
   int programEnd() const { return programEnds_.empty() ? -1 : programEnds_.front().get(); }
 
   Connection caller;

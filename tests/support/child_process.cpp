@@ -59,27 +59,35 @@ bool handedOver(const ChildSetup& setup, int number) {
          std::find(setup.terminalAs.begin(), setup.terminalAs.end(), number) != setup.terminalAs.end();
 }
 
-// The descriptors go first to numbers above every one in play, then to
-// their own, so no copy overwrites a descriptor another still needs; every
+// Every descriptor the child is given goes first to a number above all in
+// play, and only then to its own, so no copy overwrites one another still
+// needs (a number handed over may be that of the test's kept streams); every
 // other number is closed, so the child holds only what it was given.
 void addDescriptors(posix_spawn_file_actions_t& actions, const ChildSetup& setup, int output, int errors) {
+  std::vector<std::pair<int, int>> given = setup.descriptors;  // {the child's number, the test's descriptor}
+  if (!handedOver(setup, 1)) given.emplace_back(1, output);
+  if (!handedOver(setup, 2)) given.emplace_back(2, errors);
   int lastGiven = 2;
-  for (const auto& given : setup.descriptors) lastGiven = std::max(lastGiven, given.first);
-  for (int number : setup.terminalAs) lastGiven = std::max(lastGiven, number);
-  int spare = std::max({lastGiven, output, errors});
-  for (const auto& given : setup.descriptors) spare = std::max(spare, given.second);
-  ++spare;
-  if (!setup.controllingTerminal.empty()) {
-    posix_spawn_file_actions_addopen(&actions, spare, setup.controllingTerminal.c_str(), O_RDWR, 0);
-    for (int number : setup.terminalAs) posix_spawn_file_actions_adddup2(&actions, spare, number);
+  int spare = 2;
+  for (const auto& [number, fd] : given) {
+    lastGiven = std::max(lastGiven, number);
+    spare = std::max({spare, number, fd});
   }
-  for (std::size_t i = 0; i < setup.descriptors.size(); ++i)
-    posix_spawn_file_actions_adddup2(&actions, setup.descriptors[i].second, spare + 1 + static_cast<int>(i));
-  for (std::size_t i = 0; i < setup.descriptors.size(); ++i)
-    posix_spawn_file_actions_adddup2(&actions, spare + 1 + static_cast<int>(i), setup.descriptors[i].first);
+  for (int number : setup.terminalAs) {
+    lastGiven = std::max(lastGiven, number);
+    spare = std::max(spare, number);
+  }
+  ++spare;
+  for (std::size_t i = 0; i < given.size(); ++i)
+    posix_spawn_file_actions_adddup2(&actions, given[i].second, spare + static_cast<int>(i));
+  if (!setup.controllingTerminal.empty()) {
+    const int terminal = spare + static_cast<int>(given.size());
+    posix_spawn_file_actions_addopen(&actions, terminal, setup.controllingTerminal.c_str(), O_RDWR, 0);
+    for (int number : setup.terminalAs) posix_spawn_file_actions_adddup2(&actions, terminal, number);
+  }
+  for (std::size_t i = 0; i < given.size(); ++i)
+    posix_spawn_file_actions_adddup2(&actions, spare + static_cast<int>(i), given[i].first);
   if (!handedOver(setup, 0)) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (!handedOver(setup, 1)) posix_spawn_file_actions_adddup2(&actions, output, 1);
-  if (!handedOver(setup, 2)) posix_spawn_file_actions_adddup2(&actions, errors, 2);
   for (int number = 3; number <= lastGiven; ++number)
     if (!handedOver(setup, number)) posix_spawn_file_actions_addclose(&actions, number);
   posix_spawn_file_actions_addclosefrom_np(&actions, lastGiven + 1);
@@ -215,7 +223,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::vect
   ProgramRun run;
   if (!child.started()) return run;
   const ChildEnd end = child.endWithin(timeoutMs);
-  if (end.ended && !(end.signal == SIGKILL)) run.status = end.status();
+  if (end.ended && end.signal != SIGKILL) run.status = end.status();
   run.output = child.output();
   run.errors = child.errors();
   return run;
