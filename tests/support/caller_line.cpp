@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace realm::testing {
@@ -222,13 +223,10 @@ void CallerLine::handTo(ChildSetup& setup) const {
     }
     return;
   }
-  if (programEnds_.size() == 2) {  // pipes: reading end first
-    setup.descriptors.emplace_back(numbers_[0], programEnds_[0].get());
-    setup.descriptors.emplace_back(numbers_[1], programEnds_[1].get());
-    return;
-  }
   if (programEnds_.empty()) return;
-  for (int number : numbers_) setup.descriptors.emplace_back(number, programEnds_.front().get());
+  // Pipes have an end for each number, reading first; one end serves all.
+  for (std::size_t i = 0; i < numbers_.size(); ++i)
+    setup.descriptors.emplace_back(numbers_[i], programEnds_[std::min(i, programEnds_.size() - 1)].get());
 }
 
 Child CallerLine::start(ChildSetup setup) {

@@ -214,7 +214,8 @@ std::string Child::output() const { return contents(output_); }
 std::string Child::errors() const { return contents(errors_); }
 
 std::string Child::describe() const {
-  return testing::describe(end_) + "\n--- errors\n" + errors();
+  const std::string state = pid_ > 0 && !end_.ended ? "running" : testing::describe(end_);
+  return state + "\n--- errors\n" + errors();
 }
 
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
