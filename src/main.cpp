@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
     return lockError->code();
   }
   if (mode != StartMode::kSetup && !lock) {
+    // Mended: the busy line's log entry named no node and no caller, since
+    // the lock comes before the drop file; the file is read for it now,
+    // touching nothing.
+    if (mode == StartMode::kDropFile)
+      if (std::optional<DoorCaller> busy = busyCaller(commandLine, ".")) nameCaller(logEntry, *busy);
     tellBusyCaller(busyCallerDescriptor(commandLine, "."));
     logRun("busy");
     return 0;
@@ -131,9 +136,7 @@ int main(int argc, char** argv) {
   GameState state;
   Game game{state, console, random, clock};
   auto logVisit = [&](const std::string& ending) {
-    const DoorCaller& caller = session.caller();
-    logEntry.node = caller.nodeNumber;
-    logEntry.caller = caller.firstName.empty() && caller.lastName.empty() ? "" : caller.firstName + " " + caller.lastName;
+    nameCaller(logEntry, session.caller());
     logEntry.nation = state.playerNation;
     if (state.playerNation >= 1 && state.playerNation <= kNations)
       logEntry.nationName = state.nation(state.playerNation).nationName();

@@ -10,8 +10,11 @@
 #include "door/config/door_config_io.hpp"
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
+#include "door/dropfiles/drop_files.hpp"
+#include "door/dropfiles/drop_line_values.hpp"
 #include "door/line/telnet_filter.hpp"
 #include "platform/line.hpp"
+#include "platform/local_screen.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace realm {
@@ -69,6 +72,29 @@ void waitForBusyCallersKey(int input, int waitMs) {
 }
 
 }  // namespace
+
+std::optional<DoorCaller> busyCaller(const CommandLine& commandLine, const std::filesystem::path& gameDirectory) {
+  DoorConfig config = blankDoorConfig();
+  if (std::optional<std::vector<std::string>> lines = fileLines(gameDirectory / kConfigFileName))
+    applyConfigLines(config, *lines);
+  // The readers' messages go nowhere: a watched console keeps them off
+  // standard error, which belongs to the one visit that plays.
+  LocalScreen screen;
+  LocalConsole quiet(screen, {}, [](std::string_view) {});
+  DoorCaller caller;
+  try {
+    if (commandLine.options.dropFile)
+      readDropFileAt(*commandLine.options.dropFile, config.bbsType, commandLine.parameters, caller, quiet);
+    else
+      readDropFile(config.bbsType, commandLine.parameters, caller, quiet, gameDirectory);
+  } catch (const ProgramExit&) {
+    return std::nullopt;
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  if (commandLine.options.identityReal) drop_line::useRealName(caller);
+  return caller;
+}
 
 int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::path& gameDirectory,
                          const DescriptorProbe& probe) {

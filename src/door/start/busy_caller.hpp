@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
+#include "door/common/door_caller.hpp"
 #include "door/line/caller_line.hpp"
 #include "door/start/command_line.hpp"
 
@@ -18,6 +20,11 @@ inline constexpr const char* kGameBusy = "Another caller is playing Realmholds r
 // The drop file and Config.dor are only read, never made.
 int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::path& gameDirectory,
                          const DescriptorProbe& probe = systemDescriptorProbe());
+
+// The busy caller as a visit would read it from Config.dor and the drop
+// file, for the visit log: nothing is made, shown or changed. None when the
+// drop file cannot be read.
+std::optional<DoorCaller> busyCaller(const CommandLine& commandLine, const std::filesystem::path& gameDirectory);
 
 // How long the busy line stays on the caller's screen at most.
 inline constexpr int kBusyLineWaitMs = 10'000;

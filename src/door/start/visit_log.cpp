@@ -26,6 +26,11 @@ std::string twoDigits(int value) {
 
 }  // namespace
 
+void nameCaller(VisitLogEntry& entry, const DoorCaller& caller) {
+  entry.node = caller.nodeNumber;
+  entry.caller = caller.firstName.empty() && caller.lastName.empty() ? "" : caller.firstName + " " + caller.lastName;
+}
+
 std::string visitLogLine(const VisitLogEntry& entry) {
   std::string line = std::to_string(entry.date.year) + "-" + twoDigits(entry.date.month) + "-" +
                      twoDigits(entry.date.day) + " " + twoDigits(entry.time.hour) + ":" +

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "door/common/door_caller.hpp"
 #include "platform/clock.hpp"
 
 // The game's visit log, REALMHLD.LOG in the game directory: one line for
@@ -24,6 +25,9 @@ struct VisitLogEntry {
   std::string ending;  // how the run ended ("quit and saved", "carrier lost", ...)
   long long minutes = 0;
 };
+
+// The caller's node and name, as the drop file gave them.
+void nameCaller(VisitLogEntry& entry, const DoorCaller& caller);
 
 // The entry as its line, with the line end: date, time, node, caller,
 // nation, ending and minutes, separated by two blanks. Control characters
