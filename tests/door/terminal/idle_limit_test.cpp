@@ -40,6 +40,25 @@ TEST(IdleLimit, AKeyFromEitherSideStartsTheCountAgain) {
   EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{240'000, 50'000, 240'000, 40'000, 240'000, 1'000}));
 }
 
+TEST(IdleLimit, MendedALoneNulIsNoKeyAndNoActivity) {
+  // Some clients send a NUL now and then to keep the connection alive.
+  DoorRig rig;
+  rig.terminal.setIdleLimit(60);
+  rig.timePasses(20'000);
+  rig.callerTypesLater(std::string(1, '\0'));
+  rig.timePasses(10'000);  // warned, 30 s after the last key
+  rig.callerTypesLater(std::string(1, '\0'));
+  rig.timePasses(30'000);
+  EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+  EXPECT_EQ(rig.line.sent, kWarning + kClosing);
+}
+
+TEST(IdleLimit, ANulBeforeAScanCodeStillGivesTheKey) {
+  DoorRig rig;
+  rig.callerTypesLater(std::string(1, '\0') + "H");  // a PC's up arrow, as its two bytes
+  EXPECT_EQ(rig.terminal.getKey(), 'H');
+}
+
 TEST(IdleLimit, AShortLimitWarnsHalfWayAndTheClosingLinesNeverPause) {
   DoorRig rig;
   rig.terminal.setIdleLimit(60);
