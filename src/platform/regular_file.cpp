@@ -26,4 +26,19 @@ int openRegularFile(const std::filesystem::path& path, int flags) {
   return fd;
 }
 
+int openOwnFile(const std::filesystem::path& path, int flags) {
+  // Truncated only once it is known to be the game directory's own file.
+  const int fd = openRegularFile(path, (flags & ~O_TRUNC) | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  struct stat info {};
+  int error = ::fstat(fd, &info) != 0 ? errno : info.st_nlink > 1 ? EMLINK : 0;
+  if (error == 0 && (flags & O_TRUNC) != 0 && ::ftruncate(fd, 0) != 0) error = errno;
+  if (error != 0) {
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace realm

@@ -24,4 +24,10 @@ namespace realm {
 // umask.
 int openRegularFile(const std::filesystem::path& path, int flags = O_RDONLY);
 
+// As openRegularFile, for a file of the game directory the program writes in
+// place (a game file, the visit log): never through a symlink (ELOOP) nor
+// through a hard link (EMLINK, for a link count above 1), so a link planted
+// in the directory cannot carry the writes to a file elsewhere.
+int openOwnFile(const std::filesystem::path& path, int flags);
+
 }  // namespace realm

@@ -18,11 +18,11 @@ namespace {
 
 std::string baseName(const std::filesystem::path& path) { return path.filename().string(); }
 
-// Game files are never reached through a symlink: one in a game file's
-// place is no game file, like a FIFO.
+// Game files are never reached through a symlink or a hard link: one in a
+// game file's place is no game file, like a FIFO.
 int openGameFile(const std::filesystem::path& path, int flags) {
-  const int fd = openRegularFile(path, flags | O_NOFOLLOW);
-  if (fd < 0 && errno == ELOOP) errno = ENOENT;
+  const int fd = openOwnFile(path, flags);
+  if (fd < 0 && (errno == ELOOP || errno == EMLINK)) errno = ENOENT;
   return fd;
 }
 
@@ -40,8 +40,9 @@ std::optional<TypedFile> TypedFile::openIfPresent(const std::filesystem::path& p
   // seek), or a device's bytes were read as records. Anything but a regular
   // file is now a missing file.
   // Mended: a symlink in a game file's place was followed, so the news (or
-  // any write) could reach a file outside the game directory. It is no game
-  // file either.
+  // any write) could reach a file outside the game directory; a hard link
+  // did the same for the files written in place (MESSAGES.RLM, the
+  // papers). Neither is a game file.
   int fd = openGameFile(path, O_RDWR);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;

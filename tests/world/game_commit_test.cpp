@@ -213,7 +213,7 @@ TEST_F(GameDirectory, MendedNothingPlantedUnderAStagedNameIsFollowed) {
   for (const char* name : names) EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at(name))));
 }
 
-TEST_F(GameDirectory, MendedAGameFileThatIsASymlinkIsNoGameFile) {
+TEST_F(GameDirectory, MendedAGameFileThatIsASymlinkOrAHardLinkIsNoGameFile) {
   testing::TempDir elsewhere;
   struct Case {
     const char* file;
@@ -226,22 +226,27 @@ TEST_F(GameDirectory, MendedAGameFileThatIsASymlinkIsNoGameFile) {
       {kTrashcanFile, [](GameState& s) { barCaller(s, "John Doe #1"); }},
       {kNationsFile, [](GameState& s) { loadWorld(s); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::filesystem::path outside = elsewhere.path() / c.file;
-    std::filesystem::copy_file(at(c.file), outside, std::filesystem::copy_options::overwrite_existing);
-    const std::string kept = testing::fileText(outside);
-    std::filesystem::rename(at(c.file), dir.path() / "kept");
-    std::filesystem::create_symlink(outside, at(c.file));
-    try {
-      c.operation(state);
-      ADD_FAILURE() << "a symlink is no game file";
-    } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.report(), std::string("Runtime error 2 at ") + c.file + ".");
+  for (const bool hardLink : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + (hardLink ? ", a hard link" : ", a symlink"));
+      const std::filesystem::path outside = elsewhere.path() / c.file;
+      std::filesystem::copy_file(at(c.file), outside, std::filesystem::copy_options::overwrite_existing);
+      const std::string kept = testing::fileText(outside);
+      std::filesystem::rename(at(c.file), dir.path() / "kept");
+      if (hardLink)
+        std::filesystem::create_hard_link(outside, at(c.file));
+      else
+        std::filesystem::create_symlink(outside, at(c.file));
+      try {
+        c.operation(state);
+        ADD_FAILURE() << "a link is no game file";
+      } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.report(), std::string("Runtime error 2 at ") + c.file + ".");
+      }
+      EXPECT_EQ(testing::fileText(outside), kept);
+      std::filesystem::remove(at(c.file));
+      std::filesystem::rename(dir.path() / "kept", at(c.file));
     }
-    EXPECT_EQ(testing::fileText(outside), kept);
-    std::filesystem::remove(at(c.file));
-    std::filesystem::rename(dir.path() / "kept", at(c.file));
   }
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/regular_file.hpp"
+
 namespace realm {
 
 namespace {
@@ -47,7 +49,9 @@ std::string visitLogLine(const VisitLogEntry& entry) {
 bool appendVisitLog(const std::filesystem::path& gameDirectory, const VisitLogEntry& entry) {
   const std::string line = visitLogLine(entry);
   const std::filesystem::path path = gameDirectory / kVisitLogFileName;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  // Mended: the log was opened through a hard link planted in its place,
+  // so its lines went to a file elsewhere; like a symlink, it is refused.
+  const int fd = openOwnFile(path, O_WRONLY | O_APPEND | O_CREAT);
   int error = fd < 0 ? errno : 0;
   if (fd >= 0) {
     // One write of the whole line: O_APPEND keeps it whole beside another
