@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "door/spy/spy_peer_account.hpp"
 #include "door/spy/spy_protocol.hpp"
 #include "door/spy/spy_relay.hpp"
 #include "platform/hangup_signal.hpp"
@@ -62,16 +64,20 @@ int nextByte(int door) {
   }
 }
 
-// The line of a refusal, without its "\r\n".
+// The line of a refusal, without its "\r\n" and anything but plain text.
 std::string refusalLine(int door) {
   std::string line;
-  while (line.size() < kSpyRefusalLimit) {
+  for (std::size_t read = 0; read < kSpyRefusalLimit; ++read) {
     const int byte = nextByte(door);
     if (byte < 0 || byte == '\n') break;
-    line += static_cast<char>(byte);
+    if (byte >= 0x20 && byte < 0x7f) line += static_cast<char>(byte);
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
+}
+
+bool doorOfThisAccount(int door) {
+  const std::optional<uid_t> account = connectedAccount(door);
+  return account && spyAccountMayWatch(geteuid(), *account);
 }
 
 int watch(int door, int input, int output) {
@@ -108,9 +114,15 @@ int runSpy(int input, int output, int errors) {
     return 1;
   }
   const int greeting = nextByte(door);
-  if (greeting == kSpyAttached) return watch(door, input, output);
+  // Mended: whatever listened on the socket was watched; only a door of the
+  // spy's own account is the sysop's console. (A refusal is only a line of
+  // plain text, whoever sends it.)
+  if (greeting == kSpyAttached && doorOfThisAccount(door)) return watch(door, input, output);
   int code = 0;
-  if (greeting == kSpyRefused) {
+  if (greeting == kSpyAttached) {
+    say(errors, std::string("realmholds: ") + kSpySocketName + ": not a door of this account");
+    code = 1;
+  } else if (greeting == kSpyRefused) {
     say(output, refusalLine(door));
     code = 1;
   } else if (greeting == -1) {

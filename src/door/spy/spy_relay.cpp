@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "door/spy/spy_client.hpp"
+#include "door/spy/spy_screen_filter.hpp"
 #include "platform/hangup_signal.hpp"
 
 namespace realm {
@@ -34,6 +35,7 @@ class Relay {
   void sendLastKeys();
 
   int door_, input_, output_;
+  SpyScreenFilter screen_;  // what of the door's bytes the terminal is given
   std::string typed_;      // for the door, not taken yet
   bool doorDeaf_ = false;  // sending failed: the door is going
 };
@@ -69,7 +71,8 @@ std::optional<RelayEnd> Relay::fromDoor() {
   char buffer[65536];
   const ssize_t n = ::read(door_, buffer, sizeof buffer);
   if (n > 0) {
-    if (!writeToSpy(output_, std::string_view(buffer, static_cast<std::size_t>(n)))) return RelayEnd::quiet;
+    if (!writeToSpy(output_, screen_.pass(std::string_view(buffer, static_cast<std::size_t>(n)))))
+      return RelayEnd::quiet;
     return std::nullopt;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;

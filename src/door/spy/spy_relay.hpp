@@ -2,8 +2,9 @@
 #include <string_view>
 
 // The attached spy's side of the connection: what the door sends goes to
-// the spy's terminal as it is, what the spy types goes to the door, until
-// one of the ends goes.
+// the spy's terminal as the screen mirror wrote it (SpyScreenFilter drops
+// anything else), what the spy types goes to the door, until one of the
+// ends goes.
 
 namespace realm {
 

@@ -93,6 +93,49 @@ TEST_F(SpyClient, WatchesAndTypesUntilOneEndGoes) {
   }
 }
 
+// Mended: the spy wrote whatever came over the socket to the sysop's
+// terminal; only what the door's screen mirror sends gets there.
+TEST_F(SpyClient, MendedOnlyTheScreensSequencesReachTheTerminal) {
+  Descriptor door = testing::bindSpyName(true);
+  ASSERT_GE(door.get(), 0);
+  SpyChild spy;
+  ASSERT_TRUE(spy.started());
+  Descriptor connection = acceptSpy(door.get());
+  ASSERT_GE(connection.get(), 0);
+  sendAll(connection.get(), kSpyAttached + std::string("\x1b]0;title\a\x1b]52;c;aGk=\x1b\\\x1b[H" "screen"));
+  EXPECT_EQ(readUntilText(spy.shown.get(), "screen"), "\x1b[H" "screen");
+  connection.reset();
+  EXPECT_TRUE(spy.end().exitedWith(0));
+}
+
+// Mended: a listener of another account in the socket's place was watched
+// as the door; the spy now asks the system whose end it reached.
+TEST_F(SpyClient, MendedAListenerOfAnotherAccountIsNoDoor) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to take another account";
+  ASSERT_EQ(chmod(".", 0777), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  Descriptor listening(ready[0]), told(ready[1]);
+  testing::Child planted = testing::Child::fork([&] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) return 99;
+    Descriptor socket = testing::bindSpyName(true);
+    if (socket.get() < 0 || write(told.get(), "x", 1) != 1) return 98;
+    Descriptor spyEnd = acceptSpy(socket.get());
+    const std::string greeting = kSpyAttached + std::string("\x1b[H" "planted");
+    if (spyEnd.get() >= 0) send(spyEnd.get(), greeting.data(), greeting.size(), MSG_NOSIGNAL);
+    readToEnd(spyEnd.get());
+    return 0;
+  });
+  told.reset();
+  ASSERT_EQ(readUntilText(listening.get(), "x"), "x");
+  SpyChild spy;
+  ASSERT_TRUE(spy.started());
+  EXPECT_TRUE(spy.end().exitedWith(1));
+  EXPECT_EQ(readToEnd(spy.shown.get()), "");
+  EXPECT_EQ(readToEnd(spy.complaints.get()), std::string("realmholds: ") + kSpySocketName + ": not a door of this account\n");
+  EXPECT_TRUE(planted.endWithin(kWaitMs).exitedWith(0)) << planted.describe();
+}
+
 TEST_F(SpyClient, AHangUpSignalEndsItQuietly) {
   Descriptor door = testing::bindSpyName(true);
   ASSERT_GE(door.get(), 0);
