@@ -135,12 +135,18 @@ int main(int argc, char** argv) {
   Console console(session.terminal());
   GameState state;
   Game game{state, console, random, clock};
+  // What the sysop is told about the visit, on the local screen and in the log.
+  std::string sysopNote;
+  game.tellSysop = [&](const std::string& note) {
+    session.screen().writeText(note + "\r\n");
+    sysopNote = note;
+  };
   auto logVisit = [&](const std::string& ending) {
     nameCaller(logEntry, session.caller());
     logEntry.nation = state.playerNation;
     if (state.playerNation >= 1 && state.playerNation <= kNations)
       logEntry.nationName = state.nation(state.playerNation).nationName();
-    logRun(ending);
+    logRun(sysopNote.empty() ? ending : ending + "; " + sysopNote);
   };
   auto stopOnRuntimeError = [&](const RuntimeError& error) {
     session.screen().writeText(error.report());
@@ -158,6 +164,7 @@ int main(int argc, char** argv) {
                     commandLine.parameters, ".", commandLine.options.dropFile,
                     commandLine.options.identityReal};
     doorStart(start);
+    game.realNameIdentity = realNameIdentity(session.caller(), commandLine.options.identityReal);
     if (session.callerLineClosed())
       std::cerr << "realmholds: the caller's line was already closed when the door started\n";
 

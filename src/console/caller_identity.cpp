@@ -2,6 +2,10 @@
 
 namespace realm {
 
+std::string displayName(std::string_view firstName, std::string_view lastName) {
+  return (std::string(firstName) + " " + std::string(lastName)).substr(0, 25);
+}
+
 std::string callerIdentity(std::string_view displayName) {
   std::string identity;
   bool inWord = false;

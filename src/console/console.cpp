@@ -1,11 +1,13 @@
 #include "console/console.hpp"
 
+#include "console/caller_identity.hpp"
+
 #include "text/number_format.hpp"
 
 namespace realm {
 
 void Console::consoleStart() {
-  displayName_ = (terminal_.firstName() + " " + terminal_.lastName()).substr(0, 25);
+  displayName_ = realm::displayName(terminal_.firstName(), terminal_.lastName());
 }
 
 void Console::setColour(int colour) { terminal_.setForeground(colour == 0 ? 7 : colour); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "console/console.hpp"
@@ -36,6 +37,12 @@ struct Game {
   bool betweenCommands = false;
   // Why the caller was not admitted, for the visit log.
   std::string refusal;
+  // The caller's identity under the BBS's real name, where the login name
+  // is the identity (empty otherwise), and how the sysop is told that it
+  // rules a nation the identity does not: a game begun under the real-name
+  // rule. It is never taken as the caller's nation.
+  std::string realNameIdentity;
+  std::function<void(const std::string& note)> tellSysop;
 
   NationRecord& player() { return state.player(); }
 };

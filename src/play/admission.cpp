@@ -77,19 +77,36 @@ bool offerLeaderlessNation(Game& game, std::string_view identity) {
 
 }  // namespace
 
+int nationRuledBy(const GameState& state, std::string_view identity) {
+  // Mended: a stored leaderName holds at most 25 characters, so a longer
+  // identity never matched and such a caller was offered a new nation on
+  // every visit. The identity is compared cut to 25 characters.
+  const std::string_view stored = identity.substr(0, 25);
+  int ruled = 0;
+  for (int n = 1; n <= kNations; ++n)
+    if (state.nation(n).leaderName() == stored) ruled = n;  // the last one, as admission always took
+  return ruled;
+}
+
+void noteRealNameRuler(Game& game, std::string_view identity) {
+  if (game.realNameIdentity.empty() || !game.tellSysop || nationRuledBy(game.state, identity) != 0) return;
+  const int ruled = nationRuledBy(game.state, game.realNameIdentity);
+  if (ruled == 0) return;
+  game.tellSysop("The caller's real name, " + game.realNameIdentity + ", rules nation " + std::to_string(ruled) +
+                 " " + game.state.nation(ruled).nationName() +
+                 "; a game begun under real names needs --identity=real.");
+}
+
 bool admitCaller(Game& game, std::string_view identity, bool barred) {
   if (barred) {
     game.console.printLine("You'll have to wait until the next game starts, sorry.");
     game.refusal = "barred until the next game";
     return false;
   }
-  // Mended: a stored leaderName holds at most 25 characters, so a longer
-  // identity never matched and such a caller was offered a new nation on
-  // every visit. The identity is compared cut to 25 characters.
-  std::string stored(identity.substr(0, 25));
-  for (int n = 1; n <= kNations; ++n)
-    if (game.state.nation(n).leaderName() == stored) game.state.playerNation = n;
-  if (game.state.playerNation != 0) return true;
+  if (const int ruled = nationRuledBy(game.state, identity); ruled != 0) {
+    game.state.playerNation = ruled;
+    return true;
+  }
   return offerLeaderlessNation(game, identity);
 }
 

@@ -24,6 +24,7 @@ void runVisit(Game& game) {
   loadWorld(game.state, [&] { con.printRaw("."); });
   std::string identity = callerIdentity(con.displayName());
   bool barred = isBarred(game.state, identity);
+  noteRealNameRuler(game, identity);
   con.printRaw(".");
   con.newLine();
 

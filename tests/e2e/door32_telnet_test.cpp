@@ -129,7 +129,7 @@ TEST(Door32Telnet, MendedCommTypeZeroWithTheCallersSocketPlaysOnItAndTheLoginNam
     const char* identity;
   };
   for (const Visit& visit : {Visit{"annie", "--identity=login"}, Visit{"ann2", "--identity=login"},
-                             Visit{"ann3", "--identity=real"}}) {
+                             Visit{"ann3", "--identity=real"}, Visit{"ann4", "--identity=login"}}) {
     const char* login = visit.login;
     SCOPED_TRACE(login);
     CallerLine line = CallerLine::tcp();
@@ -159,6 +159,18 @@ TEST(Door32Telnet, MendedCommTypeZeroWithTheCallersSocketPlaysOnItAndTheLoginNam
   EXPECT_NE(third, 0);
   EXPECT_NE(third, first);
   EXPECT_NE(third, second);
+  // A login that rules nothing while its real name rules a nation (a game
+  // begun under the real-name rule) is told to the sysop, in the visit log
+  // too, and never given that nation.
+  const int fourth = nationRuledBy(game.path(), "Ann4  #1");
+  EXPECT_NE(fourth, 0);
+  EXPECT_NE(fourth, third);
+  const std::string log = fileText(game.path() / "REALMHLD.LOG");
+  const std::string note = "; The caller's real name, Ann Lee #1, rules nation " + std::to_string(third) + " ";
+  const std::size_t lastLine = log.rfind('\n', log.size() - 2) + 1;
+  EXPECT_NE(log.find(note, lastLine), std::string::npos) << log;
+  EXPECT_GT(log.find("real name"), lastLine) << log;  // the last visit's line alone
+  EXPECT_TRUE(log.ends_with("needs --identity=real.  0 min\n")) << log;
 }
 
 // A door started on a line that is already closed says so on standard

@@ -54,6 +54,37 @@ struct Admission : ::testing::Test {
   bool admit(std::string_view identity, bool barred = false) { return admitCaller(t.game, identity, barred); }
 };
 
+// A game begun when the BBS's real name was the identity: the sysop is told,
+// and the caller is never given the nation on the strength of it.
+TEST_F(Admission, TheSysopIsToldWhenOnlyTheRealNameRulesANation) {
+  struct Row {
+    const char* what;
+    std::string realNameIdentity;
+    const char* loginRuler;  // the login identity's nation 2 ruler, or ""
+    std::vector<std::string> told;
+  };
+  const Row kRows[] = {
+      {"only the real name rules", "Ann Lee #1", "",
+       {"The caller's real name, Ann Lee #1, rules nation 5 NationE; a game begun under real names needs "
+        "--identity=real."}},
+      {"the login rules a nation too", "Ann Lee #1", "Annie  #1", {}},
+      {"no real name apart from the login", "", "", {}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    TestGame game{0};
+    game.state.nation(5).setLeaderName("Ann Lee #1");
+    if (*row.loginRuler) game.state.nation(2).setLeaderName(row.loginRuler);
+    std::vector<std::string> told;
+    game.game.realNameIdentity = row.realNameIdentity;
+    game.game.tellSysop = [&](const std::string& note) { told.push_back(note); };
+    noteRealNameRuler(game.game, "Annie  #1");
+    EXPECT_EQ(told, row.told);
+    EXPECT_EQ(game.state.playerNation, 0);  // admission alone decides
+    EXPECT_EQ(game.terminal.output, "");  // nothing for the caller
+  }
+}
+
 TEST_F(Admission, ABarredCallerIsRefusedEvenWhenANationCarriesTheName) {
   t.state.nation(4).setLeaderName("John Doe #1");
   EXPECT_FALSE(admit("John Doe #1", true));

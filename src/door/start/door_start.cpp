@@ -1,5 +1,7 @@
 #include "door/start/door_start.hpp"
 
+#include "console/caller_identity.hpp"
+
 #include "door/common/door_text.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/config/setup_editor.hpp"
@@ -114,6 +116,14 @@ void doorStart(DoorStart& start) {
   start.line.sendDefaultColours(defaultForeground, defaultBackground);
   start.line.startOutput();
   caller.timeCredit = 0;
+}
+
+std::string realNameIdentity(const DoorCaller& caller, bool identityFromRealName) {
+  if (identityFromRealName || caller.realName.empty()) return {};
+  DoorCaller byRealName = caller;
+  drop_line::useRealName(byRealName);
+  const std::string identity = callerIdentity(displayName(byRealName.firstName, byRealName.lastName));
+  return identity == callerIdentity(displayName(caller.firstName, caller.lastName)) ? std::string() : identity;
 }
 
 }  // namespace realm

@@ -64,6 +64,11 @@ inline constexpr const char* kBannerCredit = "Written for the Realmholds game of
 // error.
 void doorStart(DoorStart& start);
 
+// The caller's identity under the BBS's real name, where the login name
+// gave the identity (no --identity=real) and the drop file has a real name
+// apart from it; empty otherwise.
+std::string realNameIdentity(const DoorCaller& caller, bool identityFromRealName);
+
 // The local panel of the caller's data, then, when someone watches the
 // local screen, a pause of one second.
 void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock);
