@@ -110,6 +110,40 @@ TEST(CharsetProbeRun, ATerminalThatDoesNotAnswerGetsCodePage437AndThePlainProbeI
   EXPECT_NE(bytes.find(kFramedHelp), std::string::npos);  // code page 437 as it is
 }
 
+// Mended: the rest of an answer the door could not use (malformed, or come
+// after the probe's second) became keys: a cursor report's "1R" was typed
+// into whatever the caller was asked next. Now no part of it is a key,
+// whether it comes in the probe's second or at a question long after.
+TEST(CharsetProbeRun, MendedALateOrMalformedAnswerIsNoKey) {
+  const std::string kAnswers[] = {
+      "\x1b[7;1R\x1b[7;2R",              // both reports
+      "\x1b[;R",                         // no numbers
+      "\x1b[?1;2c",                      // a device attributes answer
+      "\x1b[99999999999999999999;1R",    // a twenty-digit row
+  };
+  for (const std::string& answer : kAnswers) {
+    SCOPED_TRACE(answer.substr(1));
+    ProbeVisit visit(Handover::socketPair);
+    ASSERT_TRUE(visit.door.started());
+    Connection& caller = visit.caller;
+    ASSERT_TRUE(caller.waitFor("\xc2\xa0", kReadMs)) << caller.plain();
+    ASSERT_TRUE(caller.type(answer));  // in the probe's second
+    ASSERT_TRUE(caller.waitFor("(-*-)", kReadMs)) << caller.plain();
+    ASSERT_TRUE(caller.type("x"));
+    ASSERT_TRUE(caller.waitFor("Do you wish to take control of it? ", kReadMs)) << caller.plain();
+    ASSERT_TRUE(caller.type("Y"));
+    ASSERT_TRUE(caller.waitFor("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ", kReadMs)) << caller.plain();
+    ASSERT_TRUE(caller.type("ST"));
+    ASSERT_TRUE(caller.waitFor("Enter new rate: ", kReadMs)) << caller.plain();
+    const std::size_t asked = caller.plain().size();
+    ASSERT_TRUE(caller.type(answer + "35\r"));  // long after it: the line editor echoes its keys
+    ASSERT_TRUE(caller.waitFor("T,V,?] ", kReadMs)) << caller.plain();
+    EXPECT_EQ(caller.plain().substr(asked, 3), "35\n") << caller.plain().substr(asked);
+    ASSERT_TRUE(caller.type("QQY"));
+    EXPECT_TRUE(visit.door.endWithin(10000).exitedWith(0)) << visit.door.describe();
+  }
+}
+
 TEST(CharsetProbeRun, ACallerWhoHangsUpDuringTheProbeEndsTheDoor) {
   ProbeVisit visit(Handover::socketPair);
   ASSERT_TRUE(visit.door.started());

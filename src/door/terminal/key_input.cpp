@@ -81,6 +81,31 @@ bool RemoteTerminal::takeLocalKey(std::optional<char>& key) {
   return true;
 }
 
+std::optional<char> RemoteTerminal::cursorKey(char final) {
+  switch (final) {
+    case 'A': return kKeyUp;
+    case 'B': return kKeyDown;
+    case 'C': return kKeyRight;
+    case 'D': return kKeyLeft;
+    default: return std::nullopt;  // a key the game has no use for
+  }
+}
+
+// Mended: after ESC [ only one more byte (two after a digit) was taken, so
+// the rest of a longer sequence became keys: the "1R" of a cursor position
+// report that came late answered the next question. The whole sequence,
+// parameters and intermediates up to its final byte, is taken now.
+std::optional<char> RemoteTerminal::controlSequenceKey() {
+  for (;;) {
+    const char c = waitKey();
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte <= 0x3f) continue;  // parameters and intermediates
+    if (byte >= 0x40 && byte <= 0x7e) return cursorKey(c);
+    pushedBackKey_ = c;  // no sequence goes on with it: the byte is a key of its own
+    return std::nullopt;
+  }
+}
+
 char RemoteTerminal::getKey() {
   for (;;) {
     std::optional<char> result;
@@ -97,15 +122,9 @@ char RemoteTerminal::getKey() {
       if (k == kEscape && keyWaiting()) {
         const char k2 = waitKey();
         if (k2 == '[') {
-          char k3 = waitKey();
-          if (k3 >= '1' && k3 <= '9' && keyWaiting()) k3 = waitKey();
-          switch (k3) {
-            case 'A': result = kKeyUp; break;
-            case 'B': result = kKeyDown; break;
-            case 'C': result = kKeyRight; break;
-            case 'D': result = kKeyLeft; break;
-            default: break;  // the whole sequence is swallowed
-          }
+          result = controlSequenceKey();
+        } else if (k2 == 'O' && keyWaiting()) {
+          result = cursorKey(waitKey());  // application mode: ESC O and the letter
         } else {
           result = kEscape;
           pushedBackKey_ = k2;

@@ -117,6 +117,11 @@ class RemoteTerminal final : public Terminal {
 
  private:
   bool remote() const { return !caller_.localMode; }
+  // The key of a cursor key's final byte (ESC [ A, ESC O A, ...); none for
+  // any other.
+  static std::optional<char> cursorKey(char final);
+  // After ESC [: reads the rest of the control sequence and gives its key.
+  std::optional<char> controlSequenceKey();
   void sendRemote(std::string_view bytes);
   void writeLocal(std::string_view text);
   // The local screen's colours, as the current local colours.

@@ -153,6 +153,19 @@ TEST(GetKey, DecodesTheCallersCursorKeys) {
       {"\x1bx", "\x1bx"},            // ESC and another key: ESC, then the key
       {"\x1b", "\x1b"},              // ESC alone, after the pause
       {"\x1b[Zq", "q"},              // an unknown sequence is swallowed whole
+      {"\x1b[1;5Ax", "\x05x"},        // a cursor key with its modifiers
+      {"\x1bOAx", "\x05x"},           // application mode's up arrow
+      {"\x1bOPx", "x"},               // and another key of that form: none
+      {"\x1bO", "\x1bO"},             // ESC and O are ESC and O when no third byte came with them
+      // Mended: the rest of a control sequence no key is made of was taken
+      // as keys ("1R" of a cursor report answered the next question).
+      {"\x1b[7;1Ry", "y"},            // a cursor position report, as late as it comes
+      {"\x1b[;Ry", "y"},              // one with no numbers
+      {"\x1b[?1;2cy", "y"},           // a device attributes answer
+      {"\x1b[" + std::string(20, '9') + ";1Ry", "y"},  // numbers of any length
+      {"\x1b[2~y", "y"},              // a key the door has no use for
+      {"\x1b[1 qy", "y"},             // intermediates
+      {"\x1b[1;1\ry", "\ry"},        // broken off: the byte that cannot go on is a key
       {"\x1b\x0e", "\x1b\x0e"},      // Ctrl-N pushed back after ESC comes through
       {"\x1b\x01q", "\x1bq"},        // Ctrl-A pushed back after ESC does not
       {"\x7f", "\x08"},              // DEL is backspace
@@ -160,6 +173,7 @@ TEST(GetKey, DecodesTheCallersCursorKeys) {
       {std::string("\r\0x", 3), "\rx"},  // and so is CR NUL
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.substr(1));
     DoorRig rig;
     rig.line.incoming = c.typed;
     std::string keys;
