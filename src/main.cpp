@@ -124,9 +124,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const CallerCharset charset = commandLine.options.probeUtf8 ? CallerCharset::kAsk
-                                : commandLine.options.utf8    ? CallerCharset::kUtf8
-                                                              : CallerCharset::kCp437;
+  const CallerCharset charset = commandLine.options.probeUtf8   ? CallerCharset::kAsk
+                                : commandLine.options.utf8      ? CallerCharset::kUtf8
+                                : commandLine.options.utf8Input ? CallerCharset::kUtf8Input
+                                                                : CallerCharset::kCp437;
   DoorSession session(commandLine.line, mode, clock, charset, commandLine.options.idleSeconds,
                       commandLine.options.console);
   // A hang-up ends the door within a second even while it computes.

@@ -93,7 +93,10 @@ void CallerLine::makeLayers(const LineChoice& line, bool telnet) {
   current_ = layerLine(makeRaw_(line), {telnet, false});
   utf8Layer_ = nullptr;
   if (charset_ == CallerCharset::kCp437) return;
-  auto utf8 = std::make_unique<Utf8Line>(std::move(current_), charset_ == CallerCharset::kUtf8);
+  const Utf8Mode mode = charset_ == CallerCharset::kUtf8        ? Utf8Mode::both
+                        : charset_ == CallerCharset::kUtf8Input ? Utf8Mode::input
+                                                                : Utf8Mode::off;  // until the probe's answer
+  auto utf8 = std::make_unique<Utf8Line>(std::move(current_), mode);
   utf8Layer_ = utf8.get();
   current_ = std::move(utf8);
 }
@@ -101,7 +104,7 @@ void CallerLine::makeLayers(const LineChoice& line, bool telnet) {
 void CallerLine::charsetAnswered(bool utf8, std::string_view typed) {
   if (!utf8Layer_) return;
   charset_ = utf8 ? CallerCharset::kUtf8 : CallerCharset::kCp437;
-  utf8Layer_->setTranslating(utf8);
+  utf8Layer_->setMode(utf8 ? Utf8Mode::both : Utf8Mode::off);
   utf8Layer_->putBack(typed);
 }
 

@@ -28,9 +28,11 @@
 
 namespace realm {
 
-// What the caller's terminal speaks: code page 437, UTF-8 (--utf8), or
-// not known until it has been asked (--utf8=auto).
-enum class CallerCharset { kCp437, kUtf8, kAsk };
+// What the caller's terminal speaks: code page 437, UTF-8 (--utf8), either
+// behind a BBS that converts the door's output itself (--utf8=input: code
+// page 437 out, UTF-8 or code page 437 in), or not known until it has been
+// asked (--utf8=auto).
+enum class CallerCharset { kCp437, kUtf8, kUtf8Input, kAsk };
 
 struct LineLayers {
   bool telnet = false;

@@ -4,22 +4,45 @@
 
 namespace realm {
 
-std::optional<char> Utf8Decoder::feed(char c) {
+void Utf8Decoder::feed(char c, std::string& keys) {
   const auto byte = static_cast<unsigned char>(c);
   if (left_ > 0) {
     if (byte >= low_ && byte <= high_) {
+      held_ += c;
       value_ = (value_ << 6) | (byte & 0x3Fu);
       low_ = 0x80;
       high_ = 0xBF;
-      if (--left_ > 0) return std::nullopt;
-      if (std::optional<unsigned char> pc = cp437HighByte(value_)) return static_cast<char>(*pc);
-      return std::nullopt;
+      if (--left_ > 0) return;
+      if (std::optional<unsigned char> pc = cp437HighByte(value_)) {
+        keys += static_cast<char>(*pc);
+        held_.clear();
+      } else {
+        giveUp(keys);
+      }
+      return;
     }
-    left_ = 0;  // broken: the sequence is dropped and this byte starts afresh
+    left_ = 0;  // broken: the sequence makes no key and this byte starts afresh
+    giveUp(keys);
   }
-  if (byte < 0x80) return c;
+  if (byte < 0x80) {
+    keys += c;
+    return;
+  }
   start(byte);
-  return std::nullopt;
+  held_.assign(1, c);
+  if (left_ == 0) giveUp(keys);  // no start of a character
+}
+
+std::optional<char> Utf8Decoder::feed(char c) {
+  std::string keys;
+  feed(c, keys);
+  if (keys.empty()) return std::nullopt;
+  return keys.front();
+}
+
+void Utf8Decoder::giveUp(std::string& keys) {
+  if (fallback_ == Utf8Fallback::cp437) keys += held_;
+  held_.clear();
 }
 
 void Utf8Decoder::start(unsigned char byte) {

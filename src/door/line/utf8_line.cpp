@@ -5,17 +5,16 @@
 namespace realm {
 
 void Utf8Line::send(std::string_view bytes) {
-  if (translating_)
+  if (mode_ == Utf8Mode::both)
     inner().send(cp437HighToUtf8(bytes));
   else
     inner().send(bytes);
 }
 
 std::string Utf8Line::decode(std::string_view bytes) {
-  if (!translating_) return std::string(bytes);
+  if (mode_ == Utf8Mode::off) return std::string(bytes);
   std::string keys;
-  for (char c : bytes)
-    if (std::optional<char> key = decoder_.feed(c)) keys += *key;
+  for (char c : bytes) decoder_.feed(c, keys);
   return keys;
 }
 

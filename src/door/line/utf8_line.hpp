@@ -13,18 +13,29 @@
 // byte alone does not make dataReady() true.
 //
 // Made with translation off, the layer passes bytes through both ways until
-// it is told what the caller's terminal speaks (the --utf8=auto probe).
+// it is told what the caller's terminal speaks (the --utf8=auto probe). For
+// a BBS that converts the door's output itself but hands over the caller's
+// bytes raw (--utf8=input), only the input is decoded, and bytes that are
+// no code page 437 character's UTF-8 are taken as code page 437.
 
 namespace realm {
 
+enum class Utf8Mode {
+  off,    // code page 437 both ways
+  both,   // UTF-8 both ways
+  input,  // code page 437 out; in, UTF-8 where it spells a code page 437 character
+};
+
 class Utf8Line final : public LayeredLine {
  public:
-  explicit Utf8Line(std::unique_ptr<Line> inner, bool translating = true)
-      : LayeredLine(std::move(inner)), translating_(translating) {}
+  explicit Utf8Line(std::unique_ptr<Line> inner, Utf8Mode mode = Utf8Mode::both)
+      : LayeredLine(std::move(inner)), mode_(mode), decoder_(fallbackOf(mode)) {}
 
-  // Turns the translation on or off, both ways.
-  void setTranslating(bool on) { translating_ = on; }
-  bool translating() const { return translating_; }
+  void setMode(Utf8Mode mode) {
+    mode_ = mode;
+    decoder_ = Utf8Decoder(fallbackOf(mode));
+  }
+  Utf8Mode mode() const { return mode_; }
   // Bytes the caller sent that were taken off the line before the layer
   // knew how to read them: received again (decoded as the layer now
   // decodes) ahead of anything the line holds. At most kLineReadBytes.
@@ -35,8 +46,11 @@ class Utf8Line final : public LayeredLine {
  private:
   std::string keysOf(const std::string& received) override { return decode(received); }
   std::string decode(std::string_view bytes);
+  static Utf8Fallback fallbackOf(Utf8Mode mode) {
+    return mode == Utf8Mode::input ? Utf8Fallback::cp437 : Utf8Fallback::drop;
+  }
 
-  bool translating_;
+  Utf8Mode mode_;
   Utf8Decoder decoder_;
 };
 

@@ -26,18 +26,15 @@ constexpr std::string_view kIdleOption = "--idle=";
 }  // namespace
 
 bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector<std::string>& errors) {
-  if (argument == "--utf8") {
-    options.utf8 = true;
-    options.probeUtf8 = false;
+  // The last of --utf8, --utf8=auto and --utf8=input counts.
+  if (argument == "--utf8" || argument == "--utf8=auto" || argument == "--utf8=input") {
+    options.utf8 = argument == "--utf8";
+    options.probeUtf8 = argument == "--utf8=auto";
+    options.utf8Input = argument == "--utf8=input";
     return true;
   }
   if (argument == "--spy") {
     options.spy = true;
-    return true;
-  }
-  if (argument == "--utf8=auto") {
-    options.utf8 = false;
-    options.probeUtf8 = true;
     return true;
   }
   if (argument == "--identity=real" || argument == "--identity=login") {

@@ -11,6 +11,9 @@
 //   --game=DIR        the game directory, entered before anything is read
 //   --utf8            the caller's terminal speaks UTF-8, not code page 437
 //   --utf8=auto       ask the caller's terminal at start-up which it speaks
+//   --utf8=input      code page 437 out; in, UTF-8 where it spells a code page
+//                     437 character, else code page 437 (a BBS that converts
+//                     the door's output but not the caller's keys)
 //   --identity=real   the caller's nation follows the BBS's real name rather
 //                     than the login name (--identity=login, the default)
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
@@ -40,6 +43,7 @@ struct DoorOptions {
   std::optional<std::filesystem::path> bulletinsDirectory = std::nullopt;
   bool utf8 = false;
   bool probeUtf8 = false;      // --utf8=auto (utf8 stays false until the terminal answers)
+  bool utf8Input = false;      // --utf8=input
   bool identityReal = false;   // --identity=real
   int idleSeconds = kDefaultIdleSeconds;
   bool spy = false;            // --spy

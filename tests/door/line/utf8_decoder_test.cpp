@@ -65,6 +65,36 @@ TEST(Utf8Decoder, TheCallersBytesAsCodePage437Keys) {
   }
 }
 
+// --utf8=input: what is no PC character's UTF-8 is the code page 437 keys
+// its bytes are, so a caller of either kind is read right.
+TEST(Utf8Decoder, WithTheCodePage437FallbackWhatIsNoPcCharacterIsItsOwnBytes) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    std::string keys;
+  };
+  const Row kRows[] = {
+      {"UTF-8 for a PC character", "Caf\xc3\xa9", "Caf\x82"},
+      {"code page 437 for it", "Caf\x82", "Caf\x82"},
+      {"a code page 437 lead byte broken by a key", "\xc9" "a", "\xc9" "a"},
+      {"two code page 437 lead bytes and a key", "\xc9\xcd" "a", "\xc9\xcd" "a"},
+      {"good UTF-8 for no PC character", "\xc9\x82", "\xc9\x82"},
+      {"an emoji", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"an overlong form", "\xc0\xaf", "\xc0\xaf"},
+      {"a stray continuation byte", "\xa9" "a", "\xa9" "a"},
+      {"cut short by Enter", "\xe2\x95\r", "\xe2\x95\r"},
+      {"a lead byte then UTF-8", "\xcd\xc3\xa9", "\xcd\x82"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    Utf8Decoder decoder(Utf8Fallback::cp437);
+    std::string keys;
+    for (char c : row.bytes) decoder.feed(c, keys);
+    EXPECT_EQ(keys, row.keys);
+    EXPECT_FALSE(decoder.pending());
+  }
+}
+
 // A lead byte waits for the next; the first byte outside the range its
 // form may take is refused, and from then on nothing waits. C0 and C1 are
 // no lead at all. The lowest and highest characters a form holds are taken

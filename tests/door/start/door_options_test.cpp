@@ -32,6 +32,8 @@ TEST(ParseCommandLine, DoorOptionsAreTakenOutBeforeTheFirstParameter) {
       {"--utf8 takes no other value", {"--utf8=yes"}, {}, {}, {}, 1},
       {"the terminal is asked", {"--utf8=auto"}, {}, {.probeUtf8 = true}, {}, 0},
       {"the last of --utf8 and --utf8=auto counts", {"--utf8=auto", "--utf8"}, {}, {.utf8 = true}, {}, 0},
+      {"UTF-8 in only", {"--utf8", "--utf8=input"}, {}, {.utf8Input = true}, {}, 0},
+      {"and the last counts again", {"--utf8=input", "--utf8=auto"}, {}, {.probeUtf8 = true}, {}, 0},
       {"the real name", {"--identity=real"}, {}, {.identityReal = true}, {}, 0},
       {"the login name", {"--identity=real", "--identity=login"}, {}, {}, {}, 0},
       {"an identity that is neither", {"--identity=alias"}, {}, {}, {}, 1},
