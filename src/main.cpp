@@ -15,6 +15,7 @@
 #include "door/common/local_console.hpp"
 #include "door/spy/spy_client.hpp"
 #include "door/start/busy_caller.hpp"
+#include "door/start/door_usage.hpp"
 #include "door/start/command_line.hpp"
 #include "door/start/door_options.hpp"
 #include "door/start/door_session.hpp"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
   // for the busy line, written before the line is set up).
   std::signal(SIGPIPE, SIG_IGN);
   CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  // Asked for by the sysop at a shell: nothing is read, nothing is opened.
+  if (commandLine.options.help || commandLine.options.version) {
+    std::cout << (commandLine.options.help ? doorUsage() : doorVersion());
+    return 0;
+  }
   if (commandLine.line.kind == LineChoice::Kind::kDescriptor && !isInheritedDescriptor(commandLine.line.descriptor))
     commandLine.errors.push_back("--line=fd:" + std::to_string(commandLine.line.descriptor) +
                                  " names no descriptor the door was given");

@@ -29,6 +29,51 @@ std::string rendered(const std::string& page) {
   return text;
 }
 
+// The lines of the page's SYNOPSIS as man shows them, without their indent.
+std::vector<std::string> synopsis(const std::string& page) {
+  const testing::ProgramRun run = testing::runProgram({"groff", "-man", "-Tutf8", "-P-cbou", kManDir + page});
+  std::vector<std::string> lines;
+  bool inside = false;
+  std::size_t start = 0;
+  for (std::size_t end; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = run.output.substr(start, end - start);
+    if (line == "SYNOPSIS") {
+      inside = true;
+    } else if (inside && line.empty()) {
+      break;
+    } else if (inside) {
+      lines.push_back(line.substr(line.find_first_not_of(' ')));
+    }
+  }
+  return lines;
+}
+
+// The usage lines of a program's --help: "usage: " and the lines indented
+// under it, up to the first blank line.
+std::vector<std::string> usage(const std::string& help) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos && end > start; start = end + 1) {
+    const std::string line = help.substr(start, end - start);
+    lines.push_back(line.substr(line.starts_with("usage: ") ? 7 : line.find_first_not_of(' ')));
+  }
+  return lines;
+}
+
+TEST(ManPages, EachProgramsHelpGivesItsPagesSynopsis) {
+  if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  for (const auto& [program, page] : {std::pair{"realmholds", "realmholds.6"},
+                                      std::pair{"realmholds-newgame", "realmholds-newgame.6"}}) {
+    SCOPED_TRACE(program);
+    const testing::ProgramRun help = testing::runProgram({REALM_BINARY_DIR "/" + std::string(program), "--help"});
+    EXPECT_EQ(help.status, 0) << testing::describe(help);
+    EXPECT_EQ(help.errors, "");
+    const std::vector<std::string> lines = synopsis(page);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(usage(help.output), lines) << help.output;
+  }
+}
+
 TEST(ManPages, RenderWithoutAWarning) {
   if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
   for (const char* page : {"realmholds.6", "realmholds-newgame.6"}) {
@@ -55,7 +100,8 @@ TEST(ManPages, TheDoorsPageNamesEveryParameterOptionKeyVariableAndFile) {
       "/REQLIST", "/ATTACHLIST", "/HELP", "DORINFO1.DEF",
       // the options
       "--game=DIR", "--dropfile=PATH", "--line=fd:N", "--line=/dev/NAME", "--utf8", "--utf8=auto", "--identity=login",
-      "--identity=real", "--idle=SECONDS", "--idle=0", "--bulletins=DIR", "REALMST.TXT", "REALMST.ANS", "REALMNWS.TXT",
+      "--identity=real", "--idle=SECONDS", "--idle=0", "--bulletins=DIR", "--utf8=input", "--console=terminal",
+      "--help", "--version", "REALMST.TXT", "REALMST.ANS", "REALMNWS.TXT",
       "REALMNWS.ANS",
       // the sysop's keys and the environment
       "Alt-I", "Alt-C", "Up arrow", "Down arrow", "Alt-D", "Alt-H", "REALMHOLDS_SYSOP_WORD", "COMSPEC", "SHELL",

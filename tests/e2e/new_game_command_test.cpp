@@ -41,6 +41,55 @@ TEST(NewGameCommand, ArgumentsItCannotUseGiveTheUsageAndNoGame) {
   }
 }
 
+// Mended: "realmholds-newgame -h" wrote a whole game into a directory named
+// "-h". An argument that begins with "-" and is no option gives the usage.
+TEST(NewGameCommand, MendedAnArgumentBeginningWithADashIsNoDirectory) {
+  for (const char* word : {"-h", "-", "-x"}) {
+    SCOPED_TRACE(word);
+    testing::TempDir dir;
+    const testing::ProgramRun run = testing::runProgram({e2e::kNewGameProgram, word}, {}, 120000, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "usage: realmholds-newgame DIR [--seed N]\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+  // A directory of such a name is named by its path.
+  testing::TempDir dir;
+  EXPECT_EQ(testing::runProgram({e2e::kNewGameProgram, "./-h", "--seed", "2"}, {}, 120000, dir.path()).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "-h" / "NATIONS.RLM"));
+}
+
+// The one version of both programs is the package's, from its changelog.
+TEST(NewGameCommand, HelpAndVersionGoToStandardOutput) {
+  std::string changelog = e2e::fileText(REALM_SOURCE_DIR "/packaging/changelog");
+  const std::string version = changelog.substr(12, changelog.find(')') - 12);  // "realmholds (" ... ")"
+  ASSERT_FALSE(version.empty());
+  struct Row {
+    std::string program;
+    const char* option;
+    std::string starts;
+  };
+  const Row kRows[] = {
+      {e2e::kNewGameProgram, "--version", "realmholds-newgame " + version + "\n"},
+      {e2e::kDoorProgram, "--version", "realmholds " + version + "\n"},
+      {e2e::kNewGameProgram, "--help", "usage: realmholds-newgame DIR [--seed N]\n"},
+      {e2e::kDoorProgram, "--help", "usage: realmholds [options] [node]\n"},
+      {e2e::kDoorProgram, "-h", "usage: realmholds [options] [node]\n"},
+      {e2e::kDoorProgram, "-?", "usage: realmholds [options] [node]\n"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.program + " " + row.option);
+    testing::TempDir dir;
+    const testing::ProgramRun run = testing::runProgram({row.program, row.option}, {}, 120000, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.output.starts_with(row.starts)) << run.output;
+    if (std::string(row.option) == "--version") {
+      EXPECT_EQ(run.output, row.starts);
+    }
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no Config.dor, no log, no lock
+  }
+}
+
 TEST(NewGameCommand, ADirectoryThatCannotBeMadeIsReportedNotACrash) {
   testing::TempDir dir;
   e2e::writeFile(dir.path() / "plain", "a file, not a directory");

@@ -29,6 +29,15 @@ bool parseSeed(const std::string& text, std::uint64_t& seed) {
   return errno == 0;
 }
 
+constexpr const char* kUsage = "usage: realmholds-newgame DIR [--seed N]\n";
+// --help: the synopsis of realmholds-newgame(6), line for line.
+constexpr const char* kHelp =
+    "usage: realmholds-newgame DIR [--seed N]\n"
+    "       realmholds-newgame --help | --version\n"
+    "\n"
+    "Writes a new game of realmholds(6) into DIR, with its help files beside it.\n"
+    "  --seed N   build the world from seed N (the same seed, the same world)\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,18 +46,25 @@ int main(int argc, char** argv) {
   bool usable = true;
   for (int i = 1; i < argc && usable; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help" || arg == "--version") {
+      std::cout << (arg == "--help" ? kHelp : "realmholds-newgame " REALM_VERSION "\n");
+      return 0;
+    }
     if (arg == "--seed" && i + 1 < argc) {
       usable = parseSeed(argv[++i], seed);
     } else if (arg.rfind("--seed=", 0) == 0) {
       usable = parseSeed(arg.substr(7), seed);
-    } else if (directory.empty() && arg.rfind("--", 0) != 0) {
+    } else if (directory.empty() && !arg.empty() && arg[0] != '-') {
+      // Mended: "-h" was taken as the directory and a whole game written
+      // into it; an argument that begins with "-" and is no option is
+      // refused ("./-h" names such a directory).
       directory = arg;
     } else {
       usable = false;
     }
   }
   if (!usable || directory.empty()) {
-    std::cerr << "usage: realmholds-newgame DIR [--seed N]\n";
+    std::cerr << kUsage;
     return 2;
   }
   try {

@@ -39,7 +39,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine result;
   for (const std::string& argument : arguments) {
     if (!argument.starts_with("--")) {
-      result.parameters.push_back(argument);
+      // -h and -? ask for the usage, as a first parameter (the node's place).
+      if (result.parameters.empty() && (argument == "-h" || argument == "-?"))
+        result.options.help = true;
+      else
+        result.parameters.push_back(argument);
       continue;
     }
     if (takeDoorOption(argument, result.options, result.errors)) continue;

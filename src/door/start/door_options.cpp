@@ -33,6 +33,10 @@ bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector
     options.utf8Input = argument == "--utf8=input";
     return true;
   }
+  if (argument == "--help" || argument == "--version") {
+    (argument == "--help" ? options.help : options.version) = true;
+    return true;
+  }
   if (argument == "--spy") {
     options.spy = true;
     return true;

@@ -19,6 +19,7 @@
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
 //   --idle=SECONDS    end a visit after this long without a key (0: never)
 //   --spy             attach to the running visit's sysop console, then end
+//   --help, --version print the usage or the version, then end
 //   --console=terminal  the terminal the door is started on is the sysop's
 //                     own (local screen, hot keys, shell) beside a caller on
 //                     another line; only when that terminal is yours
@@ -48,6 +49,8 @@ struct DoorOptions {
   int idleSeconds = kDefaultIdleSeconds;
   bool spy = false;            // --spy
   SysopConsole console = SysopConsole::kSpy;  // --console=terminal
+  bool help = false;     // --help, or -h or -? as the first parameter
+  bool version = false;  // --version
   bool operator==(const DoorOptions&) const = default;
 };
 

@@ -52,6 +52,11 @@ TEST(ParseCommandLine, DoorOptionsAreTakenOutBeforeTheFirstParameter) {
       {"a console that is no terminal", {"--console=pty"}, {}, {}, {}, 1},
       {"a console without its value", {"--console"}, {}, {}, {}, 1},
       {"an option without its = is unknown", {"--dropfile", "x"}, {"x"}, {}, {}, 1},
+      {"the usage", {"--help"}, {}, {.help = true}, {}, 0},
+      {"the usage, the short way", {"-h"}, {}, {.help = true}, {}, 0},
+      {"the usage, the DOS way", {"-?", "--game=g"}, {}, {.gameDirectory = "g", .help = true}, {}, 0},
+      {"-h after the node is a parameter", {"1", "-h"}, {"1", "-h"}, {}, {}, 0},
+      {"the version", {"--version"}, {}, {.version = true}, {}, 0},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
