@@ -20,7 +20,8 @@ bool isBarred(const GameState& state, std::string_view identity) {
   return barred;
 }
 
-void deliverMessages(Game& game, int recipient) {
+int deliverMessages(Game& game, int recipient) {
+  int delivered = 0;
   TypedFile file = TypedFile::openExisting(game.state.file(kMessagesFile), MessageRecord::kSize);
   const MessageRecord freed;  // recipient 0; text and sender carry no meaning
   file.scan([&](long index, std::span<const std::uint8_t> bytes) {
@@ -34,9 +35,11 @@ void deliverMessages(Game& game, int recipient) {
     game.console.printLine(record.text());
     game.console.printLine("-----");
     file.write(index, freed.bytes());
+    ++delivered;
     return true;
   });
   file.close();
+  return delivered;
 }
 
 namespace {

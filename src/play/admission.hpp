@@ -10,8 +10,9 @@ namespace realm {
 // True when TRASHCAN.RLM holds exactly this identity.
 bool isBarred(const GameState& state, std::string_view identity);
 
-// Shows and frees every message waiting for the nation, in file order.
-void deliverMessages(Game& game, int recipient);
+// Shows and frees every message waiting for the nation, in file order;
+// how many there were.
+int deliverMessages(Game& game, int recipient);
 
 // The nation whose ruler carries this identity (compared cut to the 25
 // characters a ruler's name holds); 0 for none.

@@ -30,7 +30,10 @@ void runVisit(Game& game) {
 
   if (!admitCaller(game, identity, barred)) saveAndExit(game, "refused: " + game.refusal);
 
-  deliverMessages(game, game.state.playerNation);
+  // Mended: the day's first caller saw the waiting messages only for the
+  // moment before the maintenance cleared the screen; they were freed, so
+  // nobody ever read them. The caller's key ends them now.
+  if (deliverMessages(game, game.state.playerNation) > 0 && maintenanceDue(game)) con.pauseForKey();
   // A month that runs is saved at once, with its news and messages.
   runDailyMaintenance(game);
   refreshGameDate(game.state);

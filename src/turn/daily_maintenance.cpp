@@ -42,7 +42,7 @@ void runDailyMaintenance(Game& game) {
   Console& console = game.console;
   // Any difference from today's text, a later or an earlier day or another
   // form, runs exactly one month.
-  std::string today = todayText(game.clock);
+  const std::string today = todayText(game.clock);
   if (today == state.world.maintenanceDate()) return;
 
   // The news, messages and new year's paper of the turn wait for the save
@@ -82,5 +82,7 @@ void runDailyMaintenance(Game& game) {
   // the turn held back.
   saveWorld(state);
 }
+
+bool maintenanceDue(const Game& game) { return todayText(game.clock) != game.state.world.maintenanceDate(); }
 
 }  // namespace realm

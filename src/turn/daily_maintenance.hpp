@@ -10,4 +10,8 @@ namespace realm {
 // Nothing on a day the month has already run.
 void runDailyMaintenance(Game& game);
 
+// Whether today's visit runs the month: the maintenance has not yet run on
+// this calendar day.
+bool maintenanceDue(const Game& game);
+
 }  // namespace realm

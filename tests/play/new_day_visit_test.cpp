@@ -54,6 +54,34 @@ struct NewDayVisit : ::testing::Test {
   }
 };
 
+// Mended: the messages waiting for the day's first caller were shown, freed
+// and cleared away by the maintenance at once. A key pause comes between.
+TEST_F(NewDayVisit, MendedTheDaysFirstCallerReadsTheWaitingMessagesBeforeTheMaintenance) {
+  sendMessage(state, "Peace between us?", 2, 1);  // the caller takes the first leaderless nation
+  sendMessage(state, "Trade grain?", 3, 1);
+  // title pause, take the nation, the pause after the messages, quit and confirm
+  ASSERT_TRUE(play("xykqy"));
+  const std::string& shown = terminal.output;
+  const std::size_t second = shown.find("Trade grain?");
+  const std::size_t pause = shown.find("(-*-)", second);
+  const std::size_t maintenance = shown.find("Running Daily Maintenance");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(shown.find("Peace between us?"), second);
+  EXPECT_LT(pause, maintenance);
+  EXPECT_EQ(terminal.keysLeft(), 0u);
+  for (const MessageRecord& left : messagesWaitingFor(saved(), 1)) EXPECT_NE(left.text(), "Trade grain?");
+}
+
+TEST_F(NewDayVisit, OnADayTheMonthHasRunTheMessagesNeedNoPause) {
+  ASSERT_TRUE(play("xyqy"));  // the day's first visit
+  sendMessage(state, "Peace between us?", 2, 1);
+  terminal.output.clear();
+  ASSERT_TRUE(play("xqy"));  // the returning ruler: straight to the menu after the message
+  EXPECT_NE(terminal.output.find("Peace between us?"), std::string::npos);
+  EXPECT_EQ(terminal.output.find("(-*-)", terminal.output.find("Peace between us?")), std::string::npos);
+  EXPECT_EQ(terminal.keysLeft(), 0u);
+}
+
 TEST_F(NewDayVisit, ShowsTheMaintenanceReportAndSavesTheNewMonth) {
   // title pause, take the nation, quit and confirm
   ASSERT_TRUE(play("xyqy"));
