@@ -39,7 +39,9 @@ void RemoteTerminal::checkIdle(long long nowMs) {
     // Sent as text, not counted: a "<More>" here would wait for the very
     // key the caller is not typing.
     sendText("\r\n");
-    sendText(kIdleWarning);
+    // Mended: the warning said "within a minute" whatever the limit; with
+    // --idle=20 the visit ended ten seconds later.
+    sendText(idleWarning(idleLimitMs_ - warningAfterMs(idleLimitMs_)));
     sendText("\r\n");
   }
 }

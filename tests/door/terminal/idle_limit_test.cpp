@@ -10,7 +10,9 @@ namespace {
 using testing::DoorRig;
 using testing::exitCode;
 
-const std::string kWarning = std::string("\r\n") + kIdleWarning + "\r\n";
+const std::string kWarning = "\r\n(*** No key for a while: press a key within a minute to stay ***)\r\n";
+// Before a limit of two minutes or less the warning comes half-way.
+const std::string kWarningOf60 = "\r\n(*** No key for a while: press a key within 30 seconds to stay ***)\r\n";
 const std::string kClosing = std::string("\r\n") + kIdleLimitExceeded + "\r\n\r\n";
 
 TEST(IdleLimit, AWarningAMinuteBeforeThenTheVisitEndsAsTheTimeLimitEndsIt) {
@@ -50,13 +52,36 @@ TEST(IdleLimit, MendedALoneNulIsNoKeyAndNoActivity) {
   rig.callerTypesLater(std::string(1, '\0'));
   rig.timePasses(30'000);
   EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
-  EXPECT_EQ(rig.line.sent, kWarning + kClosing);
+  EXPECT_EQ(rig.line.sent, kWarningOf60 + kClosing);
 }
 
 TEST(IdleLimit, ANulBeforeAScanCodeStillGivesTheKey) {
   DoorRig rig;
   rig.callerTypesLater(std::string(1, '\0') + "H");  // a PC's up arrow, as its two bytes
   EXPECT_EQ(rig.terminal.getKey(), 'H');
+}
+
+TEST(IdleLimit, MendedTheWarningGivesTheTimeItLeaves) {
+  struct Row {
+    int limitSeconds;
+    long long warnedAtMs;  // a minute before the limit; half-way for two minutes or less
+    const char* left;
+  };
+  const Row kRows[] = {{300, 240'000, "a minute"},
+                       {121, 61'000, "a minute"},
+                       {90, 45'000, "45 seconds"},
+                       {20, 10'000, "10 seconds"},
+                       {1, 500, "1 second"}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.limitSeconds);
+    DoorRig rig;
+    rig.terminal.setIdleLimit(row.limitSeconds);
+    rig.timePasses(row.warnedAtMs);
+    rig.timePasses(row.limitSeconds * 1000LL - row.warnedAtMs);
+    EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
+    EXPECT_EQ(rig.line.sent, std::string("\r\n(*** No key for a while: press a key within ") + row.left +
+                                 " to stay ***)\r\n" + kClosing);
+  }
 }
 
 TEST(IdleLimit, AShortLimitWarnsHalfWayAndTheClosingLinesNeverPause) {
@@ -69,7 +94,7 @@ TEST(IdleLimit, AShortLimitWarnsHalfWayAndTheClosingLinesNeverPause) {
   rig.timePasses(30'000);
   EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
   EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{30'000, 30'000}));
-  EXPECT_EQ(rig.line.sent, kWarning + kClosing);  // no "<More>"
+  EXPECT_EQ(rig.line.sent, kWarningOf60 + kClosing);  // no "<More>"
 }
 
 TEST(IdleLimit, WithTheStatusLineTheWaitStillWakesOnceASecond) {
