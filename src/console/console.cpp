@@ -1,7 +1,6 @@
 #include "console/console.hpp"
 
 #include "console/caller_identity.hpp"
-
 #include "text/number_format.hpp"
 
 namespace realm {

@@ -1,7 +1,6 @@
 #include "door/start/door_start.hpp"
 
 #include "console/caller_identity.hpp"
-
 #include "door/common/door_text.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/config/setup_editor.hpp"

@@ -48,7 +48,7 @@ TEST(SpyScreenFilter, MendedAnythingElseIsDroppedWhole) {
       {"text, CR LF and the bell", "ab\r\n\a", "ab\r\n\a"},
       {"colours, cursor, erases", "\x1b[0;1;31;40m\x1b[12;3H\x1b[2J\x1b[K\x1b[?25h",
        "\x1b[0;1;31;40m\x1b[12;3H\x1b[2J\x1b[K\x1b[?25h"},
-      {"UTF-8 text", "\xc3\xa9\xe2\x95\x94\xf0\x9f\x98\x80", "\xc3\xa9\xe2\x95\x94\xf0\x9f\x98\x80"},
+      {"the PC's characters in UTF-8", "\xc3\xa9\xe2\x95\x94\xe2\x96\x88", "\xc3\xa9\xe2\x95\x94\xe2\x96\x88"},
       // what a listener in the socket's place might send
       {"a window title (OSC, BEL)", "a\x1b]0;pwned\ab", "ab"},
       {"a clipboard write (OSC 52, ST)", "a\x1b]52;c;aGVsbG8=\x1b\\b", "ab"},
@@ -69,6 +69,7 @@ TEST(SpyScreenFilter, MendedAnythingElseIsDroppedWhole) {
       {"a surrogate", "a\xed\xa0\x80" "b", "ab"},
       {"past U+10FFFF", "a\xf4\x90\x80\x80" "b", "ab"},
       {"a character broken off", "a\xe2\x95" "b", "ab"},
+      {"a character the PC has none of", "a\xf0\x9f\x98\x80" "b", "ab"},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
