@@ -60,14 +60,15 @@ build-fuzz: test-deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREALM_FUZZ=ON -DREALM_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-# The programs in $(PREFIX)/games, the help files in
-# $(PREFIX)/share/realmholds/help and the manual pages in
-# $(PREFIX)/share/man/man6, all below $(DESTDIR) when it is set. The new-game
+# The programs (stripped) in $(PREFIX)/games, the help files in
+# $(PREFIX)/share/realmholds/help, the manual pages in $(PREFIX)/share/man/man6
+# and the licence, README, NEWS and QUIRKS in $(PREFIX)/share/doc/realmholds,
+# all below $(DESTDIR) when it is set. The new-game
 # program is built for the prefix, so it finds the help files there.
 install: build
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
 
 # What making the Debian package needs beyond the build tools: dpkg-dev
 # (dpkg-buildflags, dpkg-shlibdeps, dpkg-parsechangelog) and strip.

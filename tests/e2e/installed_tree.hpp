@@ -21,7 +21,9 @@ inline const std::filesystem::path kShippedHelp = REALM_SOURCE_DIR "/data/help";
 // in `manSuffix` (".gz" in the Debian package).
 inline std::set<std::string> installedFiles(const std::string& manSuffix = "") {
   std::set<std::string> files{"games/realmholds", "games/realmholds-newgame", "share/man/man6/realmholds.6" + manSuffix,
-                              "share/man/man6/realmholds-newgame.6" + manSuffix, "share/doc/realmholds/LICENSE"};
+                              "share/man/man6/realmholds-newgame.6" + manSuffix};
+  for (const char* doc : {"LICENSE", "README.md", "NEWS.md", "QUIRKS.md"})
+    files.insert(std::string("share/doc/realmholds/") + doc);
   for (std::string_view name : kHelpFileNames) files.insert("share/realmholds/help/" + std::string(name));
   return files;
 }
