@@ -16,6 +16,7 @@
 #include "door/spy/spy_client.hpp"
 #include "door/start/busy_caller.hpp"
 #include "door/start/command_line.hpp"
+#include "door/start/door_check.hpp"
 #include "door/start/door_options.hpp"
 #include "door/start/door_session.hpp"
 #include "door/start/door_start.hpp"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
   if (commandLine.line.kind == LineChoice::Kind::kDescriptor && !isInheritedDescriptor(commandLine.line.descriptor))
     commandLine.errors.push_back("--line=fd:" + std::to_string(commandLine.line.descriptor) +
                                  " names no descriptor the door was given");
+  if (commandLine.options.check && (commandLine.options.spy || commandLine.options.bulletinsDirectory))
+    commandLine.errors.push_back("--check checks a caller's visit; it does not go with --spy or --bulletins");
   if (!commandLine.errors.empty()) {
     for (const std::string& error : commandLine.errors) std::cerr << "realmholds: " << error << "\n";
     return 1;
@@ -76,6 +79,12 @@ int main(int argc, char** argv) {
   if (std::optional<std::string> error = enterGameDirectory(commandLine.options)) {
     std::cerr << "realmholds: " << *error << "\n";
     return 1;
+  }
+
+  // The check only reads: no lock, nothing on the line, no file changed.
+  if (commandLine.options.check) {
+    SystemClock clock;
+    return runDoorCheck({commandLine, clock, std::filesystem::current_path(noDirectory)}, std::cout);
   }
 
   // The spy only watches: it reads no file and takes no lock.
@@ -156,10 +165,14 @@ int main(int argc, char** argv) {
     logRun(sysopNote.empty() ? ending : ending + "; " + sysopNote);
   };
   auto stopOnRuntimeError = [&](const RuntimeError& error) {
-    session.screen().writeText(error.report());
-    session.screen().writeText("\r\n");
-    std::cerr << error.report() << "\n";
-    logVisit(error.report());
+    // What to change comes first, then the report the log keeps as ever.
+    for (const std::string& line : {error.advice(), error.report()}) {
+      if (line.empty()) continue;
+      session.screen().writeText(line);
+      session.screen().writeText("\r\n");
+      std::cerr << line << "\n";
+    }
+    logVisit(error.advice().empty() ? error.report() : error.report() + " " + error.advice());
     return error.code();
   };
   int exitCode = 0;

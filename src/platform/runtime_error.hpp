@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The run-time's stop on a failed file operation, and the program's orderly
 // end. Both unwind to main, which reports and exits with the code.
@@ -23,10 +24,20 @@ class RuntimeError : public std::runtime_error {
   const std::string& where() const { return where_; }
   // The one-line report: "Runtime error N at WHERE."
   std::string report() const { return what(); }
+  // A line for the sysop shown before the report, saying what to change
+  // when the cause is known (a drop file of another kind than configured);
+  // empty for most errors.
+  const std::string& advice() const { return advice_; }
+  RuntimeError withAdvice(std::string advice) const {
+    RuntimeError advised = *this;
+    advised.advice_ = std::move(advice);
+    return advised;
+  }
 
  private:
   int code_;
   std::string where_;
+  std::string advice_;
 };
 
 // The program ends here with this exit code (after a save, or on one of the

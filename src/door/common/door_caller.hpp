@@ -41,15 +41,21 @@ struct DoorCaller {
   // login name the names above come from (DOOR32.SYS, DOOR.SYS); empty
   // otherwise.
   std::string realName;
+  // Where in the drop file the names above and the real name were found,
+  // for the sysop ("line 7, the login name"); empty when the file holds no
+  // such name.
+  std::string nameSource;
+  std::string realNameSource;
 
   bool operator==(const DoorCaller& other) const {
     auto time = [](const TimeOfDay& t) { return std::tuple(t.hour, t.minute, t.second, t.hundredths); };
     return std::tie(firstName, lastName, baudRate, comPort, timeAllowed, graphicsLevel, accessLevel, nodeNumber,
-                    localMode, ansiCapable, timeCredit, lineHandle, telnetLine, lineOnlyIfSocket, realName) ==
+                    localMode, ansiCapable, timeCredit, lineHandle, telnetLine, lineOnlyIfSocket, realName, nameSource,
+                    realNameSource) ==
                std::tie(other.firstName, other.lastName, other.baudRate, other.comPort, other.timeAllowed,
                         other.graphicsLevel, other.accessLevel, other.nodeNumber, other.localMode, other.ansiCapable,
                         other.timeCredit, other.lineHandle, other.telnetLine, other.lineOnlyIfSocket,
-                        other.realName) &&
+                        other.realName, other.nameSource, other.realNameSource) &&
            time(visitStart) == time(other.visitStart);
   }
 };

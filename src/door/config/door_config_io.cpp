@@ -163,17 +163,14 @@ void applyConfigLines(DoorConfig& c, const std::vector<std::string>& lines) {
   c.colourDisplay = yes(line(19));
 }
 
-void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {
+std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory) {
   std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName);
   if (!bytes) {
     int error = errno;
     // A file that is there but cannot be read is reported, never replaced;
     // a name that holds no regular file (a FIFO, say) counts as missing.
     if (error != ENOENT) throw RuntimeError(error, kConfigFileName);
-    local.writeLine("Configuration file [Config.dor] not found, creating new one.");
-    config = DoorConfig{};
-    writeWholeFile(directory, kDefaultConfigFile);
-    return;
+    return std::nullopt;
   }
   // The lines are read over the start values of the run, where the BBS type
   // and port are 0: a type or port line that cannot be used leaves them so
@@ -181,7 +178,17 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
   // line without a number stops the program and changes nothing.
   DoorConfig read = blankDoorConfig();
   applyConfigLines(read, splitTextLines(*bytes));
-  config = read;
+  return read;
+}
+
+void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {
+  if (std::optional<DoorConfig> read = readConfigFile(directory)) {
+    config = *read;
+    return;
+  }
+  local.writeLine("Configuration file [Config.dor] not found, creating new one.");
+  config = DoorConfig{};
+  writeWholeFile(directory, kDefaultConfigFile);
 }
 
 void saveConfig(const DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {

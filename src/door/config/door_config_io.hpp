@@ -34,7 +34,13 @@ std::string configFileBytes(const DoorConfig& config);
 // file and line.
 void applyConfigLines(DoorConfig& config, const std::vector<std::string>& lines);
 
-// Loads "Config.dor" from `directory` into `config`; when the file is
+// The settings "Config.dor" in `directory` holds, read over the blank
+// start values; none when there is no such file (nothing is made). A file
+// that cannot be read, or a number line without a number, throws
+// RuntimeError.
+std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory = ".");
+
+// Loads "Config.dor" from `directory` into `config` (readConfigFile); when the file is
 // missing, says so on the local console, creates it with the defaults and
 // sets every field to its default. A type or port line that cannot be used
 // leaves the BBS type or port 0: no drop file is read for type 0, and port

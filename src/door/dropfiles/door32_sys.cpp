@@ -50,8 +50,7 @@ void readDoor32Lines(const std::vector<std::string>& lines, DoorCaller& caller) 
   // another's real name took that caller's nation. The login name (line 7),
   // which the BBS keeps unique, names the caller; the real name only when
   // the file has no login name, or for a sysop who asks for it.
-  caller.realName = std::string(line(lines, 6));
-  drop_line::splitFullName(drop_line::loginOr(line(lines, 7), line(lines, 6)), caller);
+  drop_line::takeNames(lines, 7, 6, caller);
   caller.accessLevel = static_cast<std::uint16_t>(number(line(lines, 8), 0, 65535));
   caller.timeAllowed = static_cast<std::int16_t>(number(line(lines, 9), -32768, 32767));
   caller.graphicsLevel = graphicsLevel(line(lines, 10));

@@ -33,8 +33,7 @@ void readDoorSysLines(const std::vector<std::string>& lines, DoorCaller& caller)
   caller.nodeNumber = static_cast<std::uint8_t>(number(line(lines, 4), 0, 255));
   // The alias (line 36 of the 52-line file) is the login name where the BBS
   // writes one: unique, unlike the full name of line 10.
-  caller.realName = std::string(line(lines, 10));
-  drop_line::splitFullName(drop_line::loginOr(line(lines, 36), line(lines, 10)), caller);
+  drop_line::takeNames(lines, 36, 10, caller);
   caller.accessLevel = static_cast<std::uint16_t>(number(line(lines, 15), 0, 65535));
   caller.timeAllowed = static_cast<std::int16_t>(number(line(lines, 19), -32768, 32767));
   caller.graphicsLevel = graphicsLevel(line(lines, 20));

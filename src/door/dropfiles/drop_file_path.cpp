@@ -6,6 +6,8 @@
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
 #include "door/dropfiles/drop_files.hpp"
+#include "door/config/door_config_io.hpp"
+#include "platform/runtime_error.hpp"
 #include "text/number_format.hpp"
 
 namespace realm {
@@ -17,6 +19,15 @@ std::optional<std::string> dorinfoNode(std::string_view fileName) {
   std::string upper = upperCase(fileName);
   if (!upper.starts_with("DORINFO") || !upper.ends_with(".DEF") || upper.size() < 11) return std::nullopt;
   return std::string(fileName.substr(7, fileName.size() - 11));
+}
+
+// The record a binary drop file type reads, for the sysop.
+std::string recordOfType(int type) {
+  switch (type) {
+    case kBbsKelp: return "the " + std::to_string(kKelpRecordSize) + "-byte KELPDOOR record";
+    case kBbsPcBoard: return "the " + std::to_string(kPcBoardRecordSize) + "-byte PCBOARD.SYS record";
+    default: return "the drop file";
+  }
 }
 
 }  // namespace
@@ -48,13 +59,43 @@ int dropFileTypeOf(std::string_view fileName, int configuredType) {
   return configuredType;
 }
 
-void readDropFileAt(const std::filesystem::path& path, int configuredType, const std::vector<std::string>& parameters,
-                    DoorCaller& caller, LocalConsole& local) {
-  const std::string fileName = path.filename().string();
+DropFileChoice chooseDropFile(int configuredType, const std::optional<std::filesystem::path>& dropFile,
+                              const std::vector<std::string>& parameters, const std::filesystem::path& directory) {
+  if (!dropFile) return {configuredType, true, false, dropFileInDirectory(configuredType, parameters, directory)};
+  const std::string fileName = dropFile->filename().string();
+  const int type = dropFileTypeOf(fileName, 0);
   // The node comes from the file's own name when it has the DORINFOn form,
   // else from the first parameter as usual.
-  DropFileSource source{path, path.string(), fileName, dorinfoNode(fileName)};
-  readDropFileFrom(dropFileTypeOf(fileName, configuredType), source, parameters, caller, local);
+  DropFileSource source{*dropFile, dropFile->string(), fileName, dorinfoNode(fileName)};
+  return {type != 0 ? type : configuredType, type == 0, true, std::move(source)};
+}
+
+std::string unreadableDropFileAdvice(const DropFileChoice& choice) {
+  // The path as --dropfile gave it; a game directory file by its name.
+  const std::string file = choice.named ? choice.source.path.string() : choice.source.path.filename().string();
+  std::string advice = file + " is too short for " + recordOfType(choice.type) +
+                       " that Config.dor's BBS type " + std::to_string(choice.type) + " (" +
+                       shownBbsTypeName(choice.type) + ") reads: set the file's type with realmholds /C (" +
+                       std::to_string(kBbsDoor32) + " DOOR32.SYS, " + std::to_string(kBbsDoorSys) + " DOOR.SYS)";
+  return advice + (choice.named ? ", or name the file DOOR32.SYS or DOOR.SYS for --dropfile." : ".");
+}
+
+void readChosenDropFile(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
+                        LocalConsole& local) {
+  try {
+    readDropFileFrom(choice.type, choice.source, parameters, caller, local);
+  } catch (const RuntimeError& error) {
+    // A record file too short for its record is most often a drop file of
+    // another kind: a BBS's "door32_node1.sys" read as the default type 1.
+    // The sysop is told which type was configured and how to change it.
+    if (error.code() != kShortRead || !choice.typeConfigured || !error.advice().empty()) throw;
+    throw error.withAdvice(unreadableDropFileAdvice(choice));
+  }
+}
+
+void readDropFileAt(const std::filesystem::path& path, int configuredType, const std::vector<std::string>& parameters,
+                    DoorCaller& caller, LocalConsole& local) {
+  readChosenDropFile(chooseDropFile(configuredType, path, parameters, {}), parameters, caller, local);
 }
 
 }  // namespace realm

@@ -7,6 +7,7 @@
 
 #include "door/common/door_caller.hpp"
 #include "door/common/local_console.hpp"
+#include "door/dropfiles/drop_files.hpp"
 
 // Drop files where today's BBS programs leave them: in a node directory of
 // their own, named in whatever letter case the BBS writes.
@@ -23,10 +24,32 @@ std::optional<std::filesystem::path> findFileAnyCase(const std::filesystem::path
 // any other name gives `configuredType`.
 int dropFileTypeOf(std::string_view fileName, int configuredType);
 
-// Reads the drop file at `path` ("--dropfile=PATH") as the type its name
-// stands for, else as `configuredType`. A DORINFOn.DEF name gives the node
-// number n. Messages and ends as for the file in the game directory; a file
-// that cannot be opened ends the program (exit code 0) after the local line
+// The drop file of a start and the BBS type it is read as: the file
+// "--dropfile=PATH" names, as the type its name stands for (else the
+// configured type; a DORINFOn.DEF name gives the node number n), or the
+// configured type's file in the game directory.
+struct DropFileChoice {
+  int type = 0;
+  bool typeConfigured = true;  // Config.dor's type, not the file's name, says how to read it
+  bool named = false;          // --dropfile named the file
+  DropFileSource source;
+};
+DropFileChoice chooseDropFile(int configuredType, const std::optional<std::filesystem::path>& dropFile,
+                              const std::vector<std::string>& parameters, const std::filesystem::path& directory);
+
+// Reads the chosen file as readDropFileFrom does. A file too short for the
+// record the configured type reads stops the program with the run-time
+// report and, before it, the one line of unreadableDropFileAdvice.
+void readChosenDropFile(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
+                        LocalConsole& local);
+
+// What the sysop reads when the configured type cannot read the file: the
+// file, the type Config.dor names, and how to change it.
+std::string unreadableDropFileAdvice(const DropFileChoice& choice);
+
+// Reads the drop file at `path` ("--dropfile=PATH") as chosen above.
+// Messages and ends as for the file in the game directory; a file that
+// cannot be opened ends the program (exit code 0) after the local line
 // "Can't open " and the path.
 void readDropFileAt(const std::filesystem::path& path, int configuredType, const std::vector<std::string>& parameters,
                     DoorCaller& caller, LocalConsole& local);

@@ -67,6 +67,7 @@ void readKelpRecord(std::span<const std::uint8_t, kKelpRecordSize> record, DoorC
   caller.timeAllowed = static_cast<std::int16_t>(littleEndian16(record, 3));
   caller.firstName = lengthPrefixed(record, 5, kCallerNameLength);
   caller.lastName = lengthPrefixed(record, 36, kCallerNameLength);
+  caller.nameSource = "the record's name fields, bytes 5 and 36";
   int graphics = littleEndian16(record, 67);
   caller.graphicsLevel = static_cast<std::int16_t>(graphics == 4 ? 3 : graphics);
 }
@@ -84,6 +85,7 @@ void readRbbsName(std::string_view nameField, DoorCaller& caller) {
   caller.graphicsLevel = 1;
   caller.timeAllowed = 60;
   splitName(nameField, false, caller);
+  caller.nameSource = "bytes 128 to 158";
 }
 
 void readQuickParameters(const std::vector<std::string>& parameters, DoorCaller& caller) {
@@ -98,6 +100,7 @@ void readQuickParameters(const std::vector<std::string>& parameters, DoorCaller&
   caller.timeAllowed = static_cast<std::int16_t>(integerValue(parameter(2)));
   caller.firstName = cutText(parameter(4), kCallerNameLength);
   caller.lastName = cutText(parameter(5), kCallerNameLength);
+  caller.nameSource = "command-line parameters 4 and 5";
   caller.graphicsLevel = parameter(6) == "1" ? 3 : 1;
 }
 
@@ -123,6 +126,7 @@ void readPcBoardRecord(std::span<const std::uint8_t, kPcBoardRecordSize> record,
   caller.accessLevel = 0;
   caller.localMode = false;
   splitName(std::string_view(reinterpret_cast<const char*>(record.data() + 14), 25), true, caller);
+  caller.nameSource = "bytes 14 to 38";
   switch (record[10]) {
     case '1': caller.baudRate = 1200; break;
     case '2': caller.baudRate = 2400; break;
@@ -176,6 +180,7 @@ void readDorinfoLines(const std::vector<std::string>& lines, DoorCaller& caller)
   if (speed.local) caller.localMode = true;
   caller.firstName = cutText(line(7), kCallerNameLength);
   caller.lastName = cutText(line(8), kCallerNameLength);
+  caller.nameSource = "lines 7 and 8";
   caller.graphicsLevel = static_cast<std::int16_t>(trimmedValue(line(10), -32768, 32766) + 1);
   caller.accessLevel = static_cast<std::uint16_t>(trimmedValue(line(11), 0, 65535));
   caller.timeAllowed = static_cast<std::int16_t>(trimmedValue(line(12), -32768, 32767));
@@ -240,7 +245,7 @@ DropFileSource dropFileInDirectory(int type, const std::vector<std::string>& par
 
 void readDropFile(int type, const std::vector<std::string>& parameters, DoorCaller& caller, LocalConsole& local,
                   const std::filesystem::path& directory) {
-  readDropFileFrom(type, dropFileInDirectory(type, parameters, directory), parameters, caller, local);
+  readChosenDropFile(chooseDropFile(type, std::nullopt, parameters, directory), parameters, caller, local);
 }
 
 void readDropFileFrom(int type, const DropFileSource& source, const std::vector<std::string>& parameters,

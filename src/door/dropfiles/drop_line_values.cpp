@@ -39,12 +39,23 @@ void splitFullName(std::string_view name, DoorCaller& caller) {
   caller.lastName = upperCase(cutText(last, kCallerNameLength));
 }
 
-std::string_view loginOr(std::string_view login, std::string_view realName) {
-  return trimmed(login).empty() ? realName : login;
+void takeNames(const std::vector<std::string>& lines, std::size_t loginLine, std::size_t realNameLine,
+               DoorCaller& caller) {
+  const std::string real = "line " + std::to_string(realNameLine);
+  const std::string login = "line " + std::to_string(loginLine);
+  caller.realName = std::string(line(lines, realNameLine));
+  caller.realNameSource = real;
+  // The login name where the file has one: unique, unlike the real name.
+  const bool byLogin = !trimmed(line(lines, loginLine)).empty();
+  splitFullName(byLogin ? line(lines, loginLine) : std::string_view(caller.realName), caller);
+  caller.nameSource =
+      byLogin ? login + ", the login name" : real + ", the real name (" + login + ", the login name, is empty)";
 }
 
 void useRealName(DoorCaller& caller) {
-  if (!trimmed(caller.realName).empty()) splitFullName(caller.realName, caller);
+  if (trimmed(caller.realName).empty()) return;
+  splitFullName(caller.realName, caller);
+  caller.nameSource = caller.realNameSource + ", the real name (--identity=real)";
 }
 
 }  // namespace realm::drop_line

@@ -26,8 +26,11 @@ std::int16_t speed(std::string_view line);
 // each cut to 30 characters and upper-cased.
 void splitFullName(std::string_view name, DoorCaller& caller);
 
-// The login name, or the real name when the login line is empty or blank.
-std::string_view loginOr(std::string_view login, std::string_view realName);
+// The caller's names from the login line (`loginLine`), or from the real
+// name line when that is empty or blank; the real name kept beside them,
+// and where each was found.
+void takeNames(const std::vector<std::string>& lines, std::size_t loginLine, std::size_t realNameLine,
+               DoorCaller& caller);
 
 // For a sysop who wants the nation to follow the BBS's real name
 // (--identity=real): the caller's names from the real name the drop file

@@ -37,8 +37,8 @@ bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector
     (argument == "--help" ? options.help : options.version) = true;
     return true;
   }
-  if (argument == "--spy") {
-    options.spy = true;
+  if (argument == "--spy" || argument == "--check") {
+    (argument == "--spy" ? options.spy : options.check) = true;
     return true;
   }
   if (argument == "--identity=real" || argument == "--identity=login") {

@@ -19,6 +19,7 @@
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
 //   --idle=SECONDS    end a visit after this long without a key (0: never)
 //   --spy             attach to the running visit's sysop console, then end
+//   --check           tell what a visit would read and use, then end
 //   --help, --version print the usage or the version, then end
 //   --console=terminal  the terminal the door is started on is the sysop's
 //                     own (local screen, hot keys, shell) beside a caller on
@@ -48,6 +49,7 @@ struct DoorOptions {
   bool identityReal = false;   // --identity=real
   int idleSeconds = kDefaultIdleSeconds;
   bool spy = false;            // --spy
+  bool check = false;          // --check
   SysopConsole console = SysopConsole::kSpy;  // --console=terminal
   bool help = false;     // --help, or -h or -? as the first parameter
   bool version = false;  // --version

@@ -41,6 +41,19 @@ void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
   if (local.watched()) clock.delay(1000);
 }
 
+DropFileChoice readVisitCaller(DoorStart& start) {
+  const DropFileChoice choice = chooseDropFile(start.config.bbsType, start.dropFile, start.parameters, start.directory);
+  readChosenDropFile(choice, start.parameters, start.caller, start.local);
+  if (start.identityFromRealName) drop_line::useRealName(start.caller);
+  // Mended: a drop file that called the caller local (COM0, a local speed,
+  // comm type 0) made the caller's own terminal the sysop's keyboard, hot
+  // keys and shell included, and sent a caller on a pipe nothing at all.
+  // The line a BBS hands over is always the caller's: only "/L" and the
+  // maintenance words play locally.
+  start.caller.localMode = false;
+  return choice;
+}
+
 void doorStart(DoorStart& start) {
   DoorConfig& config = start.config;
   DoorCaller& caller = start.caller;
@@ -73,17 +86,7 @@ void doorStart(DoorStart& start) {
   caller.comPort = static_cast<std::uint8_t>(config.comPort);
 
   if (mode == StartMode::kDropFile) {
-    if (start.dropFile)
-      readDropFileAt(*start.dropFile, config.bbsType, start.parameters, caller, local);
-    else
-      readDropFile(config.bbsType, start.parameters, caller, local, start.directory);
-    if (start.identityFromRealName) drop_line::useRealName(caller);
-    // Mended: a drop file that called the caller local (COM0, a local speed,
-    // comm type 0) made the caller's own terminal the sysop's keyboard, hot
-    // keys and shell included, and sent a caller on a pipe nothing at all.
-    // The line a BBS hands over is always the caller's: only "/L" and the
-    // maintenance words play locally.
-    caller.localMode = false;
+    readVisitCaller(start);
     showComInfo(caller, local, start.clock);
   } else if (mode == StartMode::kLocal) {
     caller.localMode = true;

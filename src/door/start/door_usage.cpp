@@ -7,6 +7,7 @@ std::string doorUsage() {
          "       realmholds [options] /C | /L | maintenance-word\n"
          "       realmholds [--game=DIR] --bulletins=DIR\n"
          "       realmholds [--game=DIR] --spy\n"
+         "       realmholds --check [options] [node]\n"
          "       realmholds --help | --version\n"
          "\n"
          "options:\n"
@@ -21,6 +22,7 @@ std::string doorUsage() {
          "  --identity=real     the BBS's real name names it\n"
          "  --idle=SECONDS      end a visit after this long without a key (0: never)\n"
          "  --console=terminal  the terminal the door runs on is the sysop's own\n"
+         "  --check             tell what a visit would read and use; change nothing\n"
          "\n"
          "The game directory, the drop files and the sysop's keys: realmholds(6).\n";
 }

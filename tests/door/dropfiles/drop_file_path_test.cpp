@@ -193,5 +193,50 @@ TEST(DoorStart, TheDropFileOnTheCommandLineIsReadInsteadOfTheConfiguredOne) {
   EXPECT_NE(local.shown.find("         User: ANNIE \r\n"), std::string::npos) << local.shown;
 }
 
+TEST(ReadChosenDropFile, AFileTooShortForTheConfiguredRecordSaysWhichTypeAndHowToChangeIt) {
+  struct Row {
+    int configured;
+    const char* file;
+    bool named;          // given with --dropfile rather than found in the game directory
+    const char* advice;  // after the file's name; empty: the run-time report alone
+  };
+  const Row kRows[] = {
+      // A BBS's node-named DOOR32.SYS read as the default type 1.
+      {kBbsKelp, "door32_node1.sys", true,
+       " is too short for the 69-byte KELPDOOR record that Config.dor's BBS type 1 (Kelpbbs 2.0) reads: set the "
+       "file's type with realmholds /C (8 DOOR32.SYS, 9 DOOR.SYS), or name the file DOOR32.SYS or DOOR.SYS for "
+       "--dropfile."},
+      {kBbsPcBoard, "node1.sys", true,
+       " is too short for the 128-byte PCBOARD.SYS record that Config.dor's BBS type 4 (PcBoard 12.0) reads: set "
+       "the file's type with realmholds /C (8 DOOR32.SYS, 9 DOOR.SYS), or name the file DOOR32.SYS or DOOR.SYS for "
+       "--dropfile."},
+      // In the game directory the type names the file: only /C helps.
+      {kBbsKelp, "KELPDOOR", false,
+       " is too short for the 69-byte KELPDOOR record that Config.dor's BBS type 1 (Kelpbbs 2.0) reads: set the "
+       "file's type with realmholds /C (8 DOOR32.SYS, 9 DOOR.SYS)."},
+      // The file's own name chose the type: a damaged file, not a wrong type.
+      {kBbsDoor32, "kelpdoor", true, ""},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.file);
+    TempDir dir;
+    writeLines(dir.path() / row.file, kDoor32);
+    const std::filesystem::path path = dir.path() / row.file;
+    const DropFileChoice choice =
+        chooseDropFile(row.configured, row.named ? std::optional(path) : std::nullopt, {}, dir.path());
+    LocalScript local;
+    DoorCaller caller;
+    try {
+      readChosenDropFile(choice, {}, caller, local.console);
+      ADD_FAILURE() << "read without a stop";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), kShortRead);
+      EXPECT_EQ(error.report(), "Runtime error 100 at " + std::string(row.file) + " record 0.");
+      const std::string shownName = row.named ? path.string() : std::string(row.file);
+      EXPECT_EQ(error.advice(), *row.advice ? shownName + row.advice : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace realm

@@ -1,0 +1,188 @@
+#include "door/start/door_check.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/caller_identity.hpp"
+#include "door/config/door_config_io.hpp"
+#include "door/dropfiles/drop_file_path.hpp"
+#include "door/line/line_description.hpp"
+#include "door/start/door_start.hpp"
+#include "platform/local_screen.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace realm {
+
+namespace {
+
+// More minutes than a day: most likely seconds.
+constexpr int kMinutesInADay = 24 * 60;
+
+class Report {
+ public:
+  explicit Report(std::ostream& out) : out_(out) {}
+  void line(std::string_view label, std::string_view text) {
+    constexpr std::size_t kLabelWidth = 15;
+    std::string head = std::string(label) + ":";
+    if (head.size() < kLabelWidth) head.resize(kLabelWidth, ' ');
+    out_ << head << ' ' << text << '\n';
+  }
+  void plain(std::string_view text) { out_ << text << '\n'; }
+
+ private:
+  std::ostream& out_;
+};
+
+std::string typeText(int type) { return "BBS type " + std::to_string(type) + " (" + shownBbsTypeName(type) + ")"; }
+
+bool readsAFile(int type) {
+  return type == kBbsKelp || type == kBbsRbbs15 || type == kBbsPcBoard || type == kBbsRbbs16 || type == kBbsDoor32 ||
+         type == kBbsDoorSys;
+}
+
+std::string dropFileText(const DropFileChoice& choice) {
+  const std::string type = typeText(choice.type);
+  if (!readsAFile(choice.type)) {
+    std::string text = choice.type == kBbsQuick
+                           ? "none: " + type + " takes the caller from command-line parameters 1 to 6"
+                           : "none: " + type + " reads no drop file, so the caller has no name and no minutes";
+    if (choice.named)
+      text += "; the file --dropfile names is not read (its name is none the door knows: set the type with "
+              "realmholds /C, or name the file DOOR32.SYS or DOOR.SYS)";
+    return text;
+  }
+  if (!choice.named) {
+    if (choice.source.path.empty()) return choice.source.recordName + " of " + type + ", not in the game directory";
+    return choice.source.path.filename().string() + " in the game directory, read as " + type + " from Config.dor";
+  }
+  return choice.source.path.string() + ", read as " + type +
+         (choice.typeConfigured ? " from Config.dor (its name is none the door knows)" : ", the type its name says");
+}
+
+std::string minutesText(int minutes) {
+  std::string text = std::to_string(minutes);
+  if (minutes <= 0) return text + ": none, so the visit ends at its first wait for a key";
+  if (minutes > kMinutesInADay)
+    text += ", more than a day: a BBS that writes seconds there (WWIV does, on line 9 of DOOR32.SYS) gives 60 times "
+            "the minutes, and the visit takes the figure as minutes";
+  return text;
+}
+
+// Where the line of the visit comes from, and the visit's own note on it.
+std::string lineText(const CommandLine& commandLine, const DoorCaller& caller, const CallerLinePlan& plan) {
+  std::string text = describeLineChoice(plan.line);
+  if (commandLine.line.kind != LineChoice::Kind::kStandardIo)
+    text += ", as --line= says";
+  else if (plan.line.kind == LineChoice::Kind::kDescriptor)
+    text += ", the handle on line 2 of the drop file";
+  if (plan.telnet) text += "; the door speaks telnet on it";
+  if (plan.handleUnusable)
+    text += "; line 2 of the drop file names descriptor " + std::to_string(caller.lineHandle) +
+            ", which is no socket or terminal this run was given, so a visit says so on the local screen and "
+            "uses standard input and output (run from a shell, the BBS's descriptors are not there)";
+  else if (caller.lineOnlyIfSocket && caller.lineHandle >= 0 && plan.line.kind == LineChoice::Kind::kStandardIo &&
+           commandLine.line.kind == LineChoice::Kind::kStandardIo)
+    text += "; line 2 of the drop file names descriptor " + std::to_string(caller.lineHandle) +
+            ", no connected TCP socket this run was given, which comm type 0 leaves unused";
+  return text;
+}
+
+std::string callerText(const DoorCaller& caller) {
+  const std::string name = displayName(caller.firstName, caller.lastName);
+  std::string text = "\"" + caller.firstName + (caller.lastName.empty() ? "" : " " + caller.lastName) + "\"";
+  if (!caller.nameSource.empty()) text += ", from " + caller.nameSource;
+  return text + "; rules as \"" + callerIdentity(name) + "\"";
+}
+
+// The reader's own messages, as the local screen would show them.
+void reportNotes(Report& report, const std::string& notes) {
+  std::string line;
+  for (char c : notes) {
+    if (c == '\n' || c == '\f') {
+      if (!line.empty()) report.line("Drop file says", line);
+      line.clear();
+    } else if (c != '\r' && c != '\a') {
+      line += c;
+    }
+  }
+  if (!line.empty()) report.line("Drop file says", line);
+}
+
+void reportCaller(Report& report, const CommandLine& commandLine, const DoorCaller& caller,
+                  const DescriptorProbe& probe) {
+  report.line("Caller", callerText(caller));
+  report.line("Real name", caller.realName.empty() ? "none in this drop file"
+                                                   : "\"" + caller.realName + "\", from " + caller.realNameSource);
+  report.line("Minutes left", minutesText(caller.timeAllowed));
+  report.line("Graphics", caller.graphicsLevel >= 3 ? "ANSI" : "plain text, no ANSI");
+  report.line("Node", std::to_string(caller.nodeNumber));
+  report.line("Line", lineText(commandLine, caller, planCallerLine(commandLine.line, caller, probe)));
+}
+
+int reportStop(Report& report, const RuntimeError& error) {
+  if (!error.advice().empty()) report.plain(error.advice());
+  report.plain(error.report());
+  report.line("Result", "a visit would stop here with exit code " + std::to_string(error.code()));
+  return error.code();
+}
+
+}  // namespace
+
+int runDoorCheck(const DoorCheck& check, std::ostream& out) {
+  const CommandLine& commandLine = check.commandLine;
+  Report report(out);
+  report.plain("Realmholds set-up check: nothing is sent to the line, no lock is taken, no file is changed.");
+  report.line("Game directory", check.gameDirectory.string());
+
+  DoorConfig config;
+  try {
+    std::optional<DoorConfig> read = readConfigFile(check.directory);
+    if (read) {
+      config = *read;
+      report.line("Config.dor", typeText(config.bbsType));
+    } else {
+      report.line("Config.dor", "not there; a visit writes it with the defaults, " + typeText(config.bbsType));
+    }
+  } catch (const RuntimeError& error) {
+    return reportStop(report, error);
+  }
+
+  const StartMode mode = startMode(commandLine.parameters);
+  if (mode != StartMode::kDropFile) {
+    report.line("First parameter", commandLine.parameters.front() +
+                                       (mode == StartMode::kSetup ? ": the setup editor, no caller"
+                                                                  : ": a local visit at this terminal, no drop file"));
+    report.line("Result", "no drop file to check");
+    return 0;
+  }
+
+  // The readers' messages are kept for the report: a watched console
+  // writes nothing on standard error.
+  std::string notes;
+  LocalScreen screen;
+  LocalConsole local(screen, {}, [&](std::string_view text) { notes += text; });
+  DoorCaller caller;
+  caller.comPort = static_cast<std::uint8_t>(config.comPort);
+  DoorLineControl noLine;
+  DoorStart start{config, caller, local, check.clock, noLine, commandLine.parameters, check.directory,
+                  commandLine.options.dropFile, commandLine.options.identityReal};
+  report.line("Drop file",
+              dropFileText(chooseDropFile(config.bbsType, start.dropFile, start.parameters, start.directory)));
+  try {
+    readVisitCaller(start);
+  } catch (const ProgramExit& end) {
+    reportNotes(report, notes);
+    report.line("Result", "a visit would end here with exit code " + std::to_string(end.code()));
+    return end.code();
+  } catch (const RuntimeError& error) {
+    reportNotes(report, notes);
+    return reportStop(report, error);
+  }
+  reportNotes(report, notes);
+  reportCaller(report, commandLine, caller, check.probe);
+  report.line("Result", "everything was read; a visit would start");
+  return 0;
+}
+
+}  // namespace realm

@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <ostream>
+
+#include "door/line/caller_line.hpp"
+#include "door/start/command_line.hpp"
+#include "platform/clock.hpp"
+
+// "realmholds --check": the start of a visit read as the visit reads it and
+// told to the sysop, line by line. Config.dor and the drop file go through
+// the visit's own readers, the caller's line is planned as the visit plans
+// it and only looked at: nothing is sent to the line, no lock is taken, and
+// no file is made or changed (a missing Config.dor is not written).
+
+namespace realm {
+
+struct DoorCheck {
+  const CommandLine& commandLine;
+  Clock& clock;
+  // The game directory as the sysop knows it, for the report.
+  std::filesystem::path gameDirectory;
+  // Where Config.dor and the drop files are read: the current directory,
+  // which is the game directory, in a run.
+  std::filesystem::path directory = ".";
+  DescriptorProbe probe = systemDescriptorProbe();
+};
+
+// Writes the report on `out` and gives the exit code: 0 when everything
+// was read, else the code the visit would end with: 0 after its message for
+// a drop file that cannot be opened, the run-time error's code for a
+// Config.dor or a drop file that cannot be read (100 for a file too short
+// for the configured type's record, with the line that says how to change
+// the type).
+int runDoorCheck(const DoorCheck& check, std::ostream& out);
+
+}  // namespace realm

@@ -1,0 +1,133 @@
+#include "door/start/door_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/directory_snapshot.hpp"
+#include "support/fakes.hpp"
+#include "support/fixture.hpp"
+
+namespace realm {
+namespace {
+
+void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+std::vector<std::string> configOfType(const std::string& type) {
+  return {"S", "Y", "BBS", type, "1", "YES", "7", "0", "0", "7", "YES", "YES", "YES", "1024", "1024", "0", "7", "15", "YES"};
+}
+
+// A DOOR32.SYS for a telnet caller on descriptor 9, with `minutes` left.
+std::vector<std::string> door32(const std::string& minutes) {
+  return {"2", "9", "57600", "Mystic", "3", "Ann Lee", "annie", "20", minutes, "1", "4"};
+}
+
+struct DropFile {
+  std::string name;
+  std::vector<std::string> lines;
+};
+
+TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> config;  // empty: no Config.dor
+    std::vector<DropFile> files;
+    std::vector<std::string> arguments;  // --dropfile paths relative to the game directory, {dir} in the report
+    int exitCode;
+    std::vector<std::string> lines;  // each shown whole, in this order
+  };
+  const Row kRows[] = {
+      {"a DOOR32.SYS named on the command line, no Config.dor",
+       {},
+       {{"door32.sys", door32("60")}},
+       {"--dropfile=door32.sys"},
+       0,
+       {"Config.dor:     not there; a visit writes it with the defaults, BBS type 1 (Kelpbbs 2.0)",
+        "Drop file:      {dir}/door32.sys, read as BBS type 8 (Door32.sys), the type its name says",
+        "Caller:         \"ANNIE\", from line 7, the login name; rules as \"Annie  #1\"",
+        "Real name:      \"Ann Lee\", from line 6", "Minutes left:   60", "Graphics:       ANSI", "Node:           4",
+        "Result:         everything was read; a visit would start"}},
+      {"seconds where minutes belong",
+       configOfType("8"),
+       {{"DOOR32.SYS", door32("3600")}},
+       {"--identity=real"},
+       0,
+       {"Config.dor:     BBS type 8 (Door32.sys)",
+        "Drop file:      DOOR32.SYS in the game directory, read as BBS type 8 (Door32.sys) from Config.dor",
+        "Caller:         \"ANN LEE\", from line 6, the real name (--identity=real); rules as \"Ann Lee #1\"",
+        "Minutes left:   3600, more than a day: a BBS that writes seconds there (WWIV does, on line 9 of DOOR32.SYS) "
+        "gives 60 times the minutes, and the visit takes the figure as minutes"}},
+      {"a DORINFO file of the node the parameter names",
+       configOfType("7"),
+       {{"dorinfo2.def", {"BBS", "S", "Y", "COM1", "9600 BAUD", "", "Bo", "Dee", "Town", "0", "5", "25"}}},
+       {"2"},
+       0,
+       {"Drop file:      dorinfo2.def in the game directory, read as BBS type 7 (Rbbs-pc 16.1+) from Config.dor",
+        "Caller:         \"BO DEE\", from lines 7 and 8; rules as \"Bo Dee #1\"", "Real name:      none in this drop file",
+        "Minutes left:   25", "Graphics:       plain text, no ANSI", "Node:           2"}},
+      {"a node-named DOOR32.SYS read as the default type",
+       configOfType("1"),
+       {{"door32_node1.sys", door32("60")}},
+       {"--dropfile=door32_node1.sys"},
+       100,
+       {"Drop file:      {dir}/door32_node1.sys, read as BBS type 1 (Kelpbbs 2.0) from Config.dor (its name is none the "
+        "door knows)",
+        "{dir}/door32_node1.sys is too short for the 69-byte KELPDOOR record that Config.dor's BBS type 1 (Kelpbbs 2.0) "
+        "reads: set the file's type with realmholds /C (8 DOOR32.SYS, 9 DOOR.SYS), or name the file DOOR32.SYS or "
+        "DOOR.SYS for --dropfile.",
+        "Runtime error 100 at door32_node1.sys record 0.",
+        "Result:         a visit would stop here with exit code 100"}},
+      {"a missing drop file",
+       configOfType("9"),
+       {},
+       {},
+       0,
+       {"Drop file:      DOOR.SYS of BBS type 9 (Door.sys), not in the game directory",
+        "Drop file says: Can't open DOOR.SYS", "Result:         a visit would end here with exit code 0"}},
+      {"a Config.dor line that is no number",
+       {"S", "Y", "BBS", "8", "1", "YES", "seven"},
+       {},
+       {},
+       106,
+       {"Runtime error 106 at Config.dor line 7.", "Result:         a visit would stop here with exit code 106"}},
+      {"WWIV reads nothing, not even the file named",
+       configOfType("5"),
+       {{"node1.sys", door32("60")}},
+       {"--dropfile=node1.sys"},
+       0,
+       {"Drop file:      none: BBS type 5 (WWIV) reads no drop file, so the caller has no name and no minutes; the "
+        "file --dropfile names is not read (its name is none the door knows: set the type with realmholds /C, or "
+        "name the file DOOR32.SYS or DOOR.SYS)",
+        "Minutes left:   0: none, so the visit ends at its first wait for a key"}},
+      {"local play", configOfType("8"), {}, {"/L"}, 0, {"First parameter: /L: a local visit at this terminal, no drop file"}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    testing::TempDir dir;
+    if (!row.config.empty()) writeLines(dir.path() / "Config.dor", row.config);
+    for (const DropFile& file : row.files) writeLines(dir.path() / file.name, file.lines);
+    const testing::DirectorySnapshot before = testing::snapshotDirectory(dir.path());
+    CommandLine commandLine = parseCommandLine(row.arguments);
+    anchorDoorPaths(commandLine.options, dir.path());
+    testing::FakeClock clock;
+    std::ostringstream out;
+    const int code = runDoorCheck({commandLine, clock, "/games/realm", dir.path()}, out);
+    EXPECT_EQ(code, row.exitCode) << out.str();
+    std::size_t from = 0;
+    for (std::string line : row.lines) {
+      if (const std::size_t at = line.find("{dir}"); at != std::string::npos) line.replace(at, 5, dir.path().string());
+      const std::size_t at = out.str().find("\n" + line + "\n", from);
+      ASSERT_NE(at, std::string::npos) << line << "\nnot after offset " << from << " in\n" << out.str();
+      from = at + line.size();
+    }
+    // Nothing is made: not even the Config.dor a visit writes.
+    testing::expectSameDirectory(testing::snapshotDirectory(dir.path()), before);
+  }
+}
+
+}  // namespace
+}  // namespace realm
