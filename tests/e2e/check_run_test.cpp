@@ -1,0 +1,191 @@
+// realmholds --check, run as a sysop runs it with the door's usual
+// parameters: it tells what a visit would read and use, and leaves the game
+// directory and the caller's line as they were.
+
+#include <sys/socket.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include "game_directory.hpp"
+#include "platform/visit_lock.hpp"
+#include "support/directory_snapshot.hpp"
+#include "support/fixture.hpp"
+
+namespace realm::e2e {
+namespace {
+
+// Every entry's bytes and change time, and the directory's own: a file
+// rewritten with the same bytes, made or removed shows.
+struct DirectoryState {
+  testing::DirectorySnapshot files;
+  std::map<std::string, std::filesystem::file_time_type> times;
+  bool operator==(const DirectoryState&) const = default;
+};
+
+DirectoryState directoryState(const std::filesystem::path& dir) {
+  DirectoryState state{testing::snapshotDirectory(dir), {{".", std::filesystem::last_write_time(dir)}}};
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    state.times[entry.path().filename().string()] = std::filesystem::last_write_time(entry.path());
+  return state;
+}
+
+// The lines of the report, each whole, in this order.
+void expectLines(const std::string& report, const std::vector<std::string>& lines) {
+  std::size_t from = 0;
+  for (const std::string& line : lines) {
+    const std::size_t at = report.find("\n" + line, from);
+    ASSERT_NE(at, std::string::npos) << line << "\nnot in\n" << report;
+    from = at + line.size();
+  }
+}
+
+TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
+  struct Row {
+    const char* what;
+    const char* dropFileName;  // written into the node directory; empty: none
+    std::string dropFile;
+    std::vector<std::string> arguments;  // {node}: the node directory
+    bool withConfig;  // prepareGame's Config.dor (type 7); else none, the default type 1
+    int exitCode;
+    std::vector<std::string> lines;
+  };
+  const std::string doorSys = dropFile({"COM1:", "38400", "", "1", "", "", "", "", "", "Cy Young", "", "", "", "", "10",
+                                        "", "", "", "45", "GR"});
+  const Row kRows[] = {
+      {"DOOR.SYS on standard input and output",
+       "DOOR.SYS",
+       doorSys,
+       {"--dropfile={node}/DOOR.SYS"},
+       true,
+       0,
+       {"Drop file:      {node}/DOOR.SYS, read as BBS type 9 (Door.sys), the type its name says",
+        "Caller:         \"CY YOUNG\", from line 10, the real name (line 36, the login name, is empty); rules as "
+        "\"Cy Young #1\"",
+        "Minutes left:   45", "Graphics:       ANSI", "Node:           1",
+        "Line:           standard input and output: input descriptor 0, /dev/null (no caller: the visit would find "
+        "the line closed at once), open; output descriptor 1,",
+        "Result:         everything was read; a visit would start"}},
+      {"the DORINFO1.DEF of the game directory",
+       "",
+       "",
+       {"1"},
+       true,
+       0,
+       {"Config.dor:     BBS type 7 (Rbbs-pc 16.1+)",
+        "Drop file:      DORINFO1.DEF in the game directory, read as BBS type 7 (Rbbs-pc 16.1+) from Config.dor",
+        "Caller:         \"MARY JONES\", from lines 7 and 8; rules as \"Mary Jones #1\"", "Minutes left:   60",
+        "Node:           1", "Result:         everything was read; a visit would start"}},
+      {"a node-named DOOR32.SYS read as the default type, with no Config.dor",
+       "door32_node1.sys",
+       door32For(5),
+       {"--dropfile={node}/door32_node1.sys", "--game=."},
+       false,
+       100,
+       {"Config.dor:     not there; a visit writes it with the defaults, BBS type 1 (Kelpbbs 2.0)",
+        "Drop file:      {node}/door32_node1.sys, read as BBS type 1 (Kelpbbs 2.0) from Config.dor (its name is "
+        "none the door knows)",
+        "Drop file says: Opening file \"{node}/door32_node1.sys\"",
+        "{node}/door32_node1.sys is too short for the 69-byte KELPDOOR record that Config.dor's BBS type 1 (Kelpbbs "
+        "2.0) reads: set the file's type with realmholds /C (8 DOOR32.SYS, 9 DOOR.SYS), or name the file DOOR32.SYS "
+        "or DOOR.SYS for --dropfile.",
+        "Runtime error 100 at door32_node1.sys record 0.",
+        "Result:         a visit would stop here with exit code 100"}},
+      {"a missing drop file",
+       "",
+       "",
+       {"--dropfile={node}/door.sys"},
+       true,
+       0,
+       {"Drop file:      {node}/door.sys, read as BBS type 9 (Door.sys), the type its name says",
+        "Drop file says: Can't open {node}/door.sys", "Result:         a visit would end here with exit code 0"}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    testing::TempDir game;
+    testing::TempDir node;
+    prepareGame(game.path());
+    std::filesystem::remove(game.path() / kLockFileName);
+    if (!row.withConfig) std::filesystem::remove(game.path() / "Config.dor");
+    if (*row.dropFileName) writeFile(node.path() / row.dropFileName, row.dropFile);
+    auto withNode = [&](std::string text) {
+      for (std::size_t at; (at = text.find("{node}")) != std::string::npos;) text.replace(at, 6, node.path().string());
+      return text;
+    };
+    std::vector<std::string> arguments{kDoorProgram, "--check"};
+    for (const std::string& argument : row.arguments) arguments.push_back(withNode(argument));
+    const DirectoryState before = directoryState(game.path());
+    const testing::ProgramRun run = testing::runProgram(arguments, {}, kStepMs, game.path());
+    EXPECT_EQ(run.status, row.exitCode) << testing::describe(run);
+    std::vector<std::string> lines;
+    for (const std::string& line : row.lines) lines.push_back(withNode(line));
+    expectLines(run.output, lines);
+    EXPECT_EQ(run.errors, "");
+    // No lock file, no log line, no Config.dor rewritten, nothing touched.
+    EXPECT_TRUE(directoryState(game.path()) == before) << testing::snapshotDifferences(
+        testing::snapshotDirectory(game.path()), before.files);
+  }
+}
+
+TEST(CheckRun, ADoor32WithTheCallersSocketShowsItsPeerAndSendsItNothing) {
+  for (const bool hungUp : {false, true}) {
+    SCOPED_TRACE(hungUp ? "the caller has hung up" : "the caller is there");
+    testing::TempDir game;
+    testing::TempDir node;
+    makeGame(game.path(), 0);
+    // A visit holds the game: the check needs no lock.
+    std::optional<VisitLock> visit = VisitLock::tryAcquire(game.path());
+    ASSERT_TRUE(visit);
+    CallerLine line = CallerLine::tcp();
+    ASSERT_GE(line.programEnd(), 0);
+    writeFile(node.path() / "door32.sys", door32For(line.number()));
+    sockaddr_in caller{};
+    socklen_t length = sizeof caller;
+    ASSERT_EQ(getsockname(line.caller.descriptor(), reinterpret_cast<sockaddr*>(&caller), &length), 0);
+    if (hungUp) ::shutdown(line.caller.descriptor(), SHUT_WR);
+    const DirectoryState before = directoryState(game.path());
+
+    Child door = line.start({.arguments = {kDoorProgram, "--check", "--game=" + game.path().string(),
+                                           "--dropfile=" + (node.path() / "door32.sys").string()}});
+    ASSERT_TRUE(door.started());
+    EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(0)) << door.describe();
+    const std::string peer = "127.0.0.1:" + std::to_string(ntohs(caller.sin_port));
+    expectLines(door.output(),
+                {"Caller:         \"ANNIE\", from line 7, the login name; rules as \"Annie  #1\"",
+                 "Real name:      \"ann lee\", from line 6", "Minutes left:   60", "Graphics:       ANSI",
+                 "Node:           2",
+                 "Line:           descriptor " + std::to_string(line.number()) + ", a TCP socket connected to " + peer +
+                     (hungUp ? ", open, but its far end has gone (the caller has hung up)" : ", open") +
+                     ", the handle on line 2 of the drop file; the door speaks telnet on it",
+                 "Result:         everything was read; a visit would start"});
+    EXPECT_EQ(door.errors(), "");
+    // The door's end closes its copy of the socket; nothing came before.
+    EXPECT_TRUE(line.caller.readToEnd());
+    EXPECT_EQ(line.caller.bytes(), "");
+    EXPECT_TRUE(directoryState(game.path()) == before);
+  }
+}
+
+TEST(CheckRun, AVisitOnADropFileOfAnotherKindSaysWhichTypeWasConfiguredAndHowToChangeIt) {
+  testing::TempDir game;
+  testing::TempDir node;
+  prepareGame(game.path());
+  std::filesystem::remove(game.path() / "Config.dor");  // the default type 1
+  const std::filesystem::path dropFile = node.path() / "door32_node1.sys";
+  writeFile(dropFile, door32For(5));
+  const testing::ProgramRun run =
+      testing::runProgram({kDoorProgram, "--dropfile=" + dropFile.string()}, {}, kStepMs, game.path());
+  EXPECT_EQ(run.status, 100) << testing::describe(run);
+  const std::string advice = dropFile.string() +
+                             " is too short for the 69-byte KELPDOOR record that Config.dor's BBS type 1 (Kelpbbs "
+                             "2.0) reads: set the file's type with realmholds /C (8 DOOR32.SYS, 9 DOOR.SYS), or name "
+                             "the file DOOR32.SYS or DOOR.SYS for --dropfile.";
+  EXPECT_EQ(run.errors, advice + "\nRuntime error 100 at door32_node1.sys record 0.\n");
+  EXPECT_EQ(run.output, "");  // the line was never opened
+  EXPECT_NE(fileText(game.path() / "REALMHLD.LOG").find("  Runtime error 100 at door32_node1.sys record 0. " + advice),
+            std::string::npos)
+      << fileText(game.path() / "REALMHLD.LOG");
+}
+
+}  // namespace
+}  // namespace realm::e2e
