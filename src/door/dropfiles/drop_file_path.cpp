@@ -1,5 +1,6 @@
 #include "door/dropfiles/drop_file_path.hpp"
 
+#include <cerrno>
 #include <system_error>
 
 #include "door/config/door_config.hpp"
@@ -61,13 +62,14 @@ int dropFileTypeOf(std::string_view fileName, int configuredType) {
 
 DropFileChoice chooseDropFile(int configuredType, const std::optional<std::filesystem::path>& dropFile,
                               const std::vector<std::string>& parameters, const std::filesystem::path& directory) {
-  if (!dropFile) return {configuredType, true, false, dropFileInDirectory(configuredType, parameters, directory)};
+  if (!dropFile)
+    return {configuredType, true, false, dropFileInDirectory(configuredType, parameters, directory), directory};
   const std::string fileName = dropFile->filename().string();
   const int type = dropFileTypeOf(fileName, 0);
   // The node comes from the file's own name when it has the DORINFOn form,
   // else from the first parameter as usual.
   DropFileSource source{*dropFile, dropFile->string(), fileName, dorinfoNode(fileName)};
-  return {type != 0 ? type : configuredType, type == 0, true, std::move(source)};
+  return {type != 0 ? type : configuredType, type == 0, true, std::move(source), directory};
 }
 
 std::string unreadableDropFileAdvice(const DropFileChoice& choice) {
@@ -80,16 +82,38 @@ std::string unreadableDropFileAdvice(const DropFileChoice& choice) {
   return advice + (choice.named ? ", or name the file DOOR32.SYS or DOOR.SYS for --dropfile." : ".");
 }
 
+std::string otherDropFileAdvice(const DropFileChoice& choice, const std::vector<std::string>& parameters) {
+  if (choice.named || !choice.source.path.empty()) return {};
+  for (int type : {kBbsDoor32, kBbsDoorSys, kBbsRbbs16, kBbsPcBoard, kBbsKelp}) {
+    if (type == choice.type) continue;
+    const DropFileSource other = dropFileInDirectory(type, parameters, choice.directory);
+    if (other.path.empty()) continue;
+    return "The game directory holds " + other.path.filename().string() + ", the drop file of BBS type " +
+           std::to_string(type) + " (" + shownBbsTypeName(type) + "), but Config.dor gives type " +
+           std::to_string(choice.type) + " (" + shownBbsTypeName(choice.type) + "): set the type with realmholds /C.";
+  }
+  return {};
+}
+
 void readChosenDropFile(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
                         LocalConsole& local) {
   try {
     readDropFileFrom(choice.type, choice.source, parameters, caller, local);
+  } catch (const ProgramExit&) {
+    // The file of the configured type is missing: a drop file of another
+    // type beside it is most often the BBS's, and the type is wrong.
+    if (const std::string advice = otherDropFileAdvice(choice, parameters); !advice.empty()) local.writeEnd(advice);
+    throw;
   } catch (const RuntimeError& error) {
     // A record file too short for its record is most often a drop file of
     // another kind: a BBS's "door32_node1.sys" read as the default type 1.
     // The sysop is told which type was configured and how to change it.
-    if (error.code() != kShortRead || !choice.typeConfigured || !error.advice().empty()) throw;
-    throw error.withAdvice(unreadableDropFileAdvice(choice));
+    if (!error.advice().empty()) throw;
+    if (error.code() == kShortRead && choice.typeConfigured) throw error.withAdvice(unreadableDropFileAdvice(choice));
+    // RBBS-PC's missing "messages" stops with the run-time report instead.
+    if (const std::string advice = otherDropFileAdvice(choice, parameters); error.code() == ENOENT && !advice.empty())
+      throw error.withAdvice(advice);
+    throw;
   }
 }
 

@@ -33,19 +33,30 @@ struct DropFileChoice {
   bool typeConfigured = true;  // Config.dor's type, not the file's name, says how to read it
   bool named = false;          // --dropfile named the file
   DropFileSource source;
+  std::filesystem::path directory = ".";  // the game directory
 };
 DropFileChoice chooseDropFile(int configuredType, const std::optional<std::filesystem::path>& dropFile,
                               const std::vector<std::string>& parameters, const std::filesystem::path& directory);
 
 // Reads the chosen file as readDropFileFrom does. A file too short for the
 // record the configured type reads stops the program with the run-time
-// report and, before it, the one line of unreadableDropFileAdvice.
+// report and, before it, the one line of unreadableDropFileAdvice. When the
+// configured type's file is missing from the game directory but a drop
+// file of another type is there, the line of otherDropFileAdvice follows
+// the reader's message.
 void readChosenDropFile(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
                         LocalConsole& local);
 
 // What the sysop reads when the configured type cannot read the file: the
 // file, the type Config.dor names, and how to change it.
 std::string unreadableDropFileAdvice(const DropFileChoice& choice);
+
+// The drop file of another BBS type that the game directory holds (DOOR32.SYS,
+// DOOR.SYS, the DORINFO file of the node, PCBOARD.SYS, KELPDOOR, in that
+// order of preference) when the chosen type's file is not there: which
+// file, its type and how to change the configured one. Empty when there is
+// none, or when --dropfile named the file.
+std::string otherDropFileAdvice(const DropFileChoice& choice, const std::vector<std::string>& parameters);
 
 // Reads the drop file at `path` ("--dropfile=PATH") as chosen above.
 // Messages and ends as for the file in the game directory; a file that

@@ -238,5 +238,61 @@ TEST(ReadChosenDropFile, AFileTooShortForTheConfiguredRecordSaysWhichTypeAndHowT
   }
 }
 
+TEST(ReadChosenDropFile, AMissingFileBesideADropFileOfAnotherTypeSaysWhichTypeReadsIt) {
+  struct Row {
+    int configured;
+    std::vector<std::string> parameters;
+    const char* present;  // the one drop file in the game directory
+    bool named;           // --dropfile names the missing file instead
+    const char* lastLine;
+  };
+  const Row kRows[] = {
+      {kBbsKelp, {}, "door32.sys", false,
+       "The game directory holds door32.sys, the drop file of BBS type 8 (Door32.sys), but Config.dor gives type 1 "
+       "(Kelpbbs 2.0): set the type with realmholds /C."},
+      {kBbsDoor32, {}, "DOOR.SYS", false,
+       "The game directory holds DOOR.SYS, the drop file of BBS type 9 (Door.sys), but Config.dor gives type 8 "
+       "(Door32.sys): set the type with realmholds /C."},
+      {kBbsDoorSys, {"2"}, "dorinfo2.def", false,
+       "The game directory holds dorinfo2.def, the drop file of BBS type 7 (Rbbs-pc 16.1+), but Config.dor gives "
+       "type 9 (Door.sys): set the type with realmholds /C."},
+      // Another node's DORINFO file is no sign of a wrong type.
+      {kBbsRbbs16, {"1"}, "DORINFO2.DEF", false, "Can't open DORINFO1.DEF"},
+      // A file named on the command line is looked for there alone.
+      {kBbsDoor32, {}, "DOOR.SYS", true, "Can't open {named}"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.lastLine);
+    TempDir dir;
+    writeLines(dir.path() / row.present, kDorinfo);
+    const std::filesystem::path named = dir.path() / "node" / "door32.sys";
+    const DropFileChoice choice =
+        chooseDropFile(row.configured, row.named ? std::optional(named) : std::nullopt, row.parameters, dir.path());
+    LocalScript local;
+    DoorCaller caller;
+    EXPECT_EQ(ending([&] { readChosenDropFile(choice, row.parameters, caller, local.console); }), 0);
+    std::string last = row.lastLine;
+    if (const std::size_t at = last.find("{named}"); at != std::string::npos) last.replace(at, 7, named.string());
+    ASSERT_FALSE(local.lines().empty());
+    EXPECT_EQ(local.lines().back(), last) << local.shown;
+  }
+}
+
+TEST(ReadChosenDropFile, AMissingMessagesFileBesideADoor32SaysSoBeforeTheReport) {
+  TempDir dir;
+  writeLines(dir.path() / "DOOR32.SYS", kDoor32);
+  LocalScript local;
+  DoorCaller caller;
+  try {
+    readChosenDropFile(chooseDropFile(kBbsRbbs15, std::nullopt, {}, dir.path()), {}, caller, local.console);
+    ADD_FAILURE() << "read without a stop";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.report(), "Runtime error 2 at messages.");
+    EXPECT_EQ(error.advice(),
+              "The game directory holds DOOR32.SYS, the drop file of BBS type 8 (Door32.sys), but Config.dor gives "
+              "type 2 (Rbbs-pc 15.1): set the type with realmholds /C.");
+  }
+}
+
 }  // namespace
 }  // namespace realm
