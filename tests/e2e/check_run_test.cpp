@@ -43,7 +43,7 @@ void expectLines(const std::string& report, const std::vector<std::string>& line
 TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
   struct Row {
     const char* what;
-    const char* dropFileName;  // written into the node directory; empty: none
+    const char* dropFileName;  // written into the node directory ("game/": the game directory); empty: none
     std::string dropFile;
     std::vector<std::string> arguments;  // {node}: the node directory
     bool withConfig;  // prepareGame's Config.dor (type 7); else none, the default type 1
@@ -91,6 +91,17 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
         "or DOOR.SYS for --dropfile.",
         "Runtime error 100 at door32_node1.sys record 0.",
         "Result:         a visit would stop here with exit code 100"}},
+      {"the BBS's DOOR32.SYS in the game directory, read as the default type",
+       "game/door32.sys",
+       door32For(5),
+       {},
+       false,
+       0,
+       {"Drop file:      KELPDOOR of BBS type 1 (Kelpbbs 2.0), not in the game directory",
+        "Drop file says: Opening file \"Kelpdoor\"", "Drop file says: Error in opening \"Kelpdoor\"",
+        "Drop file says: The game directory holds door32.sys, the drop file of BBS type 8 (Door32.sys), but "
+        "Config.dor gives type 1 (Kelpbbs 2.0): set the type with realmholds /C.",
+        "Result:         a visit would end here with exit code 0"}},
       {"a missing drop file",
        "",
        "",
@@ -107,7 +118,10 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
     prepareGame(game.path());
     std::filesystem::remove(game.path() / kLockFileName);
     if (!row.withConfig) std::filesystem::remove(game.path() / "Config.dor");
-    if (*row.dropFileName) writeFile(node.path() / row.dropFileName, row.dropFile);
+    if (const std::string_view name = row.dropFileName; name.starts_with("game/"))
+      writeFile(game.path() / name.substr(5), row.dropFile);
+    else if (!name.empty())
+      writeFile(node.path() / name, row.dropFile);
     auto withNode = [&](std::string text) {
       for (std::size_t at; (at = text.find("{node}")) != std::string::npos;) text.replace(at, 6, node.path().string());
       return text;
