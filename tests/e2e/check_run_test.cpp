@@ -60,7 +60,7 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
        true,
        0,
        {"Drop file:      {node}/DOOR.SYS, read as BBS type 9 (Door.sys), the type its name says",
-        "Caller:         \"CY YOUNG\", from line 10, the real name (line 36, the login name, is empty); rules as "
+        "Caller:         \"CY YOUNG\", from line 10, the real name (the file has no line 36); rules as "
         "\"Cy Young #1\"",
         "Minutes left:   45", "Graphics:       ANSI", "Node:           1",
         "Line:           standard input and output: input descriptor 0, /dev/null (no caller: the visit would find "

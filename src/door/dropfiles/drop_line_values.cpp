@@ -48,8 +48,8 @@ void takeNames(const std::vector<std::string>& lines, std::size_t loginLine, std
   // The login name where the file has one: unique, unlike the real name.
   const bool byLogin = !trimmed(line(lines, loginLine)).empty();
   splitFullName(byLogin ? line(lines, loginLine) : std::string_view(caller.realName), caller);
-  caller.nameSource =
-      byLogin ? login + ", the login name" : real + ", the real name (" + login + ", the login name, is empty)";
+  const std::string why = lines.size() < loginLine ? "the file has no " + login : login + ", the login name, is empty";
+  caller.nameSource = byLogin ? login + ", the login name" : real + ", the real name (" + why + ")";
 }
 
 void useRealName(DoorCaller& caller) {

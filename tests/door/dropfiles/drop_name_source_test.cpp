@@ -50,7 +50,7 @@ TEST(DropFileNameSource, TheSysopIsToldWhichLineNamedTheCaller) {
        "line 10, the real name (line 36, the login name, is empty)", "line 10"},
       // A 31-line DOOR.SYS has no line 36.
       {"door.sys", {"COM1:", "", "", "", "", "", "", "", "", "Cy Young"}, false, "CY", "YOUNG",
-       "line 10, the real name (line 36, the login name, is empty)", "line 10"},
+       "line 10, the real name (the file has no line 36)", "line 10"},
       // DORINFO: one name, in two lines; no real name beside it.
       {"dorinfo1.def", {"BBS", "S", "Y", "COM1", "9600 BAUD", "", "Bo", "Dee", "Town", "0", "5", "25"}, false, "BO",
        "DEE", "lines 7 and 8", ""},
