@@ -77,8 +77,18 @@ NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::
   fd_ = openRegularFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd_ < 0) fail(errno, reportName_);
   struct stat old {};
-  if (!modeOf.empty() && ::lstat(modeOf.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-      ::fchmod(fd_, old.st_mode & 07777) != 0) {
+  if (modeOf.empty() || ::lstat(modeOf.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+  // Mended: a file replaced by a program run as root (the sysop's tools
+  // under sudo) became root's, so the door's own account could no longer
+  // open it for writing and stopped at the next barred name or message.
+  // The new file gets the old one's owner and group where this account may
+  // give them (root may; any other account keeps its own: no error). The
+  // owner goes first, since a change of owner clears the set-id bits.
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    // When they are not ours to give, the file stays this account's.
+    [[maybe_unused]] const int given = ::fchown(fd_, old.st_uid, old.st_gid);
+  }
+  if (::fchmod(fd_, old.st_mode & 07777) != 0) {
     error = errno;
     discard();
     fail(error, reportName_);

@@ -38,7 +38,9 @@ bool writeAllBytes(int fd, std::span<const std::uint8_t> bytes, int* error);
 class NewFile {
  public:
   // The new file takes the permissions of `modeOf` when that is a regular
-  // file, so a game directory shared by several accounts stays writable.
+  // file, and its owner and group where this account may give them, so a
+  // game directory shared by several accounts, or kept by root for the
+  // door's account, stays writable.
   NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf = {});
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;

@@ -275,5 +275,24 @@ TEST_F(GameDirectory, ASavedFileKeepsThePermissionsOfTheOneItReplaces) {
   EXPECT_EQ(info.st_mode & 07777, 0664u);
 }
 
+// Mended: a save made as root gave the files to root, and the door's
+// account could then no longer write the barred names or the messages.
+TEST_F(GameDirectory, MendedASaveMadeAsRootKeepsTheOwnerOfTheFileItReplaces) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another account";
+  constexpr uid_t kDoorAccount = 4321;
+  constexpr gid_t kDoorGroup = 4322;
+  ASSERT_EQ(chown(at(kNationsFile).c_str(), kDoorAccount, kDoorGroup), 0);
+  ASSERT_EQ(chmod(at(kNationsFile).c_str(), 0640), 0);
+  saveWorld(state);
+  struct stat info {};
+  ASSERT_EQ(stat(at(kNationsFile).c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kDoorAccount);
+  EXPECT_EQ(info.st_gid, kDoorGroup);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  // A file that was root's own stays root's.
+  ASSERT_EQ(stat(at(kRegionsFile).c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+}
+
 }  // namespace
 }  // namespace realm

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -26,6 +27,35 @@ std::string twoDigits(int value) {
   return text;
 }
 
+// Takes a number of `digits` digits (any count when 0) off the front of
+// `text`, with a minus sign when `sign` allows one.
+template <typename Number>
+bool takeNumber(std::string_view& text, Number& value, std::size_t digits = 0, bool sign = false) {
+  std::size_t length = sign && !text.empty() && text.front() == '-' ? 1 : 0;
+  const std::size_t first = length;
+  while (length < text.size() && text[length] >= '0' && text[length] <= '9') ++length;
+  if (length == first || (digits != 0 && length - first != digits)) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + length, value);
+  if (error != std::errc() || end != text.data() + length) return false;
+  text.remove_prefix(length);
+  return true;
+}
+
+bool takeText(std::string_view& text, std::string_view expected) {
+  if (!text.starts_with(expected)) return false;
+  text.remove_prefix(expected.size());
+  return true;
+}
+
+// " nation N NAME" (after the caller's two blanks): the number and the name.
+bool readNation(std::string_view text, VisitLogEntry& entry) {
+  if (!takeText(text, "nation ") || !takeNumber(text, entry.nation)) return false;
+  if (text.empty()) return true;
+  if (!takeText(text, " ")) return false;
+  entry.nationName = std::string(text);
+  return true;
+}
+
 }  // namespace
 
 void nameCaller(VisitLogEntry& entry, const DoorCaller& caller) {
@@ -44,6 +74,45 @@ std::string visitLogLine(const VisitLogEntry& entry) {
   line += "  " + oneLine(entry.ending);
   line += "  " + std::to_string(entry.minutes) + " min\n";
   return line;
+}
+
+std::optional<VisitLogEntry> parseVisitLogLine(std::string_view line) {
+  VisitLogEntry entry;
+  std::string_view text = line;
+  const bool stamped = takeNumber(text, entry.date.year) && takeText(text, "-") &&
+                       takeNumber(text, entry.date.month, 2) && takeText(text, "-") &&
+                       takeNumber(text, entry.date.day, 2) && takeText(text, " ") &&
+                       takeNumber(text, entry.time.hour, 2) && takeText(text, ":") &&
+                       takeNumber(text, entry.time.minute, 2) && takeText(text, ":") &&
+                       takeNumber(text, entry.time.second, 2) && takeText(text, "  node ") &&
+                       takeNumber(text, entry.node, 0, true) && takeText(text, "  ");
+  if (!stamped || !text.ends_with(" min")) return std::nullopt;
+  text.remove_suffix(4);
+  const std::size_t minutesAt = text.rfind("  ");
+  if (minutesAt == std::string_view::npos) return std::nullopt;
+  std::string_view minutes = text.substr(minutesAt + 2);
+  if (!takeNumber(minutes, entry.minutes, 0, true) || !minutes.empty()) return std::nullopt;
+  text = text.substr(0, minutesAt);
+  const std::size_t endingAt = text.rfind("  ");
+  if (endingAt == std::string_view::npos) return std::nullopt;
+  entry.ending = std::string(text.substr(endingAt + 2));
+  text = text.substr(0, endingAt);
+  // The caller, then "  no nation" or the first "  nation N" that reads.
+  std::size_t nationAt = std::string_view::npos;
+  if (text.ends_with("  no nation")) {
+    nationAt = text.size() - 11;
+  } else {
+    for (std::size_t at = text.find("  nation "); at != std::string_view::npos; at = text.find("  nation ", at + 1)) {
+      if (readNation(text.substr(at + 2), entry)) {
+        nationAt = at;
+        break;
+      }
+    }
+  }
+  if (nationAt == std::string_view::npos) return std::nullopt;
+  const std::string_view caller = text.substr(0, nationAt);
+  entry.caller = caller == "(no caller)" ? "" : std::string(caller);
+  return entry;
 }
 
 bool appendVisitLog(const std::filesystem::path& gameDirectory, const VisitLogEntry& entry) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "door/common/door_caller.hpp"
 #include "platform/clock.hpp"
@@ -34,6 +36,14 @@ void nameCaller(VisitLogEntry& entry, const DoorCaller& caller);
 // in the texts (a name from a damaged drop file) show as '?', so an entry
 // is always exactly one line.
 std::string visitLogLine(const VisitLogEntry& entry);
+
+// The entry a line of the log holds (given without its line end), or
+// nothing for a line not of that form. Texts are split at their two-blank
+// separators: the caller ends before the first "  nation N " or "  no
+// nation", the ending begins after the last separator, so a nation name
+// with two blanks in it reads back whole. A caller shown as "(no caller)"
+// reads back empty.
+std::optional<VisitLogEntry> parseVisitLogLine(std::string_view line);
 
 // Appends the entry to REALMHLD.LOG in `gameDirectory` (made if missing,
 // never through a symlink). A log that cannot be written stops nothing: the

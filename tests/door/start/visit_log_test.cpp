@@ -52,6 +52,52 @@ TEST(VisitLog, OneLinePerRunWithItsFields) {
   }
 }
 
+// What the log reader needs: every line the door writes reads back as the
+// entry it was written from, even where names hold the separator.
+TEST(VisitLog, EveryLineReadsBackAsItsEntry) {
+  const VisitLogEntry kEntries[] = {
+      entry("MARY JONES", 3, "Caldoria", "quit and saved", 12),
+      entry("ANN LEE", 0, "", "refused: barred until the next game", 0),
+      entry("", 0, "", "bulletins written", 0),                           // no caller
+      entry("MARY ", 20, "Two  Blanks", "carrier lost, saved at the menu", 61),  // no last name
+      entry("BO  DEE", 4, "", "Runtime error 28 at NATIONS.RLM.", 3),      // a name of two words, no nation name
+  };
+  for (const VisitLogEntry& written : kEntries) {
+    std::string line = visitLogLine(written);
+    line.pop_back();
+    SCOPED_TRACE(line);
+    const std::optional<VisitLogEntry> read = parseVisitLogLine(line);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->date.year, 2026);
+    EXPECT_EQ(read->date.month, 12);
+    EXPECT_EQ(read->date.day, 4);
+    EXPECT_EQ(read->time.hour, 9);
+    EXPECT_EQ(read->time.minute, 5);
+    EXPECT_EQ(read->time.second, 7);
+    EXPECT_EQ(read->node, 2);
+    EXPECT_EQ(read->caller, written.caller);
+    EXPECT_EQ(read->nation, written.nation);
+    EXPECT_EQ(read->nationName, written.nationName);
+    EXPECT_EQ(read->ending, written.ending);
+    EXPECT_EQ(read->minutes, written.minutes);
+  }
+}
+
+TEST(VisitLog, ALineOfAnotherFormReadsAsNothing) {
+  for (const char* line : {
+           "",
+           "2026-12-04 09:05:07  node 2  MARY JONES  nation 3 Caldoria  quit and saved  12",  // no "min"
+           "2026-12-04 09:05  node 2  MARY JONES  no nation  busy  0 min",                    // no seconds
+           "2026-12-04 09:05:07  node x  MARY JONES  no nation  busy  0 min",                 // no node number
+           "2026-12-04 09:05:07  node 2  MARY JONES  busy  0 min",                            // no nation
+           "2026-12-04 09:05:07  node 2  MARY JONES  nation three  busy  0 min",              // nor this
+           "2026-12-04 09:05:07  node 2  MARY JONES  no nation  busy  many min",              // no minutes
+           "garbage  0 min",
+       }) {
+    EXPECT_FALSE(parseVisitLogLine(line)) << line;
+  }
+}
+
 TEST(VisitLog, LinesAreAppendedAndALogThatCannotBeWrittenStopsNothing) {
   testing::TempDir dir;
   ASSERT_TRUE(appendVisitLog(dir.path(), entry("A B", 0, "", "busy", 0)));

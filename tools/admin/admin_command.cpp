@@ -1,0 +1,69 @@
+#include "admin/admin_command.hpp"
+
+#include <charconv>
+
+#include "world/tables.hpp"
+
+namespace realm::admin {
+
+namespace {
+
+// Decimal digits only, within low..high.
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+  int value = 0;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// A century of days is more log than any game keeps.
+constexpr int kMostDays = 36500;
+
+bool readVisitsOptions(const std::vector<std::string>& rest, AdminCommand& command) {
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    std::optional<int> days;
+    if (rest[i] == "--days" && i + 1 < rest.size())
+      days = wholeNumber(rest[++i], 1, kMostDays);
+    else if (rest[i].starts_with("--days="))
+      days = wholeNumber(rest[i].substr(7), 1, kMostDays);
+    if (!days) return false;
+    command.days = *days;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<AdminCommand> parseAdminCommand(const std::vector<std::string>& arguments) {
+  AdminCommand command;
+  if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "--version")) {
+    command.kind = arguments[0] == "--help" ? CommandKind::help : CommandKind::version;
+    return command;
+  }
+  // A directory is named by a word that is no option ("./-name" for one
+  // that begins with a dash).
+  if (arguments.size() < 2 || arguments[0].empty() || arguments[0][0] == '-') return std::nullopt;
+  command.directory = arguments[0];
+  const std::string& verb = arguments[1];
+  const std::vector<std::string> rest(arguments.begin() + 2, arguments.end());
+  if (verb == "rulers" && rest.empty()) {
+    command.kind = CommandKind::rulers;
+  } else if (verb == "free" && rest.size() == 1) {
+    const std::optional<int> nation = wholeNumber(rest[0], 1, kNations);
+    if (!nation) return std::nullopt;
+    command.kind = CommandKind::freeNation;
+    command.nation = *nation;
+  } else if (verb == "unbar" && !rest.empty()) {
+    command.kind = CommandKind::unbar;
+    for (const std::string& word : rest) command.name += (command.name.empty() ? "" : " ") + word;
+    if (command.name.empty()) return std::nullopt;
+  } else if (verb == "visits" && readVisitsOptions(rest, command)) {
+    command.kind = CommandKind::visits;
+  } else {
+    return std::nullopt;
+  }
+  return command;
+}
+
+}  // namespace realm::admin

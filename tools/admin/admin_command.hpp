@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of realmholds-admin, read into what it asks for.
+
+namespace realm::admin {
+
+enum class CommandKind { help, version, rulers, freeNation, unbar, visits };
+
+struct AdminCommand {
+  CommandKind kind = CommandKind::help;
+  std::string directory;
+  int nation = 0;     // free: 1..20
+  std::string name;   // unbar: the caller's name as typed (several words joined by a blank)
+  int days = 0;       // visits: 0 for the whole log
+};
+
+// The command the arguments (without the program's name) ask for; nothing
+// when they cannot be used.
+std::optional<AdminCommand> parseAdminCommand(const std::vector<std::string>& arguments);
+
+}  // namespace realm::admin

@@ -1,0 +1,31 @@
+#include "admin/admin_usage.hpp"
+
+namespace realm::admin {
+
+namespace {
+
+constexpr const char* kSynopsis =
+    "usage: realmholds-admin DIR rulers\n"
+    "       realmholds-admin DIR free N\n"
+    "       realmholds-admin DIR unbar NAME\n"
+    "       realmholds-admin DIR visits [--days N]\n"
+    "       realmholds-admin --help | --version\n";
+
+}  // namespace
+
+std::string adminHelp() {
+  return std::string(kSynopsis) +
+         "\n"
+         "Keeps the game of realmholds(6) in the game directory DIR:\n"
+         "  rulers          every nation: number, name, ruler, regions and worth\n"
+         "  free N          nation N becomes leaderless; its ruler is not barred\n"
+         "  unbar NAME      the caller NAME may play again after abdicating\n"
+         "  visits          visits, minutes and endings per caller, from REALMHLD.LOG\n"
+         "  --days N        only the visits of the last N days\n";
+}
+
+std::string adminUsage() { return kSynopsis; }
+
+std::string adminVersion() { return std::string("realmholds-admin ") + REALM_VERSION + "\n"; }
+
+}  // namespace realm::admin

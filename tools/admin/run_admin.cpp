@@ -1,0 +1,171 @@
+#include "admin/run_admin.hpp"
+
+#include <functional>
+#include <optional>
+
+#include "admin/admin_usage.hpp"
+#include "admin/barred_callers.hpp"
+#include "admin/free_nation.hpp"
+#include "admin/rulers.hpp"
+#include "admin/terminal_text.hpp"
+#include "admin/visit_summary.hpp"
+#include "platform/file_writes.hpp"
+#include "platform/runtime_error.hpp"
+#include "platform/visit_lock.hpp"
+#include "world/world_files.hpp"
+
+namespace realm::admin {
+
+namespace {
+
+constexpr const char* kProgram = "realmholds-admin: ";
+
+// A game directory holds its nations; anything else is left untouched
+// (not even the lock file is made there).
+bool holdsAGame(const std::filesystem::path& directory) {
+  try {
+    return entryStatus(directory / kNationsFile, kNationsFile).regular;
+  } catch (const RuntimeError&) {
+    return false;  // a directory that cannot be searched
+  }
+}
+
+// A command on the game files: its reading part, and the change it then
+// makes (none for `rulers`). Each reports as it goes and gives the status.
+struct GameWork {
+  std::function<AdminStatus(GameState&)> read;
+  std::function<AdminStatus(GameState&)> change = {};
+};
+
+AdminStatus cannotRead(const AdminCommand& command, const RuntimeError& error, std::ostream& errors) {
+  errors << error.report() << "\n" << kProgram << "the game in " << command.directory << " cannot be read\n";
+  return kNoGame;
+}
+
+// The work, with the lock held.
+AdminStatus underTheLock(const AdminCommand& command, const GameWork& work, std::ostream& errors) {
+  GameState state;
+  state.directory = command.directory;
+  AdminStatus status = kDone;
+  try {
+    // A commit a run cut off is completed before any game file is read.
+    completeInterruptedGameCommit(state.directory);
+    status = work.read(state);
+  } catch (const RuntimeError& error) {
+    return cannotRead(command, error, errors);
+  }
+  if (status != kDone || !work.change) return status;
+  try {
+    return work.change(state);
+  } catch (const RuntimeError& error) {
+    errors << error.report() << "\n" << kProgram << "nothing was changed\n";
+    return kNotWritten;
+  }
+}
+
+AdminStatus onTheGame(const AdminCommand& command, const GameWork& work, std::ostream& errors) {
+  if (!holdsAGame(command.directory)) {
+    errors << kProgram << command.directory << " holds no game (no " << kNationsFile << ")\n";
+    return kNoGame;
+  }
+  try {
+    const std::optional<VisitLock> lock = VisitLock::tryAcquire(command.directory);
+    if (!lock) {
+      errors << kProgram << "a visit is being played in " << command.directory
+             << "; nothing was read or changed: try again when the caller has gone\n";
+      return kBusy;
+    }
+    return underTheLock(command, work, errors);
+  } catch (const RuntimeError& error) {
+    return cannotRead(command, error, errors);  // the lock file itself
+  }
+}
+
+std::string nationText(const GameState& state, int n) {
+  return "Nation " + std::to_string(n) + ", " + shown(state.nation(n).nationName()) + ",";
+}
+
+AdminStatus listRulers(const AdminCommand& command, std::ostream& out, std::ostream& errors) {
+  return onTheGame(command,
+                   {[&](GameState& state) {
+                     loadWorld(state);
+                     refreshGameDate(state);
+                     out << rulersTable(state);
+                     return kDone;
+                   }},
+                   errors);
+}
+
+AdminStatus freeRuler(const AdminCommand& command, std::ostream& out, std::ostream& errors) {
+  std::string ruler;
+  const int n = command.nation;
+  return onTheGame(command,
+                   {[&](GameState& state) {
+                      loadWorld(state);
+                      ruler = state.nation(n).leaderName();
+                      if (freeNation(state, n)) return kDone;
+                      out << nationText(state, n) << " is leaderless already; nothing was changed.\n";
+                      return kNotFound;
+                    },
+                    [&](GameState& state) {
+                      saveWorld(state);
+                      out << nationText(state, n) << " is leaderless: the next new caller is offered it.\n";
+                      if (ruler != kAbdicated) out << shown(ruler) << " ruled it and is not barred.\n";
+                      return kDone;
+                    }},
+                   errors);
+}
+
+AdminStatus unbarCaller(const AdminCommand& command, std::ostream& out, std::ostream& errors) {
+  const std::vector<std::string> identities = barredIdentities(typedName(command.name));
+  return onTheGame(command,
+                   {[&](GameState& state) {
+                      if (countBarred(state, identities) > 0) return kDone;
+                      out << "No barred caller is named " << shown(identities.front()) << "; nothing was changed.\n";
+                      return kNotFound;
+                    },
+                    [&](GameState& state) {
+                      const long removed = removeBarred(state, identities);
+                      out << shown(identities.front()) << " may play again (" << removed << " record"
+                          << (removed == 1 ? "" : "s") << " taken out of " << kTrashcanFile << ").\n";
+                      return kDone;
+                    }},
+                   errors);
+}
+
+AdminStatus summarizeVisits(const AdminCommand& command, Clock& clock, std::ostream& out, std::ostream& errors) {
+  if (!holdsAGame(command.directory)) {
+    errors << kProgram << command.directory << " holds no game (no " << kNationsFile << ")\n";
+    return kNoGame;
+  }
+  std::optional<long long> since;
+  if (command.days > 0) since = secondsOf(clock.today(), clock.now()) - command.days * 86400LL;
+  VisitSummary summary;
+  try {
+    addVisitLog(std::filesystem::path(command.directory) / kVisitLogFileName, since, summary);
+  } catch (const RuntimeError& error) {
+    errors << error.report() << "\n";
+    return kNoGame;
+  }
+  out << (command.days > 0 ? "Visits of the last " + std::to_string(command.days) + " day" +
+                                 (command.days == 1 ? "" : "s") + ":\n"
+                           : std::string("Visits in ") + kVisitLogFileName + ":\n")
+      << visitSummaryText(summary);
+  return kDone;
+}
+
+}  // namespace
+
+AdminStatus runAdminCommand(const AdminCommand& command, Clock& clock, std::ostream& out, std::ostream& errors) {
+  switch (command.kind) {
+    case CommandKind::help: out << adminHelp(); return kDone;
+    case CommandKind::version: out << adminVersion(); return kDone;
+    case CommandKind::rulers: return listRulers(command, out, errors);
+    case CommandKind::freeNation: return freeRuler(command, out, errors);
+    case CommandKind::unbar: return unbarCaller(command, out, errors);
+    case CommandKind::visits: return summarizeVisits(command, clock, out, errors);
+  }
+  return kUsage;
+}
+
+}  // namespace realm::admin
