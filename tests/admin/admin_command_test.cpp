@@ -1,0 +1,62 @@
+#include "admin/admin_command.hpp"
+
+#include <gtest/gtest.h>
+
+namespace realm::admin {
+namespace {
+
+TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
+  struct Row {
+    std::vector<std::string> arguments;
+    bool usable;
+    CommandKind kind = CommandKind::help;
+    int nation = 0;
+    std::string name = "";
+    int days = 0;
+  };
+  const Row kRows[] = {
+      {{"--help"}, true, CommandKind::help},
+      {{"--version"}, true, CommandKind::version},
+      {{"g", "rulers"}, true, CommandKind::rulers},
+      {{"g", "free", "20"}, true, CommandKind::freeNation, 20},
+      {{"g", "unbar", "Mary Jones"}, true, CommandKind::unbar, 0, "Mary Jones"},
+      {{"g", "unbar", "mary", "jones"}, true, CommandKind::unbar, 0, "mary jones"},  // words joined by a blank
+      {{"g", "visits"}, true, CommandKind::visits},
+      {{"g", "visits", "--days", "7"}, true, CommandKind::visits, 0, "", 7},
+      {{"g", "visits", "--days=30"}, true, CommandKind::visits, 0, "", 30},
+      {{}, false},                               // nothing
+      {{"g"}, false},                            // no command
+      {{"-h", "rulers"}, false},                 // a dash word is no directory
+      {{"g", "rule"}, false},                    // no such command
+      {{"g", "rulers", "x"}, false},             // rulers takes nothing more
+      {{"g", "free"}, false},                    // no nation
+      {{"g", "free", "0"}, false},               // nations are 1..20
+      {{"g", "free", "21"}, false},
+      {{"g", "free", "+3"}, false},              // digits only
+      {{"g", "free", "3", "4"}, false},          // one at a time
+      {{"g", "unbar"}, false},                   // no name
+      {{"g", "unbar", ""}, false},               // an empty one
+      {{"g", "visits", "--days"}, false},        // no count
+      {{"g", "visits", "--days", "0"}, false},   // at least a day
+      {{"g", "visits", "--days=1x"}, false},
+      {{"g", "visits", "--weeks", "2"}, false},  // no such option
+  };
+  for (const Row& row : kRows) {
+    std::string shown;
+    for (const std::string& word : row.arguments) shown += "[" + word + "]";
+    SCOPED_TRACE(shown);
+    const std::optional<AdminCommand> command = parseAdminCommand(row.arguments);
+    ASSERT_EQ(command.has_value(), row.usable);
+    if (!command) continue;
+    EXPECT_EQ(command->kind, row.kind);
+    EXPECT_EQ(command->nation, row.nation);
+    EXPECT_EQ(command->name, row.name);
+    EXPECT_EQ(command->days, row.days);
+    if (row.arguments.size() > 1) {
+      EXPECT_EQ(command->directory, "g");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace realm::admin

@@ -1,0 +1,254 @@
+// The sysop's commands run on fixture game directories, as the program runs
+// them: what they print, what they change, and how they end.
+#include "admin/run_admin.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "admin/barred_callers.hpp"
+#include "console/caller_identity.hpp"
+#include "platform/file_writes.hpp"
+#include "platform/typed_file.hpp"
+#include "platform/visit_lock.hpp"
+#include "support/cut_writes.hpp"
+#include "support/directory_snapshot.hpp"
+#include "support/fakes.hpp"
+#include "support/fixture.hpp"
+#include "text/number_format.hpp"
+#include "world/side_stores.hpp"
+#include "world/world_files.hpp"
+
+namespace realm::admin {
+namespace {
+
+using testing::DirectorySnapshot;
+using testing::snapshotDirectory;
+
+struct Ran {
+  AdminStatus status;
+  std::string output;
+  std::string errors;
+};
+
+// A fixture game: nation 2 ruled by Mary Jones, nation 5 given up by a
+// ruler who held no region, and three callers barred.
+struct AdminGame : ::testing::Test {
+  testing::TempDir dir;
+  GameState state;
+  testing::FakeClock clock;
+
+  void SetUp() override {
+    state.directory = dir.path();
+    testing::makeFixtureWorld(state);
+    state.nation(2).setLeaderName("Mary Jones #1");
+    state.nation(2).setNationName("Caf\x82 Land");  // code page 437 e-acute
+    state.nation(5).setLeaderName(kAbdicated);
+    for (int r = 17; r <= 20; ++r) state.region(r).setOwner(4);
+    state.nation(7).setTreasury(-2500000);
+    testing::writeGameFiles(state);
+    for (const char* barred : {"Bo Dee #1", "Jos\x82 D\xa1" "az #1", "Bo Dee #1", "ab cd #1"}) barCaller(state, barred);
+    // A game that has been played has its lock file, which stays.
+    ASSERT_TRUE(VisitLock::tryAcquire(dir.path()));
+  }
+
+  Ran run(const std::vector<std::string>& words) {
+    std::vector<std::string> arguments{dir.path().string()};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    const std::optional<AdminCommand> command = parseAdminCommand(arguments);
+    EXPECT_TRUE(command);
+    if (!command) return {kUsage, "", ""};
+    std::ostringstream out;
+    std::ostringstream errors;
+    const AdminStatus status = runAdminCommand(*command, clock, out, errors);
+    return {status, out.str(), errors.str()};
+  }
+
+  GameState loaded() const {
+    GameState game;
+    game.directory = dir.path();
+    loadWorld(game);
+    return game;
+  }
+
+  std::vector<std::string> barred() const {
+    std::vector<std::string> names;
+    for (const auto& record : readAllRecords(dir.path() / kTrashcanFile, TrashcanRecord::kSize)) {
+      TrashcanRecord name;
+      std::copy(record.begin(), record.end(), name.bytes().begin());
+      names.push_back(name.callerName());
+    }
+    return names;
+  }
+};
+
+TEST_F(AdminGame, RulersListsEveryNationWithItsRulerRegionsAndWorth) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  const Ran ran = run({"rulers"});
+  ASSERT_EQ(ran.status, kDone) << ran.errors;
+  EXPECT_EQ(ran.errors, "");
+  std::vector<std::string> lines;
+  std::istringstream text(ran.output);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 23u);
+  EXPECT_EQ(lines[0], "Rulers as of JAN 2000");
+  EXPECT_EQ(lines[2], "No.  Nation                     Ruler                      Regions     Worth ($)");
+  // Nation 2: its name in UTF-8, padded by the characters it shows.
+  EXPECT_EQ(lines[4], "  2  Caf\xc3\xa9 Land                  Mary Jones #1                    4" +
+                          formatNumber(nationWorth(state, 2), 14));
+  EXPECT_EQ(lines[3], "  1  NationA                    (leaderless)                     4    24,200,000");
+  EXPECT_EQ(lines[6], "  4  NationD                    (leaderless)                     8    38,400,000");
+  EXPECT_EQ(lines[7], "  5  NationE                    (nobody)                         0    10,000,000");
+  EXPECT_EQ(lines[9], "  7  NationG                    (leaderless)                     4    11,700,000");
+  testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+}
+
+TEST_F(AdminGame, FreeMakesTheNationLeaderlessAndChangesNothingElse) {
+  const std::string trashcan = testing::fileText(dir.path() / kTrashcanFile);
+  const std::string regions = testing::fileText(dir.path() / kRegionsFile);
+  const std::string world = testing::fileText(dir.path() / kWorldFile);
+  const Ran ran = run({"free", "2"});
+  ASSERT_EQ(ran.status, kDone) << ran.errors;
+  EXPECT_EQ(ran.output,
+            "Nation 2, Caf\xc3\xa9 Land, is leaderless: the next new caller is offered it.\n"
+            "Mary Jones #1 ruled it and is not barred.\n");
+  GameState after = loaded();
+  EXPECT_EQ(after.nation(2).leaderName(), kLeaderless);
+  // As a new game's unruled nation: only the ruler's name differs.
+  NationRecord expected = state.nation(2);
+  expected.setLeaderName(kLeaderless);
+  EXPECT_EQ(after.nation(2).bytes(), expected.bytes());
+  for (int n = 1; n <= kNations; ++n) {
+    if (n != 2) {
+      EXPECT_EQ(after.nation(n).bytes(), state.nation(n).bytes()) << n;
+    }
+  }
+  EXPECT_EQ(testing::fileText(dir.path() / kRegionsFile), regions);
+  EXPECT_EQ(testing::fileText(dir.path() / kWorldFile), world);
+  EXPECT_EQ(testing::fileText(dir.path() / kTrashcanFile), trashcan);  // the ruler is not barred
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / kJournalFile));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "NATIONS.RLM.new"));
+}
+
+TEST_F(AdminGame, FreeOffersANobodyNationAgainAndLeavesALeaderlessOneAlone) {
+  Ran ran = run({"free", "5"});
+  ASSERT_EQ(ran.status, kDone) << ran.errors;
+  EXPECT_EQ(ran.output, "Nation 5, NationE, is leaderless: the next new caller is offered it.\n");
+  EXPECT_EQ(loaded().nation(5).leaderName(), kLeaderless);
+
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  ran = run({"free", "5"});
+  EXPECT_EQ(ran.status, kNotFound);
+  EXPECT_EQ(ran.output, "Nation 5, NationE, is leaderless already; nothing was changed.\n");
+  testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+}
+
+TEST_F(AdminGame, UnbarMatchesTheNameAsTheDoorMakesItsIdentity) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> left;  // what TRASHCAN.RLM holds after
+  };
+  const Row kRows[] = {
+      {"bo dee", {"Jos\x82 D\xa1" "az #1", "ab cd #1"}},         // every record of the caller, the rest in order
+      {"BO DEE", {"Jos\x82 D\xa1" "az #1", "ab cd #1"}},         // any letter case
+      {"Bo Dee #1", {"Jos\x82 D\xa1" "az #1", "ab cd #1"}},      // the identity as the file holds it
+      {"jos\xc3\xa9 d\xc3\xad" "az", {"Bo Dee #1", "Bo Dee #1", "ab cd #1"}},  // typed in UTF-8
+      {"ab cd #1", {"Bo Dee #1", "Jos\x82 D\xa1" "az #1", "Bo Dee #1"}},  // a name kept in lower case
+  };
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    testing::restoreDirectory(dir.path(), before);
+    const Ran ran = run({"unbar", row.name});
+    EXPECT_EQ(ran.status, kDone) << ran.errors;
+    EXPECT_EQ(barred(), row.left);
+  }
+  EXPECT_EQ(run({"unbar", "bo", "dee"}).output, "Bo Dee #1 may play again (2 records taken out of TRASHCAN.RLM).\n");
+}
+
+TEST_F(AdminGame, UnbarOfANameNotBarredChangesNothing) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  for (const char* name : {"mary jones", "bo", "BO DEE #1", "AB CD"}) {
+    SCOPED_TRACE(name);
+    const Ran ran = run({"unbar", name});
+    EXPECT_EQ(ran.status, kNotFound);
+    testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+  }
+  EXPECT_EQ(run({"unbar", "mary jones"}).output, "No barred caller is named Mary Jones #1; nothing was changed.\n");
+}
+
+// The identity the door makes of a caller whose name is longer than a
+// display name holds is the one unbar makes of the same name.
+TEST(BarredIdentities, ALongNameIsCutAsTheDoorCutsIt) {
+  const std::string first = "ALEXANDRA";
+  const std::string last = "CONSTANTINOPOULOS";
+  EXPECT_EQ(barredIdentities("alexandra constantinopoulos").front(), callerIdentity(displayName(first, last)));
+}
+
+TEST_F(AdminGame, WhileAVisitPlaysNothingIsReadOrChanged) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  const std::optional<VisitLock> visit = VisitLock::tryAcquire(dir.path());
+  ASSERT_TRUE(visit);
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"free", "2"}, {"unbar", "bo dee"}, {"rulers"}}) {
+    SCOPED_TRACE(words.front());
+    const Ran ran = run(words);
+    EXPECT_EQ(ran.status, kBusy);
+    EXPECT_EQ(ran.output, "");
+    EXPECT_EQ(ran.errors, "realmholds-admin: a visit is being played in " + dir.path().string() +
+                              "; nothing was read or changed: try again when the caller has gone\n");
+    testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+  }
+  // The log is read all the same.
+  EXPECT_EQ(run({"visits"}).status, kDone);
+}
+
+TEST_F(AdminGame, AFullDiskLeavesTheGameAsItWas) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"free", "2"}, {"unbar", "bo dee"}}) {
+    SCOPED_TRACE(words.front());
+    simulateDiskSpace(100);
+    const Ran ran = run(words);
+    simulateDiskSpace(-1);
+    EXPECT_EQ(ran.status, kNotWritten);
+    EXPECT_TRUE(ran.errors.starts_with("Runtime error 28 at ")) << ran.errors;
+    testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+  }
+}
+
+TEST_F(AdminGame, UnbarCutAtAnyChangeLeavesTheOldBarredNamesOrTheNew) {
+  const std::vector<std::string> identities = barredIdentities("bo dee");
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  ASSERT_EQ(removeBarred(state, identities), 2);
+  const DirectorySnapshot after = snapshotDirectory(dir.path());
+  const testing::CutTally tally =
+      testing::cutAtEveryChange(dir.path(), before, after, EIO, [&] { removeBarred(state, identities); });
+  EXPECT_GT(tally.oldStates, 0);
+  EXPECT_GT(tally.newStates, 0);
+}
+
+TEST_F(AdminGame, ADirectoryWithoutAGameOrWithADamagedOneIsReportedAndLeftAlone) {
+  testing::TempDir empty;
+  for (const char* command : {"rulers", "visits"}) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    AdminCommand asked;
+    asked.kind = std::string(command) == "rulers" ? CommandKind::rulers : CommandKind::visits;
+    asked.directory = empty.path().string();
+    EXPECT_EQ(runAdminCommand(asked, clock, out, errors), kNoGame);
+    EXPECT_EQ(errors.str(), "realmholds-admin: " + empty.path().string() + " holds no game (no NATIONS.RLM)\n");
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path()));  // not even a lock file
+  }
+  std::filesystem::resize_file(dir.path() / kNationsFile, 19 * NationRecord::kSize);
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"free", "2"}, {"rulers"}}) {
+    SCOPED_TRACE(words.front());
+    const Ran ran = run(words);
+    EXPECT_EQ(ran.status, kNoGame);
+    EXPECT_TRUE(ran.errors.starts_with("Runtime error 100 at NATIONS.RLM")) << ran.errors;
+    testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+  }
+}
+
+}  // namespace
+}  // namespace realm::admin
