@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the Debian package of Realmholds from a build directory whose two
+# Makes the Debian package of Realmholds from a build directory whose
 # programs are built:
 #
 #   packaging/build-deb.sh BUILD_DIR OUT_DIR

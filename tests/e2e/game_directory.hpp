@@ -34,6 +34,7 @@ using testing::PtyUse;
 
 inline const std::string kDoorProgram = REALM_BINARY_DIR "/realmholds";
 inline const std::string kNewGameProgram = REALM_BINARY_DIR "/realmholds-newgame";
+inline const std::string kAdminProgram = REALM_BINARY_DIR "/realmholds-admin";
 
 inline std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -25,13 +25,13 @@ TEST(Install, PutsTheProgramsTheHelpFilesAndTheManualPagesUnderThePrefixOnly) {
   for (const std::string& file : e2e::installedFiles()) expected.insert("opt/realm/" + file);
   EXPECT_EQ(e2e::filesUnder(dir.path() / "stage"), expected);
   const std::filesystem::path prefix = dir.path() / "stage" / "opt" / "realm";
-  for (const char* program : {"games/realmholds", "games/realmholds-newgame"}) {
+  for (const char* program : {"games/realmholds", "games/realmholds-newgame", "games/realmholds-admin"}) {
     struct stat info {};
     ASSERT_EQ(::stat((prefix / program).c_str(), &info), 0) << program;
     EXPECT_EQ(info.st_mode & 0777, 0755u) << program;
   }
   EXPECT_TRUE(e2e::holdsTheShippedHelp(prefix / "share" / "realmholds" / "help"));
-  for (const char* page : {"realmholds.6", "realmholds-newgame.6"})
+  for (const char* page : {"realmholds.6", "realmholds-newgame.6", "realmholds-admin.6"})
     EXPECT_EQ(e2e::fileText(prefix / "share" / "man" / "man6" / page),
               e2e::fileText(std::filesystem::path(REALM_SOURCE_DIR) / "man" / page))
         << page;

@@ -20,8 +20,12 @@ inline const std::filesystem::path kShippedHelp = REALM_SOURCE_DIR "/data/help";
 // The files under an install prefix, relative to it; the manual pages end
 // in `manSuffix` (".gz" in the Debian package).
 inline std::set<std::string> installedFiles(const std::string& manSuffix = "") {
-  std::set<std::string> files{"games/realmholds", "games/realmholds-newgame", "share/man/man6/realmholds.6" + manSuffix,
-                              "share/man/man6/realmholds-newgame.6" + manSuffix};
+  std::set<std::string> files{"games/realmholds",
+                              "games/realmholds-newgame",
+                              "games/realmholds-admin",
+                              "share/man/man6/realmholds.6" + manSuffix,
+                              "share/man/man6/realmholds-newgame.6" + manSuffix,
+                              "share/man/man6/realmholds-admin.6" + manSuffix};
   for (const char* doc : {"LICENSE", "README.md", "NEWS.md", "QUIRKS.md"})
     files.insert(std::string("share/doc/realmholds/") + doc);
   for (std::string_view name : kHelpFileNames) files.insert("share/realmholds/help/" + std::string(name));

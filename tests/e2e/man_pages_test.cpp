@@ -63,7 +63,8 @@ std::vector<std::string> usage(const std::string& help) {
 TEST(ManPages, EachProgramsHelpGivesItsPagesSynopsis) {
   if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
   for (const auto& [program, page] : {std::pair{"realmholds", "realmholds.6"},
-                                      std::pair{"realmholds-newgame", "realmholds-newgame.6"}}) {
+                                      std::pair{"realmholds-newgame", "realmholds-newgame.6"},
+                                      std::pair{"realmholds-admin", "realmholds-admin.6"}}) {
     SCOPED_TRACE(program);
     const testing::ProgramRun help = testing::runProgram({REALM_BINARY_DIR "/" + std::string(program), "--help"});
     EXPECT_EQ(help.status, 0) << testing::describe(help);
@@ -76,7 +77,7 @@ TEST(ManPages, EachProgramsHelpGivesItsPagesSynopsis) {
 
 TEST(ManPages, RenderWithoutAWarning) {
   if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
-  for (const char* page : {"realmholds.6", "realmholds-newgame.6"}) {
+  for (const char* page : {"realmholds.6", "realmholds-newgame.6", "realmholds-admin.6"}) {
     const testing::ProgramRun groff = testing::runProgram({"groff", "-ww", "-z", "-man", "-Tutf8", kManDir + page});
     EXPECT_EQ(groff.status, 0) << page;
     EXPECT_EQ(groff.errors, "") << page;
@@ -140,6 +141,19 @@ TEST(ManPages, TheNewGamePageSaysWhereTheHelpComesFromAndHowItEnds) {
                                           "THISYEAR.RLM",
                                           "LASTYEAR.RLM"};
   for (const std::string& word : named) EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
+TEST(ManPages, TheAdminPageNamesEveryCommandAndExitStatus) {
+  if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  const std::string text = rendered("realmholds-admin.6");
+  const std::vector<std::string> named = {
+      "rulers", "free N", "unbar NAME", "visits", "--days N", "--days=N", "(leaderless)", "(nobody)", "EXIT STATUS",
+      "Runtime error N at WHERE.", "NATIONS.RLM", "TRASHCAN.RLM", "REALMHLD.LOG", "REALMHLD.LCK", "REALMHLD.JNL"};
+  for (const std::string& word : named) EXPECT_NE(text.find(word), std::string::npos) << word;
+  // One entry for each exit status the program has.
+  for (const char* status : {" 0 The command", " 1 Nothing to do", " 2 The command line", " 3 DIR holds no game",
+                             " 4 A visit is being played", " 5 The change could not be written"})
+    EXPECT_NE(text.find(status), std::string::npos) << status;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(NewGameCommand, MendedAnArgumentBeginningWithADashIsNoDirectory) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "-h" / "NATIONS.RLM"));
 }
 
-// The one version of both programs is the package's, from its changelog.
+// The one version of every program is the package's, from its changelog.
 TEST(NewGameCommand, HelpAndVersionGoToStandardOutput) {
   std::string changelog = e2e::fileText(REALM_SOURCE_DIR "/packaging/changelog");
   const std::string version = changelog.substr(12, changelog.find(')') - 12);  // "realmholds (" ... ")"
@@ -71,6 +71,8 @@ TEST(NewGameCommand, HelpAndVersionGoToStandardOutput) {
   const Row kRows[] = {
       {e2e::kNewGameProgram, "--version", "realmholds-newgame " + version + "\n"},
       {e2e::kDoorProgram, "--version", "realmholds " + version + "\n"},
+      {e2e::kAdminProgram, "--version", "realmholds-admin " + version + "\n"},
+      {e2e::kAdminProgram, "--help", "usage: realmholds-admin DIR rulers\n"},
       {e2e::kNewGameProgram, "--help", "usage: realmholds-newgame DIR [--seed N]\n"},
       {e2e::kDoorProgram, "--help", "usage: realmholds [options] [node]\n"},
       {e2e::kDoorProgram, "-h", "usage: realmholds [options] [node]\n"},
