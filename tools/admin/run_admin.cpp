@@ -21,13 +21,16 @@ namespace {
 constexpr const char* kProgram = "realmholds-admin: ";
 
 // A game directory holds its nations; anything else is left untouched
-// (not even the lock file is made there).
-bool holdsAGame(const std::filesystem::path& directory) {
+// (not even the lock file is made there), and said so.
+bool holdsAGame(const AdminCommand& command, std::ostream& errors) {
+  bool holds = false;
   try {
-    return entryStatus(directory / kNationsFile, kNationsFile).regular;
+    holds = entryStatus(std::filesystem::path(command.directory) / kNationsFile, kNationsFile).regular;
   } catch (const RuntimeError&) {
-    return false;  // a directory that cannot be searched
+    // A directory that cannot be searched holds no game we can keep.
   }
+  if (!holds) errors << kProgram << command.directory << " holds no game (no " << kNationsFile << ")\n";
+  return holds;
 }
 
 // A command on the game files: its reading part, and the change it then
@@ -64,10 +67,7 @@ AdminStatus underTheLock(const AdminCommand& command, const GameWork& work, std:
 }
 
 AdminStatus onTheGame(const AdminCommand& command, const GameWork& work, std::ostream& errors) {
-  if (!holdsAGame(command.directory)) {
-    errors << kProgram << command.directory << " holds no game (no " << kNationsFile << ")\n";
-    return kNoGame;
-  }
+  if (!holdsAGame(command, errors)) return kNoGame;
   try {
     const std::optional<VisitLock> lock = VisitLock::tryAcquire(command.directory);
     if (!lock) {
@@ -134,10 +134,7 @@ AdminStatus unbarCaller(const AdminCommand& command, std::ostream& out, std::ost
 }
 
 AdminStatus summarizeVisits(const AdminCommand& command, Clock& clock, std::ostream& out, std::ostream& errors) {
-  if (!holdsAGame(command.directory)) {
-    errors << kProgram << command.directory << " holds no game (no " << kNationsFile << ")\n";
-    return kNoGame;
-  }
+  if (!holdsAGame(command, errors)) return kNoGame;
   std::optional<long long> since;
   if (command.days > 0) since = secondsOf(clock.today(), clock.now()) - command.days * 86400LL;
   VisitSummary summary;
