@@ -49,7 +49,8 @@ bool takeText(std::string_view& text, std::string_view expected) {
 
 // " nation N NAME" (after the caller's two blanks): the number and the name.
 bool readNation(std::string_view text, VisitLogEntry& entry) {
-  if (!takeText(text, "nation ") || !takeNumber(text, entry.nation)) return false;
+  // The log names no nation 0: a visit without one says "no nation".
+  if (!takeText(text, "nation ") || !takeNumber(text, entry.nation) || entry.nation == 0) return false;
   if (text.empty()) return true;
   if (!takeText(text, " ")) return false;
   entry.nationName = std::string(text);

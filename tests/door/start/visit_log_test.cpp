@@ -91,6 +91,7 @@ TEST(VisitLog, ALineOfAnotherFormReadsAsNothing) {
            "2026-12-04 09:05:07  node x  MARY JONES  no nation  busy  0 min",                 // no node number
            "2026-12-04 09:05:07  node 2  MARY JONES  busy  0 min",                            // no nation
            "2026-12-04 09:05:07  node 2  MARY JONES  nation three  busy  0 min",              // nor this
+           "2026-12-04 09:05:07  node 2  MARY JONES  nation 0 X  busy  0 min",                // nation 0 is no nation
            "2026-12-04 09:05:07  node 2  MARY JONES  no nation  busy  many min",              // no minutes
            "garbage  0 min",
        }) {
