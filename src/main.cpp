@@ -13,6 +13,7 @@
 #include "console/game.hpp"
 #include "console/sysop_word.hpp"
 #include "door/common/local_console.hpp"
+#include "door/config/door_config_io.hpp"
 #include "door/spy/spy_client.hpp"
 #include "door/start/busy_caller.hpp"
 #include "door/start/command_line.hpp"
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
   if (commandLine.options.bulletinsDirectory) {
     try {
       std::string busy;
-      const bool written = runBulletins(*commandLine.options.bulletinsDirectory, busy);
+      const BbsSite site{readBbsName(), commandLine.options.connect};
+      const bool written = runBulletins(*commandLine.options.bulletinsDirectory, site, clock, busy);
       if (!written) std::cerr << "realmholds: " << busy << "\n";
       logRun(written ? "bulletins written" : "bulletins: busy");
       return 0;

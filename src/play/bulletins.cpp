@@ -8,7 +8,6 @@
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
 #include "platform/visit_lock.hpp"
-#include "play/world_page.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -72,7 +71,7 @@ std::string newsBulletin(const GameState& state, const std::vector<std::string>&
   return out.finish();
 }
 
-void writeBulletins(GameState& state, const std::filesystem::path& directory) {
+void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock) {
   loadWorld(state);
   refreshGameDate(state);
   // This month's news only, read a block at a time.
@@ -88,17 +87,18 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory) {
   writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true));
   writeWhole(directory / kNewsBulletinText, newsBulletin(state, news, false));
   writeWhole(directory / kNewsBulletinAnsi, newsBulletin(state, news, true));
-  writeWhole(directory / kWorldPageFile, worldPage(state, news));
+  const PageTime made{clock.today(), clock.now()};
+  writeWhole(directory / kWorldPageFile, worldPage(state, news, site, made));
 }
 
-bool runBulletins(const std::filesystem::path& directory, std::string& busy) {
+bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy) {
   std::optional<VisitLock> lock = VisitLock::tryAcquire(".");
   if (!lock) {
     busy = kBulletinsBusy;
     return false;
   }
   GameState state;
-  writeBulletins(state, directory);
+  writeBulletins(state, directory, site, clock);
   return true;
 }
 

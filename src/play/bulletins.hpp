@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.hpp"
+#include "play/world_page.hpp"
 #include "world/game_state.hpp"
 
 // Bulletins for the BBS: the world status and this month's news written as
@@ -27,16 +29,17 @@ std::string statusBulletin(const GameState& state, bool ansi);
 std::string newsBulletin(const GameState& state, const std::vector<std::string>& news, bool ansi);
 
 // Loads the world from the state's directory and writes the four bulletin
-// files and the world page into `directory` (created if missing), each
+// files and the world page (naming `site`, made at `clock`'s time) into
+// `directory` (created if missing), each
 // written whole to a temporary file and renamed into place, so a BBS showing
 // a bulletin never sees half of one. No game file is changed. A game file that cannot be
 // read, or a bulletin that cannot be written, throws RuntimeError.
-void writeBulletins(GameState& state, const std::filesystem::path& directory);
+void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock);
 
 // "realmholds --bulletins=DIR" in the current game directory: takes the
 // game lock as a visit does and writes the bulletins. When a visit holds
 // the lock, says so in `busy` and writes nothing. Gives false when busy.
-bool runBulletins(const std::filesystem::path& directory, std::string& busy);
+bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy);
 
 inline constexpr const char* kBulletinsBusy =
     "Another caller is playing Realmholds right now; the bulletins were not written.";

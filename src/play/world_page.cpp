@@ -2,71 +2,94 @@
 
 #include <algorithm>
 
-#include "console/numbers.hpp"
 #include "departments/civil/world_status.hpp"
-#include "platform/cp437.hpp"
+#include "play/html_text.hpp"
+#include "text/number_format.hpp"
 #include "world/tables.hpp"
 
 namespace realm {
 
 namespace {
 
-// Game text (code page 437) as HTML text: UTF-8, markup characters escaped.
-std::string html(std::string_view text) {
-  std::string out;
-  for (char c : cp437HighToUtf8(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default:
-        // Control characters have no place in a page.
-        out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
-    }
-  }
-  return out;
-}
+std::string html(std::string_view text) { return htmlFromCp437(text); }
 
 std::string number(double value) { return html(formatNumber(value, 0)); }
 
+std::string twoDigitNumber(int value) { return twoDigits(std::to_string(value)); }
+
+// "2026-12-26T02:28" for the machine, "2026-12-26 02:28" for the reader.
+std::string madeText(const PageTime& made, char between) {
+  return std::to_string(made.date.year) + "-" + twoDigitNumber(made.date.month) + "-" +
+         twoDigitNumber(made.date.day) + between + twoDigitNumber(made.time.hour) + ":" +
+         twoDigitNumber(made.time.minute);
+}
+
+// The chart is a grid of names and bars: the name beside its bar, in a
+// column as wide as the longest name up to 40% of the page (a longer name
+// wraps inside it); on a narrow screen the name on its own line above. A
+// name breaks anywhere rather than widen its column (a name of 25 letters
+// has no blank to break at), and so does a figure too long for its line.
 constexpr const char* kStyle =
-    "body{font-family:sans-serif;margin:0 auto;max-width:46em;padding:0 .5em;color:#222}"
+    "body{font-family:sans-serif;margin:0 auto;max-width:46em;padding:0 .5em;color:#222;overflow-wrap:break-word}"
     "h1{font-size:1.6em}h2{font-size:1.2em;margin-top:1.5em}"
     "table{border-collapse:collapse;width:100%}th,td{padding:.2em .4em;border-bottom:1px solid #ccc}"
-    "td.n,th.n{text-align:right}th{text-align:left}"
-    "svg{width:100%;height:auto}rect.worth{fill:#3a6ea5}text{font-size:12px;fill:#222}";
+    "td.n,th.n{text-align:right}td.n{white-space:nowrap}th{text-align:left}td.name{overflow-wrap:anywhere}"
+    ".chart{display:grid;grid-template-columns:fit-content(40%) minmax(0,1fr);gap:.3em .6em;align-items:center;"
+    "margin:0}"
+    ".chart dt{overflow-wrap:anywhere}"
+    ".chart dd{display:flex;align-items:center;margin:0;min-width:0}"
+    "svg.bar{flex:none;height:1em;margin-right:.3em}rect.worth{fill:#3a6ea5}"
+    ".figure{min-width:0;overflow-wrap:anywhere;font-variant-numeric:tabular-nums}"
+    "@media (max-width:36em){.chart{grid-template-columns:minmax(0,1fr);gap:0}"
+    ".chart dt{margin-top:.4em}}";
 
-// One bar per nation, its length the nation's worth against the largest
-// (a nation worth nothing or in debt gets none).
+// One row per nation: its name, its bar, its worth. The bars share the
+// width the longest figure leaves, so each bar's length is its nation's
+// worth against the largest (a nation worth nothing or in debt gets none)
+// and every figure fits beside its bar.
 std::string worthChart(const GameState& state) {
-  constexpr int kRow = 18, kLabel = 150, kBar = 330, kWidth = kLabel + kBar + 10;
   double most = 0;
-  for (int n = 1; n <= kNations; ++n) most = std::max(most, nationWorth(state, n));
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
-                    std::to_string(kRow * kNations) + "\" role=\"img\" aria-label=\"Economic worth of each nation\">\n";
+  std::size_t longestFigure = 0;
+  for (int n = 1; n <= kNations; ++n) {
+    most = std::max(most, nationWorth(state, n));
+    longestFigure = std::max(longestFigure, formatNumber(nationWorth(state, n), 0).size());
+  }
+  // A figure's digits are 1ch wide each, its commas and sign narrower; one
+  // more for the gap before it.
+  const std::string room = std::to_string(longestFigure + 1) + "ch";
+  std::string chart = "<dl class=\"chart\">\n";
   for (int n = 1; n <= kNations; ++n) {
     const double worth = nationWorth(state, n);
-    const int length = most > 0 && worth > 0 ? static_cast<int>(worth / most * kBar + 0.5) : 0;
-    const int y = (n - 1) * kRow;
-    svg += "<g><title>" + html(state.nation(n).nationName()) + ": $" + number(worth) + "</title>";
-    svg += "<text x=\"0\" y=\"" + std::to_string(y + 13) + "\">" + html(state.nation(n).nationName()) + "</text>";
-    svg += "<rect class=\"worth\" x=\"" + std::to_string(kLabel) + "\" y=\"" + std::to_string(y + 3) + "\" width=\"" +
-           std::to_string(length) + "\" height=\"" + std::to_string(kRow - 6) + "\"/></g>\n";
+    chart += "<dt>" + html(state.nation(n).nationName()) + "</dt><dd>";
+    if (most > 0 && worth > 0)
+      chart += "<svg class=\"bar\" style=\"width:calc((100% - " + room + ") * " + std::to_string(worth / most) +
+               ")\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
+               "<rect class=\"worth\" width=\"1\" height=\"1\"/></svg>";
+    chart += "<span class=\"figure\">" + number(worth) + "</span></dd>\n";
   }
-  return svg + "</svg>\n";
+  return chart + "</dl>\n";
+}
+
+std::string heading(const GameState& state, const BbsSite& site, const PageTime& made) {
+  std::string text = "<h1>Realmholds</h1>\n<p class=\"bbs\">A door game of world politics on " + html(site.name) +
+                     "</p>\n";
+  if (!site.connect.empty()) text += "<p class=\"connect\">" + htmlFromUtf8(site.connect) + "</p>\n";
+  text += "<p>World status as of " + html(state.gameDate) + "</p>\n";
+  text += "<p class=\"made\">Page made <time datetime=\"" + madeText(made, 'T') + "\">" + madeText(made, ' ') +
+          "</time></p>\n";
+  return text;
 }
 
 }  // namespace
 
-std::string worldPage(const GameState& state, const std::vector<std::string>& news) {
+std::string worldPage(const GameState& state, const std::vector<std::string>& news, const BbsSite& site,
+                      const PageTime& made) {
   const WorldRecord& world = state.world;
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                     "<title>Realmholds: the world as of " + html(state.gameDate) + "</title>\n"
-                     "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
-  page += "<h1>Realmholds</h1>\n<p>World status as of " + html(state.gameDate) + "</p>\n";
+                     "<title>Realmholds on " + html(site.name) + ": the world as of " + html(state.gameDate) +
+                     "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  page += heading(state, site, made);
   page += "<table>\n";
   page += "<tr><th scope=\"row\">World population</th><td class=\"n\">" + number(world.worldPopulation()) + "</td></tr>\n";
   page += "<tr><th scope=\"row\">Radiation levels</th><td class=\"n\">" + number(world.radiationLevel()) + "%</td></tr>\n";
@@ -79,10 +102,10 @@ std::string worldPage(const GameState& state, const std::vector<std::string>& ne
   page += "</table>\n<h2>Nations</h2>\n<table>\n";
   page += "<tr><th class=\"n\">No.</th><th>Nation</th><th class=\"n\">Regions</th><th class=\"n\">Economic worth ($)</th></tr>\n";
   for (int n = 1; n <= kNations; ++n)
-    page += "<tr><td class=\"n\">" + std::to_string(n) + "</td><td>" + html(state.nation(n).nationName()) +
+    page += "<tr><td class=\"n\">" + std::to_string(n) + "</td><td class=\"name\">" + html(state.nation(n).nationName()) +
             "</td><td class=\"n\">" + number(countRegions(state, n)) + "</td><td class=\"n\">" +
             number(nationWorth(state, n)) + "</td></tr>\n";
-  page += "</table>\n<h2>Economic worth</h2>\n" + worthChart(state);
+  page += "</table>\n<h2>Economic worth ($)</h2>\n" + worthChart(state);
   page += "<h2>This month's news</h2>\n";
   if (news.empty()) {
     page += "<p>No news yet this month.</p>\n";

@@ -61,6 +61,8 @@ struct NewGame : ::testing::Test {
   testing::TempDir game;
   testing::TempDir out;
   GameState state;
+  const BbsSite site{"Night Owl", ""};
+  testing::FakeClock madeAt;
   void SetUp() override {
     writeNewGame(game.path(), 1234);
     state.directory = game.path();
@@ -68,7 +70,7 @@ struct NewGame : ::testing::Test {
 };
 
 TEST_F(NewGame, TheStatusBulletinHoldsTheFiguresOfTheWorldStatusCommand) {
-  writeBulletins(state, out.path());
+  writeBulletins(state, out.path(), site, madeAt);
   // What the W command shows a caller who answers Y to the nation list.
   testing::ScriptTerminal terminal("Y");
   Console console(terminal);
@@ -99,7 +101,7 @@ TEST_F(NewGame, TheStatusBulletinHoldsTheFiguresOfTheWorldStatusCommand) {
 }
 
 TEST_F(NewGame, TheAnsiBulletinsAreThePlainOnesInColour) {
-  writeBulletins(state, out.path());
+  writeBulletins(state, out.path(), site, madeAt);
   for (auto [plainName, ansiName] : {std::pair{kStatusBulletinText, kStatusBulletinAnsi},
                                      std::pair{kNewsBulletinText, kNewsBulletinAnsi}}) {
     SCOPED_TRACE(ansiName);
@@ -134,12 +136,21 @@ TEST_F(NewGame, TheNewsBulletinHoldsThisMonthsNewsOnly) {
 
 TEST_F(NewGame, WritingTheBulletinsChangesNoGameFile) {
   const std::map<std::string, std::string> before = directoryFiles(game.path());
-  writeBulletins(state, out.path() / "made" / "here");
+  writeBulletins(state, out.path() / "made" / "here", site, madeAt);
   EXPECT_EQ(directoryFiles(game.path()), before);
   std::map<std::string, std::string> written = directoryFiles(out.path() / "made" / "here");
   std::vector<std::string> names;
   for (const auto& [name, bytes] : written) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"REALMNWS.ANS", "REALMNWS.TXT", "REALMST.ANS", "REALMST.TXT", "realmholds.html"}));
+}
+
+TEST_F(NewGame, TheWorldPageNamesTheBbsAndTheClocksTime) {
+  madeAt.date = {2027, 1, 2};
+  madeAt.time = {23, 59, 1, 0};
+  writeBulletins(state, out.path(), site, madeAt);
+  const std::string page = fileText(out.path() / kWorldPageFile);
+  EXPECT_NE(page.find("<p class=\"bbs\">A door game of world politics on Night Owl</p>"), std::string::npos);
+  EXPECT_NE(page.find("<time datetime=\"2027-01-02T23:59\">2027-01-02 23:59</time>"), std::string::npos);
 }
 
 TEST_F(NewGame, ABusyGameWritesNoBulletin) {
@@ -148,12 +159,12 @@ TEST_F(NewGame, ABusyGameWritesNoBulletin) {
   std::optional<VisitLock> visit = VisitLock::tryAcquire(".");
   ASSERT_TRUE(visit.has_value());
   std::string busy;
-  EXPECT_FALSE(runBulletins(out.path(), busy));
+  EXPECT_FALSE(runBulletins(out.path(), site, madeAt, busy));
   EXPECT_EQ(busy, kBulletinsBusy);
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
   visit.reset();
   busy.clear();
-  EXPECT_TRUE(runBulletins(out.path(), busy));
+  EXPECT_TRUE(runBulletins(out.path(), site, madeAt, busy));
   EXPECT_EQ(busy, "");
   EXPECT_TRUE(std::filesystem::exists(out.path() / kStatusBulletinText));
   std::filesystem::current_path(before);
@@ -163,7 +174,8 @@ TEST(Bulletins, AMissingWorldIsARunTimeError) {
   testing::TempDir empty;
   GameState state;
   state.directory = empty.path();
-  EXPECT_THROW(writeBulletins(state, empty.path() / "out"), RuntimeError);
+  testing::FakeClock clock;
+  EXPECT_THROW(writeBulletins(state, empty.path() / "out", {}, clock), RuntimeError);
   EXPECT_FALSE(std::filesystem::exists(empty.path() / "out"));
 }
 

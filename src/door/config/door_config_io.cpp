@@ -191,6 +191,19 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
   writeWholeFile(directory, kDefaultConfigFile);
 }
 
+std::string readBbsName(const std::filesystem::path& directory) {
+  // The name is on the third line; the rest of a long file is not wanted.
+  constexpr std::size_t kEnough = 64 * 1024;
+  std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName, kEnough);
+  if (!bytes) {
+    const int error = errno;
+    if (error != ENOENT) throw RuntimeError(error, kConfigFileName);
+    return DoorConfig{}.bbsName;
+  }
+  const std::vector<std::string> lines = splitTextLines(*bytes);
+  return lines.size() >= 3 ? cutText(lines[2], kBbsNameLength) : std::string();
+}
+
 void saveConfig(const DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {
   local.writeLine("Saving configuration data.");
   // Mended: the file is written to a temporary file and renamed over the

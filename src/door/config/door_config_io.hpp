@@ -47,6 +47,12 @@ std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory 
 // 0 is the drop file's port.
 void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory = ".");
 
+// The BBS name (line 3, cut to 70 characters) of "Config.dor" in
+// `directory`, read for a run with no caller that changes no file: a
+// missing file gives the default name and is not made. A file that is there
+// but cannot be read throws RuntimeError.
+std::string readBbsName(const std::filesystem::path& directory = ".");
+
 // Writes `config` to "Config.dor" in `directory`, replacing it.
 void saveConfig(const DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory = ".");
 

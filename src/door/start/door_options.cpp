@@ -22,6 +22,7 @@ constexpr std::array<PathOptionName, 3> kPathOptions{{
 }};
 
 constexpr std::string_view kIdleOption = "--idle=";
+constexpr std::string_view kConnectOption = "--connect=";
 
 }  // namespace
 
@@ -65,6 +66,14 @@ bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector
       errors.push_back("Bad number of seconds in " + std::string(argument));
     else
       options.idleSeconds = static_cast<int>(seconds);
+    return true;
+  }
+  if (argument.starts_with(kConnectOption)) {
+    std::string_view value = argument.substr(kConnectOption.size());
+    if (value.empty())
+      errors.push_back("Missing text in " + std::string(argument));
+    else
+      options.connect = std::string(value);
     return true;
   }
   for (const PathOptionName& option : kPathOptions) {

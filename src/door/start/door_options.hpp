@@ -17,6 +17,8 @@
 //   --identity=real   the caller's nation follows the BBS's real name rather
 //                     than the login name (--identity=login, the default)
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
+//   --connect=TEXT    the line of the bulletins' world page that tells how
+//                     to call the BBS
 //   --idle=SECONDS    end a visit after this long without a key (0: never)
 //   --spy             attach to the running visit's sysop console, then end
 //   --check           tell what a visit would read and use, then end
@@ -53,6 +55,7 @@ struct DoorOptions {
   SysopConsole console = SysopConsole::kSpy;  // --console=terminal
   bool help = false;     // --help, or -h or -? as the first parameter
   bool version = false;  // --version
+  std::string connect{};  // --connect=TEXT (UTF-8); empty: none
   bool operator==(const DoorOptions&) const = default;
 };
 

@@ -5,7 +5,7 @@ namespace realm {
 std::string doorUsage() {
   return "usage: realmholds [options] [node]\n"
          "       realmholds [options] /C | /L | maintenance-word\n"
-         "       realmholds [--game=DIR] --bulletins=DIR\n"
+         "       realmholds [--game=DIR] [--connect=TEXT] --bulletins=DIR\n"
          "       realmholds [--game=DIR] --spy\n"
          "       realmholds --check [options] [node]\n"
          "       realmholds --help | --version\n"
@@ -23,6 +23,7 @@ std::string doorUsage() {
          "  --idle=SECONDS      end a visit after this long without a key (0: never)\n"
          "  --console=terminal  the terminal the door runs on is the sysop's own\n"
          "  --check             tell what a visit would read and use; change nothing\n"
+         "  --connect=TEXT      with --bulletins: how to call the BBS, on the world page\n"
          "\n"
          "The game directory, the drop files and the sysop's keys: realmholds(6).\n";
 }

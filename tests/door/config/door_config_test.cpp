@@ -315,6 +315,25 @@ TEST(ReadConfig, ADirectoryInsteadOfTheFileIsReportedNotReplaced) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Config.dor"));
 }
 
+TEST(ReadBbsName, TheThirdLineCutTo70OrTheDefaultWithoutMakingTheFile) {
+  TempDir dir;
+  EXPECT_EQ(readBbsName(dir.path()), "The Not-Yet-Named bbs");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Config.dor"));
+  // The name alone is wanted: a number line without a number stops nothing.
+  std::vector<std::string> lines = kDefaultLines;
+  lines[2] = "Night Owl " + std::string(70, 'x');
+  lines[6] = "seven";
+  std::ofstream(dir.path() / "Config.dor", std::ios::binary) << fileOf(lines);
+  EXPECT_EQ(readBbsName(dir.path()), "Night Owl " + std::string(60, 'x'));
+  std::ofstream(dir.path() / "Config.dor", std::ios::binary) << "ARLEN\r\nHOBART\r\n";
+  EXPECT_EQ(readBbsName(dir.path()), "");
+  // A name that holds no regular file is no file, and stays as it is.
+  std::filesystem::remove(dir.path() / "Config.dor");
+  std::filesystem::create_directory(dir.path() / "Config.dor");
+  EXPECT_EQ(readBbsName(dir.path()), "The Not-Yet-Named bbs");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Config.dor"));
+}
+
 TEST(SplitTextLines, LineEndsAndTheEndOfFileMark) {
   struct Row {
     const char* bytes;

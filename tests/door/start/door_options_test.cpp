@@ -57,6 +57,9 @@ TEST(ParseCommandLine, DoorOptionsAreTakenOutBeforeTheFirstParameter) {
       {"the usage, the DOS way", {"-?", "--game=g"}, {}, {.gameDirectory = "g", .help = true}, {}, 0},
       {"-h after the node is a parameter", {"1", "-h"}, {"1", "-h"}, {}, {}, 0},
       {"the version", {"--version"}, {}, {.version = true}, {}, 0},
+      {"how to call the BBS, for the world page", {"--connect=telnet bbs.example.org 2323", "--bulletins=out"}, {},
+       {.bulletinsDirectory = "out", .connect = "telnet bbs.example.org 2323"}, {}, 0},
+      {"an empty connect line", {"--connect="}, {}, {}, {}, 1},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);

@@ -1,0 +1,281 @@
+// The world page laid out by headless Chromium at a desktop's width and at
+// a phone's, with nation names of the full 25 characters: the page is shown
+// in a frame of each width, a script beside the frame writes the boxes the
+// browser drew for the page's text and bars into its own page, Chromium
+// dumps that page, and the boxes are checked here. Pictures of the page at
+// both widths are left in the build directory to look at
+// (world-page-1280.png, world-page-390.png).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_directory.hpp"
+#include "headless_chromium.hpp"
+#include "support/fixture.hpp"
+#include "text/number_format.hpp"
+#include "world/world_files.hpp"
+
+namespace realm::e2e {
+namespace {
+
+// The page in a frame exactly `width` CSS pixels wide (headless Chromium's
+// window is never narrower than 500), as a phone of that width lays it out
+// by the page's own viewport line; the frame is as tall as `height`, so the
+// page never scrolls inside it.
+std::string framed(const std::string& page, int width, int height, const std::string& script) {
+  std::string source;
+  for (char c : page) source += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+  return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>framed</title>"
+         "<style>html,body{margin:0;overflow:hidden}iframe{display:block;border:0}</style></head><body>"
+         "<iframe id=\"page\" style=\"width:" + std::to_string(width) + "px;height:" + std::to_string(height) +
+         "px\" srcdoc=\"" + source + "\"></iframe>\n" + script + "</body></html>\n";
+}
+
+// Run once the frame has loaded (before the window's own load, which waits
+// for it, and so before Chromium dumps the page): one line per box, in CSS
+// pixels of the frame.
+//   viewport WIDTH SCROLLWIDTH HEIGHT
+//   text L T R B           a line's run of one text node
+//   bar L T R B            a bar of the chart
+//   chart L T R B          the whole chart
+//   row NAME BAR FIGURE T  one nation of the chart: the boxes of its name's
+//                          text, of its bar (or "none") and of its figure,
+//                          and the figure's text
+constexpr const char* kMeasure = R"(<script>
+document.getElementById('page').addEventListener('load', function () {
+  const doc = this.contentDocument;
+  const lines = [];
+  const box = (r) => [r.left, r.top, r.right, r.bottom].map((v) => v.toFixed(2)).join(' ');
+  const textBox = (node) => { const range = doc.createRange(); range.selectNodeContents(node); return range; };
+  const root = doc.documentElement;
+  lines.push('viewport ' + root.clientWidth + ' ' + root.scrollWidth + ' ' + Math.ceil(root.getBoundingClientRect().height));
+  const walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (!node.textContent.trim()) continue;
+    for (const r of textBox(node).getClientRects()) if (r.width > 0 && r.height > 0) lines.push('text ' + box(r));
+  }
+  doc.querySelectorAll('svg.bar').forEach((bar) => lines.push('bar ' + box(bar.getBoundingClientRect())));
+  doc.querySelectorAll('.chart').forEach((chart) => lines.push('chart ' + box(chart.getBoundingClientRect())));
+  doc.querySelectorAll('.chart dt').forEach((dt) => {
+    const bar = dt.nextElementSibling.querySelector('svg.bar');
+    const figure = dt.nextElementSibling.querySelector('.figure');
+    lines.push('row ' + box(textBox(dt).getBoundingClientRect()) + ' ' +
+               (bar ? box(bar.getBoundingClientRect()) : 'none') + ' ' +
+               box(textBox(figure).getBoundingClientRect()) + ' ' + figure.textContent);
+  });
+  const out = document.createElement('pre');
+  out.id = 'layout';
+  out.textContent = lines.join('\n');
+  document.body.appendChild(out);
+});
+</script>
+)";
+
+struct Box {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double width() const { return right - left; }
+};
+
+// Boxes that only touch, or share a rounding's half pixel, do not overlap.
+constexpr double kSlack = 0.5;
+
+bool overlap(const Box& a, const Box& b) {
+  return a.left < b.right - kSlack && b.left < a.right - kSlack && a.top < b.bottom - kSlack &&
+         b.top < a.bottom - kSlack;
+}
+bool sameRow(const Box& a, const Box& b) { return a.top < b.bottom && b.top < a.bottom; }
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "[" << b.left << "," << b.top << " " << b.right << "," << b.bottom << "]";
+}
+
+struct ChartRow {
+  Box name;
+  bool hasBar = false;
+  Box bar;
+  Box figure;
+  std::string figureText;
+};
+
+struct Layout {
+  double viewport = 0, scrollWidth = 0, height = 0;
+  std::vector<Box> texts;
+  std::vector<Box> bars;
+  Box chart;
+  std::vector<ChartRow> rows;
+};
+
+Box readBox(std::istream& in) {
+  Box b;
+  in >> b.left >> b.top >> b.right >> b.bottom;
+  return b;
+}
+
+// The measuring script's lines from the page Chromium dumped.
+Layout readLayout(const std::string& dump) {
+  Layout layout;
+  const std::size_t start = dump.find("<pre id=\"layout\">");
+  if (start == std::string::npos) return layout;
+  std::istringstream lines(dump.substr(start + 17, dump.find("</pre>", start) - start - 17));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string kind;
+    in >> kind;
+    if (kind == "viewport") {
+      in >> layout.viewport >> layout.scrollWidth >> layout.height;
+    } else if (kind == "text") {
+      layout.texts.push_back(readBox(in));
+    } else if (kind == "bar") {
+      layout.bars.push_back(readBox(in));
+    } else if (kind == "chart") {
+      layout.chart = readBox(in);
+    } else if (kind == "row") {
+      ChartRow row;
+      row.name = readBox(in);
+      row.hasBar = in >> std::ws && in.peek() != 'n';
+      if (row.hasBar)
+        row.bar = readBox(in);
+      else
+        in >> kind;  // "none"
+      row.figure = readBox(in);
+      in >> row.figureText;
+      layout.rows.push_back(row);
+    }
+  }
+  return layout;
+}
+
+// Twenty names of 25 characters, each the longest a nation's name may be:
+// unbroken runs of the widest letters, names with blanks, and a letter of
+// code page 437's upper half.
+std::string longName(int n) {
+  const char* kStems[] = {"WWWWWWWWWWWWWWWWWWWWWWW", "Grand Duchy of Westmarch", "MMMMMMMMMMMMMMMMMMMMMMM",
+                          "Caf\x82 Republic of Mmmmmm"};
+  std::string name = std::string(kStems[n % 4]).substr(0, 23);
+  name.resize(23, ' ');
+  return name + twoDigits(std::to_string(n));
+}
+
+struct WorldPageLayout : ::testing::Test {
+  testing::TempDir game;
+  testing::TempDir scratch;
+  GameState state;
+  std::filesystem::path page;
+  double most = 0;  // the largest worth
+
+  void SetUp() override {
+    ASSERT_TRUE(testing::programFound(kChromium)) << kChromiumMissing;
+    writeNewGame(game.path(), 29);
+    state.directory = game.path();
+    loadWorld(state);
+    for (int n = 1; n <= kNations; ++n) {
+      state.nation(n).setNationName(longName(n));
+      ASSERT_EQ(state.nation(n).nationName().size(), 25u);
+      // Worths spread wide, one nation in debt (no bar).
+      state.nation(n).setTreasury(n == 7 ? -1e9 : 100000.0 * n * n);
+    }
+    saveWorld(state);
+    for (int n = 1; n <= kNations; ++n) most = std::max(most, nationWorth(state, n));
+    writeFile(game.path() / "Config.dor",
+              "Sam\r\nSysop\r\nThe Long Distance Dial-Up Fellowship of Realm Players of the Westlands\r\n"
+              "8 Door32.sys\r\n0\r\nYES\r\n7\r\n0\r\n0\r\n7\r\nYES\r\nYES\r\nYES\r\n1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n");
+    const std::filesystem::path out = scratch.path() / "web";
+    const testing::ProgramRun run = testing::runProgram(
+        {kDoorProgram, "--connect=telnet://realmholds.long-distance-fellowship.example.org:2323",
+         "--bulletins=" + out.string()},
+        {}, kStepMs, game.path());
+    ASSERT_EQ(run.status, 0) << testing::describe(run);
+    page = out / "realmholds.html";
+  }
+
+  // The page as Chromium lays it out `width` pixels wide, and its picture
+  // in the build directory.
+  Layout layOut(int width) {
+    const std::string html = fileText(page);
+    const std::string window = "--window-size=" + std::to_string(std::max(width, 500));
+    const std::filesystem::path measured = scratch.path() / "measured.html";
+    writeFile(measured, framed(html, width, 8000, kMeasure));
+    const testing::ProgramRun dump = runChromium({window + ",2000", "--dump-dom", fileUrl(measured)});
+    EXPECT_EQ(dump.status, 0) << testing::describe(dump);
+    Layout layout = readLayout(dump.output);
+    EXPECT_GT(layout.viewport, 0) << "no measurements in " << dump.output;
+
+    const int height = std::clamp(static_cast<int>(layout.height), 600, 8000);
+    const std::filesystem::path shown = scratch.path() / "shown.html";
+    writeFile(shown, framed(html, width, height, ""));
+    const std::filesystem::path picture = REALM_BINARY_DIR "/world-page-" + std::to_string(width) + ".png";
+    const testing::ProgramRun shot = runChromium(
+        {window + "," + std::to_string(height), "--screenshot=" + picture.string(), fileUrl(shown)});
+    EXPECT_EQ(shot.status, 0) << testing::describe(shot);
+    return layout;
+  }
+
+  // What holds at every width: the page as wide as the window, no text
+  // over other text or over a bar, every bar with its nation's figure
+  // beside it and as long as its share of the largest worth.
+  void expectReadable(const Layout& layout, int width) {
+    EXPECT_EQ(layout.viewport, width);
+    EXPECT_LE(layout.scrollWidth, layout.viewport) << "the page is wider than the window";
+    EXPECT_GT(layout.texts.size(), 100u);
+    for (const Box& text : layout.texts) {
+      EXPECT_GE(text.left, -kSlack) << text;
+      EXPECT_LE(text.right, layout.viewport + kSlack) << text << " runs off the window";
+    }
+    for (std::size_t i = 0; i < layout.texts.size(); ++i)
+      for (std::size_t j = i + 1; j < layout.texts.size(); ++j)
+        EXPECT_FALSE(overlap(layout.texts[i], layout.texts[j])) << layout.texts[i] << " over " << layout.texts[j];
+    EXPECT_EQ(layout.bars.size(), static_cast<std::size_t>(kNations - 1));
+    for (const Box& bar : layout.bars) {
+      EXPECT_LE(bar.right, layout.viewport + kSlack) << bar;
+      for (const Box& text : layout.texts) EXPECT_FALSE(overlap(bar, text)) << "text " << text << " over bar " << bar;
+    }
+
+    ASSERT_EQ(layout.rows.size(), static_cast<std::size_t>(kNations));
+    double longestBar = 0;
+    for (const ChartRow& row : layout.rows) longestBar = std::max(longestBar, row.bar.width());
+    for (int n = 1; n <= kNations; ++n) {
+      SCOPED_TRACE("nation " + std::to_string(n));
+      const ChartRow& row = layout.rows[static_cast<std::size_t>(n - 1)];
+      const double worth = nationWorth(state, n);
+      EXPECT_EQ(row.figureText, formatNumber(worth, 0));
+      ASSERT_EQ(row.hasBar, worth > 0);
+      if (!row.hasBar) continue;
+      EXPECT_NEAR(row.bar.width(), longestBar * worth / most, 1.0);
+      // Its figure just after the bar's end, on the bar's line.
+      EXPECT_GE(row.figure.left, row.bar.right - kSlack) << row.figure << " " << row.bar;
+      EXPECT_LE(row.figure.left, row.bar.right + 16) << row.figure << " " << row.bar;
+      EXPECT_TRUE(sameRow(row.figure, row.bar)) << row.figure << " " << row.bar;
+    }
+  }
+};
+
+TEST_F(WorldPageLayout, AtADesktopsWidthEachNameStandsBesideItsBar) {
+  const Layout layout = layOut(1280);
+  expectReadable(layout, 1280);
+  for (const ChartRow& row : layout.rows) {
+    const Box& first = row.hasBar ? row.bar : row.figure;
+    EXPECT_LE(row.name.right, first.left - kSlack) << row.name << " " << first;
+    EXPECT_TRUE(sameRow(row.name, first)) << row.name << " " << first;
+  }
+  // The bars have room: the longest takes more than a third of the chart.
+  double longestBar = 0;
+  for (const Box& bar : layout.bars) longestBar = std::max(longestBar, bar.width());
+  EXPECT_GT(longestBar, layout.chart.width() / 3);
+}
+
+TEST_F(WorldPageLayout, AtAPhonesWidthEachNameStandsOnItsOwnLineAboveItsBar) {
+  const Layout layout = layOut(390);
+  expectReadable(layout, 390);
+  for (const ChartRow& row : layout.rows) {
+    const Box& first = row.hasBar ? row.bar : row.figure;
+    EXPECT_LE(row.name.bottom, first.top + kSlack) << row.name << " " << first;
+    EXPECT_LE(row.name.left, first.left + kSlack) << row.name << " " << first;
+  }
+}
+
+}  // namespace
+}  // namespace realm::e2e
