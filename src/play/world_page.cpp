@@ -1,6 +1,7 @@
 #include "play/world_page.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "departments/civil/world_status.hpp"
 #include "play/html_text.hpp"
@@ -61,18 +62,25 @@ std::string worthChart(const GameState& state) {
   for (int n = 1; n <= kNations; ++n) {
     const double worth = nationWorth(state, n);
     chart += "<dt>" + html(state.nation(n).nationName()) + "</dt><dd>";
-    if (most > 0 && worth > 0)
-      chart += "<svg class=\"bar\" style=\"width:calc((100% - " + room + ") * " + std::to_string(worth / most) +
-               ")\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
+    if (most > 0 && worth > 0) {
+      // Its share of the room in ten-thousandths, a whole number (no
+      // decimal point of any locale).
+      const long share = std::lround(worth / most * 10000);
+      chart += "<svg class=\"bar\" style=\"width:calc((100% - " + room + ") * " + std::to_string(share) +
+               " / 10000)\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
                "<rect class=\"worth\" width=\"1\" height=\"1\"/></svg>";
+    }
     chart += "<span class=\"figure\">" + number(worth) + "</span></dd>\n";
   }
   return chart + "</dl>\n";
 }
 
+// A settings file may leave the BBS's name blank.
+bool named(const BbsSite& site) { return site.name.find_first_not_of(' ') != std::string::npos; }
+
 std::string heading(const GameState& state, const BbsSite& site, const PageTime& made) {
-  std::string text = "<h1>Realmholds</h1>\n<p class=\"bbs\">A door game of world politics on " + html(site.name) +
-                     "</p>\n";
+  std::string text = "<h1>Realmholds</h1>\n";
+  if (named(site)) text += "<p class=\"bbs\">A door game of world politics on " + html(site.name) + "</p>\n";
   if (!site.connect.empty()) text += "<p class=\"connect\">" + htmlFromUtf8(site.connect) + "</p>\n";
   text += "<p>World status as of " + html(state.gameDate) + "</p>\n";
   text += "<p class=\"made\">Page made <time datetime=\"" + madeText(made, 'T') + "\">" + madeText(made, ' ') +
@@ -87,7 +95,8 @@ std::string worldPage(const GameState& state, const std::vector<std::string>& ne
   const WorldRecord& world = state.world;
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                     "<title>Realmholds on " + html(site.name) + ": the world as of " + html(state.gameDate) +
+                     "<title>Realmholds" + (named(site) ? " on " + html(site.name) : "") + ": the world as of " +
+                     html(state.gameDate) +
                      "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
   page += heading(state, site, made);
   page += "<table>\n";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/fixture.hpp"
 #include "text/number_format.hpp"
 
@@ -46,11 +48,16 @@ TEST(WorldPage, OneSelfContainedPageHeadedByTheBbsHowToCallAndWhenItWasMade) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 }
 
-TEST(WorldPage, WithoutAConnectLineThereIsNone) {
+TEST(WorldPage, WithoutAConnectLineOrABbsNameThereIsNone) {
   testing::TestGame t;
-  const std::string page = worldPage(t.state, {}, {"Night Owl", ""}, kMade);
+  t.state.gameDate = "MAR 2001";
+  std::string page = worldPage(t.state, {}, {"Night Owl", ""}, kMade);
   EXPECT_EQ(page.find("class=\"connect\""), std::string::npos);
-  EXPECT_NE(page.find("</p>\n<p>World status as of "), std::string::npos);
+  EXPECT_NE(page.find("Night Owl</p>\n<p>World status as of "), std::string::npos);
+  // A settings file with the name's line blank.
+  page = worldPage(t.state, {}, {"  ", ""}, kMade);
+  EXPECT_NE(page.find("<title>Realmholds: the world as of MAR 2001</title>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>Realmholds</h1>\n<p>World status as of MAR 2001</p>\n"), std::string::npos);
 }
 
 TEST(WorldPage, EveryBarHasItsFigureWrittenBesideItAndTheLargestSpansTheRoomLeft) {
@@ -72,11 +79,11 @@ TEST(WorldPage, EveryBarHasItsFigureWrittenBesideItAndTheLargestSpansTheRoomLeft
     EXPECT_TRUE(row.ends_with("</svg><span class=\"figure\">" + formatNumber(worth, 0) + "</span>")) << row;
     // Its length: its share of the largest, of the room the longest figure leaves.
     EXPECT_NE(row.find("width:calc((100% - " + std::to_string(longest + 1) + "ch) * " +
-                       std::to_string(worth / most) + ")"),
+                       std::to_string(std::lround(worth / most * 10000)) + " / 10000)"),
               std::string::npos)
         << row;
   }
-  EXPECT_NE(chartRow(page, "NationT").find(" * 1.000000)"), std::string::npos);
+  EXPECT_NE(chartRow(page, "NationT").find(" * 10000 / 10000)"), std::string::npos);
   EXPECT_EQ(count(page, "<title>"), 1);  // the figures are no tooltips
 }
 
