@@ -102,7 +102,7 @@ TEST(ManPages, TheDoorsPageNamesEveryParameterOptionKeyVariableAndFile) {
       // the options
       "--game=DIR", "--dropfile=PATH", "--line=fd:N", "--line=/dev/NAME", "--utf8", "--utf8=auto", "--identity=login",
       "--identity=real", "--idle=SECONDS", "--idle=0", "--bulletins=DIR", "--utf8=input", "--console=terminal",
-      "--help", "--version", "REALMST.TXT", "REALMST.ANS", "REALMNWS.TXT",
+      "--connect=TEXT", "--help", "--version", "REALMST.TXT", "REALMST.ANS", "REALMNWS.TXT",
       "REALMNWS.ANS",
       // the sysop's keys and the environment
       "Alt-I", "Alt-C", "Up arrow", "Down arrow", "Alt-D", "Alt-H", "REALMHOLDS_SYSOP_WORD", "COMSPEC", "SHELL",
