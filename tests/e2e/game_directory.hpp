@@ -45,6 +45,12 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A Config.dor for DOOR32.SYS naming the BBS `bbsName` (code page 437).
+inline std::string door32ConfigNaming(const std::string& bbsName) {
+  return "Sam\r\nSysop\r\n" + bbsName +
+         "\r\n8 Door32.sys\r\n0\r\nYES\r\n7\r\n0\r\n0\r\n7\r\nYES\r\nYES\r\nYES\r\n1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n";
+}
+
 // The game's own files (*.RLM) with their bytes, by name.
 inline std::map<std::string, std::string> gameFiles(const std::filesystem::path& dir) {
   std::map<std::string, std::string> files;

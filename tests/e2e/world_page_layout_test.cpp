@@ -24,14 +24,14 @@ namespace {
 
 // The page in a frame exactly `width` CSS pixels wide (headless Chromium's
 // window is never narrower than 500), as a phone of that width lays it out
-// by the page's own viewport line; the frame is as tall as `height`, so the
-// page never scrolls inside it.
+// by the page's own viewport line; the frame is `height` tall and never
+// scrolls (a scroll bar would take its width from the page).
 std::string framed(const std::string& page, int width, int height, const std::string& script) {
   std::string source;
   for (char c : page) source += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
   return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>framed</title>"
          "<style>html,body{margin:0;overflow:hidden}iframe{display:block;border:0}</style></head><body>"
-         "<iframe id=\"page\" style=\"width:" + std::to_string(width) + "px;height:" + std::to_string(height) +
+         "<iframe id=\"page\" scrolling=\"no\" style=\"width:" + std::to_string(width) + "px;height:" + std::to_string(height) +
          "px\" srcdoc=\"" + source + "\"></iframe>\n" + script + "</body></html>\n";
 }
 
@@ -52,7 +52,8 @@ document.getElementById('page').addEventListener('load', function () {
   const box = (r) => [r.left, r.top, r.right, r.bottom].map((v) => v.toFixed(2)).join(' ');
   const textBox = (node) => { const range = doc.createRange(); range.selectNodeContents(node); return range; };
   const root = doc.documentElement;
-  lines.push('viewport ' + root.clientWidth + ' ' + root.scrollWidth + ' ' + Math.ceil(root.getBoundingClientRect().height));
+  const height = Math.ceil(root.getBoundingClientRect().height);
+  lines.push('viewport ' + root.clientWidth + ' ' + root.scrollWidth + ' ' + height);
   const walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     if (!node.textContent.trim()) continue;
@@ -180,9 +181,9 @@ struct WorldPageLayout : ::testing::Test {
     }
     saveWorld(state);
     for (int n = 1; n <= kNations; ++n) most = std::max(most, nationWorth(state, n));
+    // A BBS name of the full 70 characters.
     writeFile(game.path() / "Config.dor",
-              "Sam\r\nSysop\r\nThe Long Distance Dial-Up Fellowship of Realm Players of the Westlands\r\n"
-              "8 Door32.sys\r\n0\r\nYES\r\n7\r\n0\r\n0\r\n7\r\nYES\r\nYES\r\nYES\r\n1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n");
+              door32ConfigNaming("The Long Distance Dial-Up Fellowship of Realm Players of the Westlands"));
     const std::filesystem::path out = scratch.path() / "web";
     const testing::ProgramRun run = testing::runProgram(
         {kDoorProgram, "--connect=telnet://realmholds.long-distance-fellowship.example.org:2323",
@@ -204,13 +205,14 @@ struct WorldPageLayout : ::testing::Test {
     Layout layout = readLayout(dump.output);
     EXPECT_GT(layout.viewport, 0) << "no measurements in " << dump.output;
 
-    const int height = std::clamp(static_cast<int>(layout.height), 600, 8000);
+    const int height = std::clamp(static_cast<int>(layout.height) + 20, 600, 8000);
     const std::filesystem::path shown = scratch.path() / "shown.html";
     writeFile(shown, framed(html, width, height, ""));
     const std::filesystem::path picture = REALM_BINARY_DIR "/world-page-" + std::to_string(width) + ".png";
     const testing::ProgramRun shot = runChromium(
         {window + "," + std::to_string(height), "--screenshot=" + picture.string(), fileUrl(shown)});
     EXPECT_EQ(shot.status, 0) << testing::describe(shot);
+    EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
     return layout;
   }
 

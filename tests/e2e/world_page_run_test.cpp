@@ -34,8 +34,7 @@ TEST(WorldPageRun, AValidPageWhoseChartHasABarForEveryNationAndWhoseHostileNameS
   saveWorld(state);
   // The BBS's name as the setup editor saves it (code page 437), how to
   // call it as a sysop's shell passes it (UTF-8).
-  writeFile(game.path() / "Config.dor", "Sam\r\nSysop\r\nThe \x93ld <Inn> & Bar\r\n8 Door32.sys\r\n0\r\nYES\r\n"
-                                        "7\r\n0\r\n0\r\n7\r\nYES\r\nYES\r\nYES\r\n1024\r\n1024\r\n0\r\n7\r\n15\r\nYES\r\n");
+  writeFile(game.path() / "Config.dor", door32ConfigNaming("The \x93ld <Inn> & Bar"));
 
   const std::filesystem::path out = scratch.path() / "web";
   const testing::ProgramRun run = testing::runProgram(

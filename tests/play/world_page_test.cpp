@@ -102,7 +102,8 @@ TEST(WorldPage, NamesNewsAndTheBbsAreTextWrittenAsUtf8) {
   // The BBS name is code page 437 (its settings file's), the connect line
   // the command line's UTF-8: a byte of no character shows as U+FFFD, a
   // control as a blank.
-  EXPECT_NE(page.find("<h1>Realmholds</h1>\n<p class=\"bbs\">A door game of world politics on The \xc3\xb4ld &lt;Inn&gt;</p>\n"
+  EXPECT_NE(page.find("<h1>Realmholds</h1>\n"
+                      "<p class=\"bbs\">A door game of world politics on The \xc3\xb4ld &lt;Inn&gt;</p>\n"
                       "<p class=\"connect\">Caf\xc3\xa9 &quot;&amp;&quot; &lt;b&gt;\xef\xbf\xbd </p>\n"),
             std::string::npos);
 }
