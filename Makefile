@@ -13,8 +13,9 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 .PHONY: play test fuzz bench deps test-deps install-packages build build-test build-fuzz clean \
         install deb deb-deps
 
-# Installs what a fresh machine lacks (Debian packages): the build tools,
-# and for the tests also clang's libFuzzer, the network peers the
+# Installs what a fresh machine lacks (Debian packages): the build tools
+# and libraries (nlohmann-json, libsodium), and for the tests also clang's
+# libFuzzer, the mailer the league's tests exchange files with, the network peers the
 # end-to-end tests play against, and what the install tests check the
 # manual pages and the Debian package with.
 deps:
@@ -22,6 +23,9 @@ deps:
 	command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
 	command -v ninja >/dev/null 2>&1 || missing="$$missing ninja-build"; \
 	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
+	command -v pkg-config >/dev/null 2>&1 || missing="$$missing pkg-config"; \
+	[ -f /usr/include/nlohmann/json.hpp ] || missing="$$missing nlohmann-json3-dev"; \
+	[ -f /usr/include/sodium.h ] || missing="$$missing libsodium-dev"; \
 	$(MAKE) --no-print-directory install-packages PACKAGES="$$missing"
 
 test-deps: deps
@@ -33,6 +37,7 @@ test-deps: deps
 	  missing="$$missing libclang-rt-dev"; \
 	command -v telnet >/dev/null 2>&1 || missing="$$missing telnet"; \
 	command -v socat >/dev/null 2>&1 || missing="$$missing socat"; \
+	command -v binkd >/dev/null 2>&1 || missing="$$missing binkd"; \
 	command -v groff >/dev/null 2>&1 || missing="$$missing groff-base"; \
 	command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$$missing dpkg-dev"; \
 	command -v lintian >/dev/null 2>&1 || missing="$$missing lintian"; \

@@ -23,6 +23,7 @@
 #include "door/start/door_start.hpp"
 #include "door/start/door_usage.hpp"
 #include "door/start/visit_log.hpp"
+#include "league/league_board.hpp"
 #include "platform/clock.hpp"
 #include "platform/hangup_signal.hpp"
 #include "platform/inherited_descriptors.hpp"
@@ -45,6 +46,19 @@ std::optional<realm::VisitLock> takeVisitLock(std::optional<realm::RuntimeError>
     return realm::VisitLock::tryAcquire(".");
   } catch (const realm::RuntimeError& failure) {
     error = failure;
+    return std::nullopt;
+  }
+}
+
+// The league of the game directory: none without LEAGUE.CFG. Settings or a
+// roster that cannot be used leave the league out of this run, and the
+// sysop is told why.
+std::optional<realm::league::LeagueBoard> loadLeague(std::string& problem) {
+  try {
+    return realm::league::loadLeagueBoard(".");
+  } catch (const realm::league::LeagueFileError& error) {
+    problem = std::string("league off: ") + error.what();
+    std::cerr << "realmholds: " << problem << "\n";
     return std::nullopt;
   }
 }
@@ -106,11 +120,15 @@ int main(int argc, char** argv) {
     appendVisitLog(".", logEntry);
   };
 
+  std::string leagueProblem;
+  const std::optional<league::LeagueBoard> leagueBoard = loadLeague(leagueProblem);
+
   if (commandLine.options.bulletinsDirectory) {
     try {
       std::string busy;
       const BbsSite site{readBbsName(), commandLine.options.connect};
-      const bool written = runBulletins(*commandLine.options.bulletinsDirectory, site, clock, busy);
+      const bool written = runBulletins(*commandLine.options.bulletinsDirectory, site, clock, busy,
+                                       leagueBoard ? &*leagueBoard : nullptr);
       if (!written) std::cerr << "realmholds: " << busy << "\n";
       logRun(written ? "bulletins written" : "bulletins: busy");
       return 0;
@@ -153,8 +171,9 @@ int main(int argc, char** argv) {
   Console console(session.terminal());
   GameState state;
   Game game{state, console, random, clock};
+  if (leagueBoard) game.league = &*leagueBoard;
   // What the sysop is told about the visit, on the local screen and in the log.
-  std::string sysopNote;
+  std::string sysopNote = leagueProblem;
   game.tellSysop = [&](const std::string& note) {
     session.screen().writeText(note + "\r\n");
     sysopNote = note;

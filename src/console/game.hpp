@@ -9,6 +9,10 @@
 
 namespace realm {
 
+namespace league {
+struct LeagueBoard;
+}
+
 // Everything a department works with during a visit: the world, the
 // console, the one random source, the clock, and the visit's shared flags.
 struct Game {
@@ -43,6 +47,8 @@ struct Game {
   // rule. It is never taken as the caller's nation.
   std::string realNameIdentity;
   std::function<void(const std::string& note)> tellSysop;
+  // The league the world plays in; none where no league is configured.
+  const league::LeagueBoard* league = nullptr;
 
   NationRecord& player() { return state.player(); }
 };

@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "departments/civil/world_status.hpp"
+#include "league/league_table.hpp"
+#include "league/world_report.hpp"
 #include "platform/ansi_colour.hpp"
 #include "platform/hangup_signal.hpp"
 #include "platform/runtime_error.hpp"
@@ -43,7 +45,7 @@ void writeWhole(const std::filesystem::path& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string statusBulletin(const GameState& state, bool ansi) {
+std::string statusBulletin(const GameState& state, bool ansi, const std::vector<std::string>& leagueLines) {
   BulletinWriter out{ansi, {}};
   std::vector<std::string> figures = worldStatusLines(state);
   for (std::size_t i = 0; i < figures.size(); ++i) {
@@ -59,6 +61,9 @@ std::string statusBulletin(const GameState& state, bool ansi) {
   std::vector<std::string> nations = nationListLines(state);
   for (std::size_t i = 0; i < nations.size(); ++i)
     out.line(nations[i], i == 0 ? kHeadingColour : i == 1 ? kRuleColour : kTableColour);
+  if (!leagueLines.empty()) out.line("", kTextColour);
+  for (std::size_t i = 0; i < leagueLines.size(); ++i)
+    out.line(leagueLines[i], i == 0 ? kTitleColour : i == 1 ? kHeadingColour : i == 2 ? kRuleColour : kTableColour);
   return out.finish();
 }
 
@@ -71,8 +76,15 @@ std::string newsBulletin(const GameState& state, const std::vector<std::string>&
   return out.finish();
 }
 
-void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock) {
+void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock,
+                    const league::LeagueBoard* league) {
   loadWorld(state);
+  std::vector<std::string> leagueLines;
+  if (league) {
+    const CalendarDate today = clock.today();
+    const long long day = league::dayNumber(league::dateText(today.year, today.month, today.day)).value_or(0);
+    leagueLines = league::worldTableLines(*league, league::pendingLeagueState(state), day);
+  }
   refreshGameDate(state);
   // This month's news only, read a block at a time.
   std::vector<std::string> news = readNewsFromMonth(state, kThisYearFile, state.world.month());
@@ -83,22 +95,23 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw RuntimeError(error.value(), directory.string());
-  writeWhole(directory / kStatusBulletinText, statusBulletin(state, false));
-  writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true));
+  writeWhole(directory / kStatusBulletinText, statusBulletin(state, false, leagueLines));
+  writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true, leagueLines));
   writeWhole(directory / kNewsBulletinText, newsBulletin(state, news, false));
   writeWhole(directory / kNewsBulletinAnsi, newsBulletin(state, news, true));
   const PageTime made{clock.today(), clock.now()};
-  writeWhole(directory / kWorldPageFile, worldPage(state, news, site, made));
+  writeWhole(directory / kWorldPageFile, worldPage(state, news, site, made, leagueLines));
 }
 
-bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy) {
+bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy,
+                  const league::LeagueBoard* league) {
   std::optional<VisitLock> lock = VisitLock::tryAcquire(".");
   if (!lock) {
     busy = kBulletinsBusy;
     return false;
   }
   GameState state;
-  writeBulletins(state, directory, site, clock);
+  writeBulletins(state, directory, site, clock, league);
   return true;
 }
 

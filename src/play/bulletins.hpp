@@ -7,6 +7,10 @@
 #include "play/world_page.hpp"
 #include "world/game_state.hpp"
 
+namespace realm::league {
+struct LeagueBoard;
+}
+
 // Bulletins for the BBS: the world status and this month's news written as
 // text files the BBS shows to its callers, made by the sysop or the BBS's
 // event scheduler with no caller present ("realmholds --bulletins=DIR").
@@ -22,7 +26,8 @@ inline constexpr const char* kNewsBulletinAnsi = "REALMNWS.ANS";
 // (date, population, radiation, fallout, the market report) and its nation
 // list with regions and worth. Lines end in CR LF; the ANSI form clears the
 // screen first, colours its lines and resets the colours at the end.
-std::string statusBulletin(const GameState& state, bool ansi);
+// In a league, the league's table of worlds follows (`leagueLines`).
+std::string statusBulletin(const GameState& state, bool ansi, const std::vector<std::string>& leagueLines = {});
 
 // This month's news (the lines of this year's paper after the heading of
 // the world's month), under a heading line with the game date.
@@ -34,12 +39,16 @@ std::string newsBulletin(const GameState& state, const std::vector<std::string>&
 // written whole to a temporary file and renamed into place, so a BBS showing
 // a bulletin never sees half of one. No game file is changed. A game file that cannot be
 // read, or a bulletin that cannot be written, throws RuntimeError.
-void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock);
+// In a league the status bulletin and the world page carry the league's
+// table of worlds, the silent ones marked as of the clock's day.
+void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock,
+                    const league::LeagueBoard* league = nullptr);
 
 // "realmholds --bulletins=DIR" in the current game directory: takes the
 // game lock as a visit does and writes the bulletins. When a visit holds
 // the lock, says so in `busy` and writes nothing. Gives false when busy.
-bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy);
+bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy,
+                  const league::LeagueBoard* league = nullptr);
 
 inline constexpr const char* kBulletinsBusy =
     "Another caller is playing Realmholds right now; the bulletins were not written.";

@@ -10,6 +10,7 @@
 #include "departments/civil/world_status.hpp"
 #include "departments/forces/military.hpp"
 #include "departments/forces/nuclear_forces.hpp"
+#include "play/league_menu.hpp"
 #include "play/visit.hpp"
 
 namespace realm {
@@ -46,19 +47,28 @@ constexpr std::array<std::string_view, 12> kChoices = {
     "    news[P]apers",       "    [Q]uit",        "    dome[S]tic",   "    [W]orld status",
 };
 
+// In a league the menu gains L, listed after [I]ntelligence.
+constexpr std::string_view kLeagueChoice = "    [L]eague";
+
 }  // namespace
 
 void runDepartmentMenu(Game& game) {
   Console& con = game.console;
+  const bool inLeague = game.league != nullptr;
   bool quit = false;
   while (!quit) {
-    con.menuPrompt("Department [A,D,E,H,I,M,N,P,Q,S,W,?] ");
-    char key = readKeyBetweenCommands(game, "ADEHIMNPQSW?");
+    con.menuPrompt(inLeague ? "Department [A,D,E,H,I,L,M,N,P,Q,S,W,?] " : "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ");
+    char key = readKeyBetweenCommands(game, inLeague ? "ADEHILMNPQSW?" : "ADEHIMNPQSW?");
     if (key == 'Q') {
       con.question("Are you sure? ");
       quit = con.askYesNo();
     } else if (key == '?') {
-      for (std::string_view line : kChoices) con.printListLine(line);
+      for (std::string_view line : kChoices) {
+        con.printListLine(line);
+        if (inLeague && line == "    [I]ntelligence") con.printListLine(kLeagueChoice);
+      }
+    } else if (key == 'L') {
+      runLeagueDepartment(game);
     } else {
       for (const MenuEntry& entry : kActions)
         if (entry.key == key) entry.action(game);

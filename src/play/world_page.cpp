@@ -91,7 +91,7 @@ std::string heading(const GameState& state, const BbsSite& site, const PageTime&
 }  // namespace
 
 std::string worldPage(const GameState& state, const std::vector<std::string>& news, const BbsSite& site,
-                      const PageTime& made) {
+                      const PageTime& made, const std::vector<std::string>& leagueLines) {
   const WorldRecord& world = state.world;
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -122,6 +122,11 @@ std::string worldPage(const GameState& state, const std::vector<std::string>& ne
     page += "<ul>\n";
     for (const std::string& line : news) page += "<li>" + html(line) + "</li>\n";
     page += "</ul>\n";
+  }
+  if (!leagueLines.empty()) {
+    page += "<h2>The league</h2>\n<pre>\n";
+    for (const std::string& line : leagueLines) page += html(line) + "\n";
+    page += "</pre>\n";
   }
   return page + "</body>\n</html>\n";
 }

@@ -34,8 +34,9 @@ struct PageTime {
   TimeOfDay time{};
 };
 
-// The page, given this month's news lines.
+// The page, given this month's news lines; in a league, `leagueLines`
+// (its table of worlds) follow the news.
 std::string worldPage(const GameState& state, const std::vector<std::string>& news, const BbsSite& site,
-                      const PageTime& made);
+                      const PageTime& made, const std::vector<std::string>& leagueLines = {});
 
 }  // namespace realm

@@ -1,6 +1,7 @@
 #include "turn/daily_maintenance.hpp"
 
 #include "console/numbers.hpp"
+#include "league/world_report.hpp"
 #include "turn/nation_budget.hpp"
 #include "turn/production.hpp"
 #include "turn/region_unrest.hpp"
@@ -35,6 +36,28 @@ void decayRadiation(WorldRecord& world) {
   if (world.falloutCover() >= 1) world.setFalloutCover(world.falloutCover() - 1);
 }
 
+// The headlines of the month the turn closes, read before it starts a new
+// one; none without a league.
+std::vector<std::string> closingMonthNews(const Game& game) {
+  if (!game.league) return {};
+  return readNewsFromMonth(game.state, kThisYearFile, game.state.world.month());
+}
+
+// In a league, the world after the turn goes out as this world's report,
+// in the turn's own commit. A league file that cannot be read costs the
+// month's report, never the turn.
+void queueLeagueReport(Game& game, std::vector<std::string> headlines, std::size_t turnNewsFrom) {
+  if (!game.league) return;
+  const std::vector<NewsLine>& turnNews = game.state.heldWrites->thisYear.lines;
+  for (std::size_t i = turnNewsFrom; i < turnNews.size(); ++i) headlines.push_back(turnNews[i].line());
+  const CalendarDate today = game.clock.today();
+  try {
+    league::queueWorldReport(game.state, *game.league, headlines, league::dateText(today.year, today.month, today.day));
+  } catch (const league::LeagueFileError& error) {
+    if (game.tellSysop) game.tellSysop(std::string("No league report this month: ") + error.what());
+  }
+}
+
 }  // namespace
 
 void runDailyMaintenance(Game& game) {
@@ -49,6 +72,7 @@ void runDailyMaintenance(Game& game) {
   // of the world it produces, and reach the game directory with it.
   HeldWrites held;
   const HoldSideStoreWrites holding(state, held);
+  std::vector<std::string> headlines = closingMonthNews(game);
 
   console.clearScreen();
   console.printLine("Running Daily Maintenance");
@@ -57,6 +81,7 @@ void runDailyMaintenance(Game& game) {
   state.world.setMaintenanceDate(today);
   advanceCalendar(state);
   decayRadiation(state.world);
+  const std::size_t turnNewsFrom = held.thisYear.lines.size();
 
   console.printLine("Developing new commodities . . .");
   produceCommodities(state);
@@ -74,6 +99,7 @@ void runDailyMaintenance(Game& game) {
 
   console.printLine("Ok, all done.");
   recomputeWorldPopulation(state);
+  queueLeagueReport(game, std::move(headlines), turnNewsFrom);
 
   // Mended: a visit that ended without saving after the month was processed
   // let the next caller process the same month again, writing its heading,

@@ -14,9 +14,15 @@ namespace realm {
 // was cut off until the next run completes it.
 inline constexpr const char* kJournalFile = "REALMHLD.JNL";
 
+// A league's state and outbox: in the game directory only where a league
+// is configured, changed only by commits.
+inline constexpr const char* kLeagueStateFile = "LEAGUE.DAT";
+inline constexpr const char* kLeagueOutboxFile = "LEAGUE.OUT";
+
 // The game files a commit may replace.
-inline constexpr std::array<const char*, 7> kGameFiles = {kNationsFile,  kRegionsFile,  kWorldFile,   kMessagesFile,
-                                                          kTrashcanFile, kThisYearFile, kLastYearFile};
+inline constexpr std::array<const char*, 9> kGameFiles = {kNationsFile,   kRegionsFile,     kWorldFile,
+                                                          kMessagesFile,  kTrashcanFile,    kThisYearFile,
+                                                          kLastYearFile,  kLeagueStateFile, kLeagueOutboxFile};
 
 // One commit of the game directory.
 class GameDirectoryCommit : public DirectoryCommit {

@@ -2,6 +2,8 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "world/message_record.hpp"
 #include "world/nation_record.hpp"
@@ -25,6 +27,10 @@ struct GameState {
   // While the monthly turn runs: where its news and messages wait for the
   // save of the world it produces (world/held_writes.hpp); none otherwise.
   HeldWrites* heldWrites = nullptr;
+  // Files the next save replaces whole beside the world files, by name
+  // (one of kGameFiles): a league's state and outbox. Empty without one.
+  // The save that writes them empties the list, whatever its constness.
+  mutable std::vector<std::pair<const char*, std::string>> wholeFiles;
 
   NationRecord& nation(int n) { return nations.at(static_cast<std::size_t>(n)); }
   const NationRecord& nation(int n) const { return nations.at(static_cast<std::size_t>(n)); }

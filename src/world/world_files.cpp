@@ -64,9 +64,16 @@ void saveWorld(const GameState& state) {
   GameDirectoryCommit commit(state.directory);
   stageWorldFiles(commit, state);
   if (state.heldWrites) stageHeldWrites(commit, state, *state.heldWrites);
+  stageWholeFiles(commit, state);
   commit.commit();
   // Saved: a second save must not write them again.
   if (state.heldWrites) *state.heldWrites = HeldWrites{};
+  state.wholeFiles.clear();
+}
+
+void stageWholeFiles(GameDirectoryCommit& commit, const GameState& state) {
+  for (const auto& [name, text] : state.wholeFiles)
+    commit.stage(name).append({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 }  // namespace realm

@@ -20,6 +20,11 @@ void stageWorldFiles(GameDirectoryCommit& commit, const GameState& state);
 // holds its side-store writes back, those writes, all in one commit of the
 // game directory. A failure (a full disk: "Runtime error 28 at NAME.")
 // before the commit is decided leaves every file as it was.
+// The files of GameState::wholeFiles are in the same commit, and are
+// cleared once it is made.
 void saveWorld(const GameState& state);
+
+// Stages the files of GameState::wholeFiles into a commit.
+void stageWholeFiles(GameDirectoryCommit& commit, const GameState& state);
 
 }  // namespace realm

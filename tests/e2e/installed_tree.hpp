@@ -23,9 +23,11 @@ inline std::set<std::string> installedFiles(const std::string& manSuffix = "") {
   std::set<std::string> files{"games/realmholds",
                               "games/realmholds-newgame",
                               "games/realmholds-admin",
+                              "games/realmholds-league",
                               "share/man/man6/realmholds.6" + manSuffix,
                               "share/man/man6/realmholds-newgame.6" + manSuffix,
-                              "share/man/man6/realmholds-admin.6" + manSuffix};
+                              "share/man/man6/realmholds-admin.6" + manSuffix,
+                              "share/man/man6/realmholds-league.6" + manSuffix};
   for (const char* doc : {"LICENSE", "README.md", "NEWS.md", "QUIRKS.md"})
     files.insert(std::string("share/doc/realmholds/") + doc);
   for (std::string_view name : kHelpFileNames) files.insert("share/realmholds/help/" + std::string(name));

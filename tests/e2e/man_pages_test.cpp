@@ -64,7 +64,8 @@ TEST(ManPages, EachProgramsHelpGivesItsPagesSynopsis) {
   if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
   for (const auto& [program, page] : {std::pair{"realmholds", "realmholds.6"},
                                       std::pair{"realmholds-newgame", "realmholds-newgame.6"},
-                                      std::pair{"realmholds-admin", "realmholds-admin.6"}}) {
+                                      std::pair{"realmholds-admin", "realmholds-admin.6"},
+                                      std::pair{"realmholds-league", "realmholds-league.6"}}) {
     SCOPED_TRACE(program);
     const testing::ProgramRun help = testing::runProgram({REALM_BINARY_DIR "/" + std::string(program), "--help"});
     EXPECT_EQ(help.status, 0) << testing::describe(help);
@@ -77,7 +78,7 @@ TEST(ManPages, EachProgramsHelpGivesItsPagesSynopsis) {
 
 TEST(ManPages, RenderWithoutAWarning) {
   if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
-  for (const char* page : {"realmholds.6", "realmholds-newgame.6", "realmholds-admin.6"}) {
+  for (const char* page : {"realmholds.6", "realmholds-newgame.6", "realmholds-admin.6", "realmholds-league.6"}) {
     const testing::ProgramRun groff = testing::runProgram({"groff", "-ww", "-z", "-man", "-Tutf8", kManDir + page});
     EXPECT_EQ(groff.status, 0) << page;
     EXPECT_EQ(groff.errors, "") << page;

@@ -12,11 +12,11 @@
 namespace realm {
 
 // The files the door shows from the game directory: the plain and colour
-// forms of the basic help, the six departments' help and the history, and
-// the text shown when one of them is missing.
-inline constexpr std::array<std::string_view, 17> kHelpFileNames = {
-    "HELPB",  "HELPBC", "HELPD",  "HELPDC", "HELPE",  "HELPEC",  "HELPI",    "HELPIC", "HELPM",
-    "HELPMC", "HELPN",  "HELPNC", "HELPS",  "HELPSC", "HISTORY", "HISTORYC", "ERROR"};
+// forms of the basic help, the six departments' and the league's help and
+// the history, and the text shown when one of them is missing.
+inline constexpr std::array<std::string_view, 19> kHelpFileNames = {
+    "HELPB", "HELPBC", "HELPD", "HELPDC", "HELPE", "HELPEC", "HELPI",   "HELPIC",   "HELPL", "HELPLC",
+    "HELPM", "HELPMC", "HELPN", "HELPNC", "HELPS", "HELPSC", "HISTORY", "HISTORYC", "ERROR"};
 
 // Where the help files may be, in the order they are looked for:
 //   `chosen` (REALMHOLDS_HELP_DIR) alone, when it is set and not empty;

@@ -1,0 +1,26 @@
+#include "league/league_log.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <iostream>
+
+namespace realm::league {
+
+void LeagueLog::line(const std::string& text) const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  const std::string out = std::string(stamp) + " " + text + "\n";
+  std::cerr << "realmholds-league: " << text << "\n";
+  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return;
+  const ssize_t written = ::write(fd, out.data(), out.size());
+  (void)written;
+  ::close(fd);
+}
+
+}  // namespace realm::league

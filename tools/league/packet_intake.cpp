@@ -1,0 +1,84 @@
+#include "league/packet_intake.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "league/league_files.hpp"
+#include "league/signing.hpp"
+
+namespace realm::league {
+
+std::filesystem::path outgoingDirectory(const LeagueBoard& board, const std::string& toWorld) {
+  return board.settings.spool / "out" / toWorld;
+}
+std::filesystem::path localInDirectory(const LeagueBoard& board) { return board.settings.spool / "in"; }
+std::filesystem::path hubQueueDirectory(const LeagueBoard& board) { return board.settings.spool / "hub"; }
+std::filesystem::path quarantineDirectory(const LeagueBoard& board) { return board.settings.spool / "quarantine"; }
+LeagueLog leagueLog(const LeagueBoard& board) {
+  std::error_code ignored;
+  std::filesystem::create_directories(board.settings.spool, ignored);
+  return LeagueLog(board.settings.spool / "league.log");
+}
+
+std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem::path>& directories,
+                                               const std::string& league, std::size_t& found) {
+  std::vector<std::filesystem::path> files;
+  found = 0;
+  for (const std::filesystem::path& directory : directories) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+      if (!isPacketFileName(it->path().filename().string(), league)) continue;
+      if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
+      ++found;
+      files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+  if (files.size() > kMaxPacketsPerRun) files.resize(kMaxPacketsPerRun);
+  return files;
+}
+
+std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path& path, const LeagueBoard& board) {
+  const std::string name = path.filename().string();
+  try {
+    const std::string text = readLeagueFile(path, kMaxPacketBytes + 1024);
+    const Envelope envelope = parseEnvelope(text, name);
+    const JsonDocument claimDoc = parseJsonDocument(envelope.body, name + " body", JsonLimits{.maxBytes = kMaxPacketBytes, .maxDepth = 5, .maxValues = 20000});
+    const BodyClaim claim = claimOf(claimDoc);
+    if (claim.league != board.settings.league) return "of another league (" + claim.league + ")";
+    const RosterWorld* from = board.roster.world(claim.world);
+    if (!from) return "from the world " + claim.world + ", which the roster does not list";
+    if (!verifyText(envelope.body, envelope.signature, from->key))
+      return "its signature is not " + claim.world + "'s key's (signed by another key, or altered after signing)";
+    CheckedPacket packet{.path = path, .bodyText = envelope.body, .body = parseBody(envelope.body, name)};
+    if (packet.body.sequence != claim.sequence) return "no packet";
+    return packet;
+  } catch (const LeagueFileError& error) {
+    return error.what();
+  }
+}
+
+void moveFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::create_directories(to.parent_path(), error);
+  std::filesystem::rename(from, to, error);
+  if (!error) return;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) throw std::runtime_error(from.string() + ": cannot be moved to " + to.string() + " (" + error.message() + ")");
+  std::filesystem::remove(from, error);
+}
+
+void quarantine(const std::filesystem::path& path, const LeagueBoard& board, const std::string& reason,
+                const LeagueLog& log) {
+  log.line("refused " + path.filename().string() + ": " + reason);
+  std::error_code error;
+  const std::filesystem::path to = quarantineDirectory(board) / path.filename();
+  try {
+    moveFile(path, to);
+  } catch (const std::runtime_error&) {
+    std::filesystem::remove(path, error);
+  }
+}
+
+}  // namespace realm::league

@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "league/league_board.hpp"
+#include "league/league_log.hpp"
+#include "league/packet.hpp"
+
+// What toss and hub do first with every file that arrives: find this
+// league's packets, refuse what is too large, not JSON, not signed by the
+// roster key of the world it names, of another league or out of bounds,
+// and move what is refused to the quarantine with a log line.
+
+namespace realm::league {
+
+// A packet whose signature and contents were checked.
+struct CheckedPacket {
+  std::filesystem::path path;
+  std::string bodyText;
+  PacketBody body;
+};
+
+// The most packets one run looks at; the rest wait for the next.
+inline constexpr std::size_t kMaxPacketsPerRun = 200;
+
+// This league's packet files in `directories`, in name order, at most
+// kMaxPacketsPerRun; `found` says how many there were.
+std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem::path>& directories,
+                                               const std::string& league, std::size_t& found);
+
+// The file checked, or why it is refused.
+std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path& path, const LeagueBoard& board);
+
+// Moves a refused file out of the way into the spool's quarantine and says
+// why in the log.
+void quarantine(const std::filesystem::path& path, const LeagueBoard& board, const std::string& reason,
+                const LeagueLog& log);
+
+// Moves `from` to `to`, across file systems too.
+void moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The spool's folders: packets waiting to go out to a world, packets this
+// board's own toss takes (at the hub), the hub's own world's packets, the
+// quarantine.
+std::filesystem::path outgoingDirectory(const LeagueBoard& board, const std::string& toWorld);
+std::filesystem::path localInDirectory(const LeagueBoard& board);
+std::filesystem::path hubQueueDirectory(const LeagueBoard& board);
+std::filesystem::path quarantineDirectory(const LeagueBoard& board);
+LeagueLog leagueLog(const LeagueBoard& board);
+
+}  // namespace realm::league
