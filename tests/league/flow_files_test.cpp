@@ -1,0 +1,45 @@
+// The BSO flow files binkd reads.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "league/flow_files.hpp"
+#include "support/fixture.hpp"
+
+namespace realm::league {
+namespace {
+
+TEST(FlowFiles, EachAddressHasItsFlowFileWhereBinkdLooks) {
+  struct Case {
+    const char* address;
+    const char* path;
+  } const cases[] = {
+      {"21:1/100", "/spool/outbound/00010064.flo"},              // the own zone
+      {"2:5020/1042", "/spool/outbound.002/139c0412.flo"},        // another zone, in hex
+      {"21:1/100.7", "/spool/outbound/00010064.pnt/00000007.flo"},  // a point
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(flowFilePath("/spool/outbound", 21, *parseFtnAddress(c.address)).string(), c.path) << c.address;
+}
+
+TEST(FlowFiles, AFileIsAttachedOnceForDeletionAfterSending) {
+  testing::TempDir dir;
+  const FtnAddress hub = *parseFtnAddress("21:1/1");
+  const std::filesystem::path packet = dir.path() / "p.rlp";
+  ASSERT_TRUE(attachFile(dir.path() / "outbound", 21, hub, packet));
+  ASSERT_TRUE(attachFile(dir.path() / "outbound", 21, hub, packet));
+  std::ifstream flow(dir.path() / "outbound/00010001.flo");
+  std::string all((std::istreambuf_iterator<char>(flow)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "^" + packet.string() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "outbound/00010001.bsy"));
+}
+
+TEST(FtnAddress, OnlyWholeAddressesAreTaken) {
+  for (const char* bad : {"", "21", "21:1", "0:1/1", "21:1/1.", "21:1/x", "21:1/70000", "21:1/1 "})
+    EXPECT_FALSE(parseFtnAddress(bad)) << bad;
+  EXPECT_EQ(parseFtnAddress("21:1/1@fsxnet")->text(), "21:1/1");
+}
+
+}  // namespace
+}  // namespace realm::league
