@@ -1,0 +1,70 @@
+// In a league the monthly turn writes the world's report into the outbox in
+// the turn's own commit; without one it writes no league file at all.
+
+#include <gtest/gtest.h>
+
+#include "league/league_board.hpp"
+#include "league/league_files.hpp"
+#include "league/league_state.hpp"
+#include "support/fixture.hpp"
+#include "turn/daily_maintenance.hpp"
+#include "world/game_commit.hpp"
+#include "world/side_stores.hpp"
+
+namespace realm {
+namespace {
+
+league::LeagueBoard twoWorlds() {
+  league::LeagueBoard board;
+  board.settings.league = "ATLAS";
+  board.settings.world = "TWO";
+  board.roster.league = "ATLAS";
+  board.roster.hub = "ONE";
+  board.roster.worlds = {{.tag = "ONE", .board = "Hub", .address = {21, 1, 1, 0}, .key = {}},
+                         {.tag = "TWO", .board = "Here", .address = {21, 1, 2, 0}, .key = {}}};
+  return board;
+}
+
+struct LeagueTurn : ::testing::Test {
+  testing::TestGame t{1};
+  LeagueTurn() { t.state.world.setMaintenanceDate("26/12/21"); }
+  void runTurn() {
+    t.clock.date = {2026, 12, 22};
+    for (int n = 1; n <= kNations; ++n) t.random.push(0);
+    runDailyMaintenance(t.game);
+  }
+};
+
+TEST_F(LeagueTurn, TheReportGoesInTheOutboxWithTheMonthsHeadlines) {
+  const league::LeagueBoard board = twoWorlds();
+  t.game.league = &board;
+  writeNews(t.state, "NationB built a dam.");  // this month's news, before the turn
+  runTurn();
+  const league::Outbox outbox = league::parseOutbox(*league::readLeagueFileIfPresent(t.state.file(kLeagueOutboxFile), 1 << 20), "out");
+  ASSERT_EQ(outbox.pending.size(), 1u);
+  EXPECT_EQ(outbox.next, 2);
+  const league::PacketBody body = league::parseBody(outbox.pending[0], "report");
+  EXPECT_EQ(body.sequence, 1);
+  EXPECT_EQ(body.world, "TWO");
+  EXPECT_EQ(body.date, "2026-12-22");
+  ASSERT_TRUE(body.report);
+  EXPECT_EQ(body.report->month, t.state.world.month());
+  ASSERT_EQ(body.report->nations.size(), 20u);
+  EXPECT_EQ(body.report->nations[1].name, "NationB");
+  EXPECT_EQ(body.report->nations[1].regions, 4);
+  EXPECT_EQ(body.report->headlines.front(), "NationB built a dam.");
+  // This world's own entry of the league, for its standings.
+  const league::LeagueState state =
+      league::parseLeagueState(*league::readLeagueFileIfPresent(t.state.file(kLeagueStateFile), 1 << 20), "state");
+  EXPECT_EQ(state.worlds.at("TWO").reportText, outbox.pending[0]);
+  EXPECT_TRUE(t.state.wholeFiles.empty());  // written with the turn's save
+}
+
+TEST_F(LeagueTurn, WithoutALeagueTheTurnWritesNoLeagueFile) {
+  runTurn();
+  EXPECT_FALSE(std::filesystem::exists(t.state.file(kLeagueOutboxFile)));
+  EXPECT_FALSE(std::filesystem::exists(t.state.file(kLeagueStateFile)));
+}
+
+}  // namespace
+}  // namespace realm
