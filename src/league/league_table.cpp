@@ -29,8 +29,8 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 std::vector<std::string> worldTableLines(const LeagueBoard& board, const LeagueState& state, long long today) {
   std::vector<std::string> lines;
   lines.push_back("League " + board.roster.league + ": " + board.roster.name);
-  lines.push_back("World    Board                     Game date  Last report          Worth");
-  lines.push_back("-------- ------------------------- ---------- ---------------- ------------");
+  lines.push_back("World    Board                     Game date  Last report                 Worth");
+  lines.push_back("-------- ------------------------- ---------- ---------------- -------------------");
   for (const RosterWorld& world : board.roster.worlds) {
     std::string line = padded(world.tag, 9) + padded(world.board, 26);
     auto found = state.worlds.find(world.tag);
@@ -44,7 +44,7 @@ std::vector<std::string> worldTableLines(const LeagueBoard& board, const LeagueS
     const std::optional<long long> day = dayNumber(body.date);
     const bool silent = day && today - *day > board.settings.silentDays;
     line += padded(gameDate(*body.report), 11) + padded(body.date + (silent ? " silent" : ""), 17);
-    line += rightAligned(numberText(static_cast<double>(worth)), 12);
+    line += rightAligned(numberText(static_cast<double>(worth)), 19);
     lines.push_back(line);
   }
   return lines;
