@@ -23,6 +23,7 @@
 #include "door/start/door_start.hpp"
 #include "door/start/door_usage.hpp"
 #include "door/start/visit_log.hpp"
+#include "league/json_document.hpp"
 #include "league/league_board.hpp"
 #include "platform/clock.hpp"
 #include "platform/hangup_signal.hpp"
