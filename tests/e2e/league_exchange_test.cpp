@@ -45,9 +45,31 @@ TEST(LeagueExchange, FourBoardsOverBinkdKnowEveryWorldAndALetterIsReadOnce) {
       EXPECT_EQ(status.output.find("no report yet"), std::string::npos) << status.output;
     }
     const std::string seen = boards.visit(i, {{"", "L"}, {"League command [H,P,Q,S,T,W,?] ", "T"},
+                                              {"League command [H,P,Q,S,T,W,?] ", "S"},
+                                              {"League command [H,P,Q,S,T,W,?] ", "P"},
                                               {"League command [H,P,Q,S,T,W,?] ", "Q"}});
     for (const char* board : e2e::kBoards) EXPECT_NE(seen.find(board), std::string::npos) << seen;
     EXPECT_NE(seen.find("Department [A,D,E,H,I,L,M,N,P,Q,S,W,?] "), std::string::npos);
+    // The standings rank all eighty nations; the press has each other board.
+    EXPECT_NE(seen.find(" 80  "), std::string::npos) << seen;
+    for (std::size_t other = 0; other < boards.size(); ++other) {
+      if (other == i) continue;
+      EXPECT_NE(seen.find(std::string("** ") + e2e::kBoards[other] + ", FEB 2000 **"), std::string::npos) << seen;
+    }
+  }
+
+  // The bulletins and the world page carry the league's table.
+  const std::filesystem::path bulletins = boards.node(0).root / "bulletins";
+  const testing::ProgramRun written = testing::runProgram(
+      {e2e::kDoorProgram, "--bulletins=" + bulletins.string()}, {}, testing::kStepMs, boards.node(0).game());
+  ASSERT_EQ(written.status, 0) << testing::describe(written);
+  const std::string status = e2e::fileText(bulletins / "REALMST.TXT");
+  const std::string page = e2e::fileText(bulletins / "realmholds.html");
+  EXPECT_NE(status.find("League ATLAS: The Atlas League"), std::string::npos) << status;
+  EXPECT_NE(page.find("<h2>The league</h2>"), std::string::npos);
+  for (const char* board : e2e::kBoards) {
+    EXPECT_NE(status.find(board), std::string::npos) << status;
+    EXPECT_NE(page.find(board), std::string::npos);
   }
 
   // Board 2's ruler writes to board 3's (the second board listed on board 2).
