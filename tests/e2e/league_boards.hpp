@@ -7,6 +7,8 @@
 // over by inetd (`binkd -i`), on a connection the test accepted from its
 // own loopback listener, so no port is ever guessed.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
