@@ -78,6 +78,9 @@ Roster parseRoster(std::string_view text, const std::string& name) {
     if (!addresses.insert(address->text()).second) doc.fail(at + "/address", "the address is listed twice");
     std::optional<PublicKey> key = parseKeyHex(textMember(doc, at, "key"));
     if (!key) doc.fail(at + "/key", "not a public key of 64 hex digits");
+    // A key listed twice would let either world sign as the other.
+    for (const RosterWorld& earlier : roster.worlds)
+      if (earlier.key == *key) doc.fail(at + "/key", "the key of " + earlier.tag + " is listed twice");
     entry.key = *key;
     roster.worlds.push_back(std::move(entry));
   }

@@ -11,6 +11,7 @@ namespace realm::league {
 namespace {
 
 const std::string kKey = std::string(64, 'a');
+const std::string kOtherKey = std::string(64, 'b');
 
 std::string roster(const std::string& worlds, const std::string& hub = "ONE") {
   return "{\n  \"league\": \"ATLAS\",\n  \"name\": \"Atlas\",\n  \"hub\": \"" + hub + "\",\n  \"worlds\": [\n" + worlds +
@@ -39,7 +40,10 @@ struct RosterCase {
 TEST(Roster, EachFaultIsReportedWithItsFileLineAndField) {
   const RosterCase cases[] = {
       // a good roster of two worlds
-      {roster(world("ONE", "21:1/1") + ",\n" + world("TWO", "21:1/2")), "accepted"},
+      {roster(world("ONE", "21:1/1") + ",\n" + world("TWO", "21:1/2", kOtherKey)), "accepted"},
+      // two worlds of one key: either could sign as the other
+      {roster(world("ONE", "21:1/1") + ",\n" + world("TWO", "21:1/2")),
+       "roster.json:13: worlds[1].key: the key of ONE is listed twice"},
       // the second world's key is short: line 13 holds it
       {roster(world("ONE", "21:1/1") + ",\n" + world("TWO", "21:1/2", "abc")),
        "roster.json:13: worlds[1].key: not a public key of 64 hex digits"},
