@@ -51,6 +51,10 @@ std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path
     if (!from) return "from the world " + claim.world + ", which the roster does not list";
     if (!verifyText(envelope.body, envelope.signature, from->key))
       return "its signature is not " + claim.world + "'s key's (signed by another key, or altered after signing)";
+    // The name is the one its contents give: the hub forwards a file under
+    // its name, which goes in flow files and beside other worlds' packets.
+    const std::string expected = packetFileName(claim.league, claim.world, claim.sequence);
+    if (name != expected) return "its name is not " + expected + ", the name its contents give";
     CheckedPacket packet{.path = path, .bodyText = envelope.body, .body = parseBody(envelope.body, name)};
     if (packet.body.sequence != claim.sequence) return "no packet";
     return packet;

@@ -1,0 +1,54 @@
+// What the hub does with what its members send: a member's packet that
+// travels under a name its contents do not give is refused, and what the
+// hub holds for other members is left as it was.
+
+#include <gtest/gtest.h>
+
+#include "league/signing.hpp"
+#include "league_boards.hpp"
+
+namespace realm {
+namespace {
+
+using e2e::LeagueBoards;
+
+constexpr std::size_t kHub = 0;
+
+// Member `i`'s signed packet number `sequence`: one letter to THREE.
+std::string memberPacket(LeagueBoards& boards, std::size_t i, long long sequence) {
+  league::PacketBody body{.league = "ATLAS", .world = boards.node(i).tag, .sequence = sequence,
+                          .date = "2026-12-26", .report = {}, .letters = {}};
+  body.letters.push_back({.fromNation = 1, .fromName = "Avalon", .toWorld = "THREE", .toNation = 1, .text = "hello"});
+  const std::string text = league::bodyText(body);
+  const league::SecretKey key = league::loadSecretKey(boards.node(i).root / "secret.key");
+  return league::envelopeText({.body = text, .signature = league::signText(text, key)});
+}
+
+TEST(LeagueHub, APacketUnderAnotherPacketsNameIsRefusedAndReplacesNothing) {
+  LeagueBoards boards(4);
+  const std::string name = league::packetFileName("ATLAS", "TWO", 1);
+  const std::string genuine = memberPacket(boards, 1, 1);
+  e2e::writeFile(boards.node(kHub).inbound() / name, genuine);
+  boards.leagueOk(kHub, {"hub"});
+  const std::filesystem::path waiting = boards.node(kHub).spool() / "out" / "THREE" / name;
+  ASSERT_EQ(e2e::fileText(waiting), genuine);
+
+  // FOUR's own packet, signed by FOUR, named as TWO's: were it forwarded,
+  // THREE's copy of TWO's packet would be gone before the mailer sent it.
+  e2e::writeFile(boards.node(kHub).inbound() / name, memberPacket(boards, 3, 1));
+  // A name that would end a flow file's line and start another.
+  const std::string twoLines = "ATLAS_FOUR_00000002\n^LEAGUE.DAT\n.rlp";
+  e2e::writeFile(boards.node(kHub).inbound() / twoLines, memberPacket(boards, 3, 2));
+  boards.leagueOk(kHub, {"hub"});
+
+  EXPECT_EQ(e2e::fileText(waiting), genuine);
+  for (const char* member : {"TWO", "THREE"})
+    EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / member / twoLines)) << member;
+  const std::string log = boards.node(kHub).log();
+  EXPECT_NE(log.find("refused " + name + ": its name is not " + league::packetFileName("ATLAS", "FOUR", 1)),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("its name is not " + league::packetFileName("ATLAS", "FOUR", 2)), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace realm
