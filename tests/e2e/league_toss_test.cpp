@@ -10,6 +10,7 @@
 #include <random>
 
 #include "league/league_state.hpp"
+#include "league/packet_intake.hpp"
 #include "league/signing.hpp"
 #include "league_boards.hpp"
 #include "world/game_commit.hpp"
@@ -49,12 +50,15 @@ void dropGood(LeagueBoards& boards, long long sequence) {
   dropPacket(boards, sequence, signedWith(hubKey(boards), league::bodyText(hubPacket(sequence))));
 }
 
-long long appliedFromHub(LeagueBoards& boards) {
+// The last of `world`'s packets the member applied.
+long long appliedFrom(LeagueBoards& boards, const std::string& world) {
   const std::filesystem::path path = boards.node(kMember).game() / kLeagueStateFile;
   if (!std::filesystem::exists(path)) return 0;
   const league::LeagueState state = league::parseLeagueState(e2e::fileText(path), "LEAGUE.DAT");
-  return state.worlds.contains("ONE") ? state.worlds.at("ONE").sequence : 0;
+  return state.worlds.contains(world) ? state.worlds.at(world).sequence : 0;
 }
+
+long long appliedFromHub(LeagueBoards& boards) { return appliedFrom(boards, "ONE"); }
 
 int lettersDelivered(LeagueBoards& boards) {
   GameState state;
@@ -172,6 +176,23 @@ TEST(LeagueToss, AThousandForgedPacketsAtOnceAreLookedAtTwoHundredARunAndNoneApp
   EXPECT_EQ(filesIn(boards.node(kMember).spool() / "quarantine"), 200u);
   EXPECT_FALSE(std::filesystem::exists(boards.node(kMember).game() / kLeagueStateFile));
   EXPECT_NE(boards.node(kMember).log().find("1000 packets arrived; 800 wait for the next toss"), std::string::npos);
+}
+
+// A world whose packets wait behind one that never came holds up no other
+// world's, however many of its own wait.
+TEST(LeagueToss, AWorldWaitingForAGapHoldsUpNoOtherWorld) {
+  LeagueBoards boards(3);
+  for (long long sequence = 2; sequence <= 1 + static_cast<long long>(league::kMaxPacketsPerRun); ++sequence)
+    dropGood(boards, sequence);
+  PacketBody third = hubPacket(1);
+  third.world = "THREE";
+  const std::string body = league::bodyText(third);
+  e2e::writeFile(boards.node(kMember).inbound() / league::packetFileName("ATLAS", "THREE", 1),
+                 signedWith(league::loadSecretKey(boards.node(2).root / "secret.key"), body));
+  boards.leagueOk(kMember, {"toss"});
+  EXPECT_EQ(appliedFrom(boards, "THREE"), 1);
+  EXPECT_EQ(appliedFromHub(boards), 0);
+  EXPECT_EQ(filesIn(boards.node(kMember).inbound()), league::kMaxPacketsPerRun);
 }
 
 TEST(LeagueToss, ATossDuringAVisitLeavesThePacketsForTheNextToss) {

@@ -1,6 +1,7 @@
 #include "league/packet_intake.hpp"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 #include "league/league_files.hpp"
@@ -33,10 +34,22 @@ std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem
       files.push_back(it->path());
     }
   }
-  std::sort(files.begin(), files.end(),
-            [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
-  if (files.size() > kMaxPacketsPerRun) files.resize(kMaxPacketsPerRun);
-  return files;
+  const auto byName = [](const auto& a, const auto& b) { return a.filename() < b.filename(); };
+  std::sort(files.begin(), files.end(), byName);
+  if (files.size() <= kMaxPacketsPerRun) return files;
+  // More than one run takes: each world's first packets in turn, so that
+  // a world whose packets wait for a missing one holds up no other world.
+  std::map<std::string, std::vector<std::filesystem::path>> byWorld;
+  for (std::filesystem::path& file : files) {
+    const std::string name = file.filename().string();
+    byWorld[name.substr(0, name.rfind('_'))].push_back(std::move(file));
+  }
+  std::vector<std::filesystem::path> taken;
+  for (std::size_t turn = 0; taken.size() < kMaxPacketsPerRun; ++turn)
+    for (auto& [world, names] : byWorld)
+      if (turn < names.size() && taken.size() < kMaxPacketsPerRun) taken.push_back(std::move(names[turn]));
+  std::sort(taken.begin(), taken.end(), byName);
+  return taken;
 }
 
 std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path& path, const LeagueBoard& board) {

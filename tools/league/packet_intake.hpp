@@ -27,7 +27,8 @@ struct CheckedPacket {
 inline constexpr std::size_t kMaxPacketsPerRun = 200;
 
 // This league's packet files in `directories`, in name order, at most
-// kMaxPacketsPerRun; `found` says how many there were.
+// kMaxPacketsPerRun (beyond that, each world's first ones in turn);
+// `found` says how many there were.
 std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem::path>& directories,
                                                const std::string& league, std::size_t& found);
 
