@@ -15,10 +15,10 @@ using e2e::LeagueBoards;
 constexpr std::size_t kHub = 0;
 
 // Member `i`'s signed packet number `sequence`: one letter to THREE.
-std::string memberPacket(LeagueBoards& boards, std::size_t i, long long sequence) {
+std::string memberPacket(LeagueBoards& boards, std::size_t i, long long sequence, const std::string& letter = "hello") {
   league::PacketBody body{.league = "ATLAS", .world = boards.node(i).tag, .sequence = sequence,
                           .date = "2026-12-26", .report = {}, .letters = {}};
-  body.letters.push_back({.fromNation = 1, .fromName = "Avalon", .toWorld = "THREE", .toNation = 1, .text = "hello"});
+  body.letters.push_back({.fromNation = 1, .fromName = "Avalon", .toWorld = "THREE", .toNation = 1, .text = letter});
   const std::string text = league::bodyText(body);
   const league::SecretKey key = league::loadSecretKey(boards.node(i).root / "secret.key");
   return league::envelopeText({.body = text, .signature = league::signText(text, key)});
@@ -48,6 +48,27 @@ TEST(LeagueHub, APacketUnderAnotherPacketsNameIsRefusedAndReplacesNothing) {
   EXPECT_NE(log.find("refused " + name + ": its name is not " + league::packetFileName("ATLAS", "FOUR", 1)),
             std::string::npos) << log;
   EXPECT_NE(log.find("its name is not " + league::packetFileName("ATLAS", "FOUR", 2)), std::string::npos) << log;
+}
+
+// The mailer may be sending a copy while the hub runs again (a run cut off
+// before it moved the packet on, or a member sending a packet again): the
+// copy is replaced whole, never rewritten under the mailer.
+TEST(LeagueHub, ACopyWaitingForTheMailerIsReplacedWholeNeverRewrittenInPlace) {
+  LeagueBoards boards(3);
+  const std::string name = league::packetFileName("ATLAS", "TWO", 1);
+  const std::string first = memberPacket(boards, 1, 1, "first");
+  e2e::writeFile(boards.node(kHub).inbound() / name, first);
+  boards.leagueOk(kHub, {"hub"});
+  const std::filesystem::path waiting = boards.node(kHub).spool() / "out" / "THREE" / name;
+  // A second name for the copy stands for the mailer's open file.
+  const std::filesystem::path sending = boards.node(kHub).root / "being-sent";
+  std::filesystem::create_hard_link(waiting, sending);
+
+  const std::string again = memberPacket(boards, 1, 1, "second");
+  e2e::writeFile(boards.node(kHub).inbound() / name, again);
+  boards.leagueOk(kHub, {"hub"});
+  EXPECT_EQ(e2e::fileText(sending), first);
+  EXPECT_EQ(e2e::fileText(waiting), again);
 }
 
 }  // namespace

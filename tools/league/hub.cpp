@@ -1,6 +1,7 @@
 #include "league/commands.hpp"
 
 #include "league/flow_files.hpp"
+#include "league/league_files.hpp"
 #include "league/packet_intake.hpp"
 
 namespace realm::league {
@@ -27,15 +28,14 @@ int runHub(const LeagueBoard& board) {
     }
     const CheckedPacket& packet = std::get<CheckedPacket>(checked);
     const std::string name = file.filename().string();
+    const std::string bytes = readLeagueFile(file, kMaxPacketBytes + 1024);
     bool attached = true;
-    // The signed file itself goes on, unchanged: a copy for each member.
+    // The signed file itself goes on, unchanged: a copy for each member,
+    // replaced whole, as the mailer may be sending an earlier one.
     for (const RosterWorld& world : board.roster.worlds) {
       if (world.tag == packet.body.world || world.tag == board.settings.world) continue;
       const std::filesystem::path copy = outgoingDirectory(board, world.tag) / name;
-      std::error_code error;
-      std::filesystem::create_directories(copy.parent_path(), error);
-      std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, error);
-      if (error) throw std::runtime_error(copy.string() + ": cannot be written (" + error.message() + ")");
+      writeSpoolFile(copy, bytes);
       attached = attachFile(board.settings.outbound, ownZone, world.address, copy) && attached;
     }
     // A busy flow file: the packet is forwarded again next run (members

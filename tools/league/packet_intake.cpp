@@ -6,6 +6,7 @@
 
 #include "league/league_files.hpp"
 #include "league/signing.hpp"
+#include "platform/typed_file.hpp"
 
 namespace realm::league {
 
@@ -74,6 +75,12 @@ std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path
   } catch (const LeagueFileError& error) {
     return error.what();
   }
+}
+
+void writeSpoolFile(const std::filesystem::path& path, const std::string& text) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  replaceFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -40,6 +40,11 @@ std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path
 void quarantine(const std::filesystem::path& path, const LeagueBoard& board, const std::string& reason,
                 const LeagueLog& log);
 
+// Writes `text` as the file at `path` in one step, on disk before it is
+// there, making its folder when needed: a reader sees the old file or the
+// new one whole.
+void writeSpoolFile(const std::filesystem::path& path, const std::string& text);
+
 // Moves `from` to `to`, across file systems too.
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -6,20 +6,9 @@
 #include "league/packet_intake.hpp"
 #include "league/signing.hpp"
 #include "league/world_report.hpp"
-#include "platform/typed_file.hpp"
 #include "world/game_commit.hpp"
 
 namespace realm::league {
-
-namespace {
-
-void writeWhole(const std::filesystem::path& path, const std::string& text) {
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
-  replaceFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
-
-}  // namespace
 
 int runSend(const LeagueBoard& board, const std::filesystem::path& gameDirectory, Clock& clock, int waitSeconds) {
   const LeagueLog log = leagueLog(board);
@@ -50,10 +39,10 @@ int runSend(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     const std::string envelope = envelopeText(Envelope{.body = body, .signature = signText(body, secret)});
     if (board.isHub()) {
       // The hub's own packets go straight to its own fan-out.
-      writeWhole(hubQueueDirectory(board) / name, envelope);
+      writeSpoolFile(hubQueueDirectory(board) / name, envelope);
     } else {
       const std::filesystem::path file = outgoingDirectory(board, hub.tag) / name;
-      writeWhole(file, envelope);
+      writeSpoolFile(file, envelope);
       if (!attachFile(board.settings.outbound, board.ownWorld().address.zone, hub.address, file)) break;
     }
     ++sent;
