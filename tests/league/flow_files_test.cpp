@@ -35,6 +35,23 @@ TEST(FlowFiles, AFileIsAttachedOnceForDeletionAfterSending) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "outbound/00010001.bsy"));
 }
 
+// Lines another program wrote stay as they were, the last one too when it
+// lacks its line end.
+TEST(FlowFiles, ALineAnotherProgramLeftUnendedStaysItsOwnLine) {
+  testing::TempDir dir;
+  const FtnAddress hub = *parseFtnAddress("21:1/1");
+  std::filesystem::create_directories(dir.path() / "outbound");
+  {
+    std::ofstream other(dir.path() / "outbound/00010001.flo");
+    other << "^/var/spool/mail/a.pkt\n#/var/spool/mail/b.tic";
+  }
+  const std::filesystem::path packet = dir.path() / "p.rlp";
+  ASSERT_TRUE(attachFile(dir.path() / "outbound", 21, hub, packet));
+  std::ifstream flow(dir.path() / "outbound/00010001.flo");
+  std::string all((std::istreambuf_iterator<char>(flow)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "^/var/spool/mail/a.pkt\n#/var/spool/mail/b.tic\n^" + packet.string() + "\n");
+}
+
 TEST(FtnAddress, OnlyWholeAddressesAreTaken) {
   for (const char* bad : {"", "21", "21:1", "0:1/1", "21:1/1.", "21:1/x", "21:1/70000", "21:1/1 "})
     EXPECT_FALSE(parseFtnAddress(bad)) << bad;

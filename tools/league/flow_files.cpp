@@ -61,15 +61,20 @@ bool attachFile(const std::filesystem::path& outbound, int ownZone, const FtnAdd
   if (busyFd < 0) return false;
   const std::string line = "^" + std::filesystem::absolute(file).string();
   bool present = false;
+  bool ended = true;  // the file is empty or its last line has its end
   {
     std::ifstream existing(flow);
     std::string text;
-    while (std::getline(existing, text)) present = present || text == line;
+    while (std::getline(existing, text)) {
+      present = present || text == line;
+      ended = !existing.eof();
+    }
   }
   bool written = true;
   if (!present) {
     const int fd = ::open(flow.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
-    const std::string out = line + "\n";
+    // A last line another program left without its end keeps its own line.
+    const std::string out = (ended ? "" : "\n") + line + "\n";
     written = fd >= 0 && ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
   }
