@@ -48,6 +48,8 @@ TEST(LeagueHub, APacketUnderAnotherPacketsNameIsRefusedAndReplacesNothing) {
   EXPECT_NE(log.find("refused " + name + ": its name is not " + league::packetFileName("ATLAS", "FOUR", 1)),
             std::string::npos) << log;
   EXPECT_NE(log.find("its name is not " + league::packetFileName("ATLAS", "FOUR", 2)), std::string::npos) << log;
+  // Nor does such a name start a line of the log.
+  EXPECT_EQ(log.find("\n^LEAGUE.DAT"), std::string::npos) << log;
 }
 
 // The mailer may be sending a copy while the hub runs again (a run cut off

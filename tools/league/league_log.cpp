@@ -14,8 +14,13 @@ void LeagueLog::line(const std::string& text) const {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  const std::string out = std::string(stamp) + " " + text + "\n";
-  std::cerr << "realmholds-league: " << text << "\n";
+  // File names from the inbound are the senders' choice: a line break or
+  // an escape in one never makes a line of its own or reaches a terminal.
+  std::string shown = text;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  const std::string out = std::string(stamp) + " " + shown + "\n";
+  std::cerr << "realmholds-league: " << shown << "\n";
   const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return;
   const ssize_t written = ::write(fd, out.data(), out.size());
