@@ -30,7 +30,7 @@ TEST(Install, PutsTheProgramsTheHelpFilesAndTheManualPagesUnderThePrefixOnly) {
     ASSERT_EQ(::stat((prefix / program).c_str(), &info), 0) << program;
     EXPECT_EQ(info.st_mode & 0777, 0755u) << program;
   }
-  EXPECT_TRUE(e2e::holdsTheShippedHelp(prefix / "share" / "realmholds" / "help"));
+  EXPECT_TRUE(e2e::holdsTheShippedHelp(prefix / "share" / "realmholds" / "help", shippedHelpFileNames()));
   for (const char* page : {"realmholds.6", "realmholds-newgame.6", "realmholds-admin.6"})
     EXPECT_EQ(e2e::fileText(prefix / "share" / "man" / "man6" / page),
               e2e::fileText(std::filesystem::path(REALM_SOURCE_DIR) / "man" / page))

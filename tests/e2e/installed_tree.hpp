@@ -30,7 +30,7 @@ inline std::set<std::string> installedFiles(const std::string& manSuffix = "") {
                               "share/man/man6/realmholds-league.6" + manSuffix};
   for (const char* doc : {"LICENSE", "README.md", "NEWS.md", "QUIRKS.md"})
     files.insert(std::string("share/doc/realmholds/") + doc);
-  for (std::string_view name : kHelpFileNames) files.insert("share/realmholds/help/" + std::string(name));
+  for (std::string_view name : shippedHelpFileNames()) files.insert("share/realmholds/help/" + std::string(name));
   return files;
 }
 
@@ -44,9 +44,12 @@ inline std::set<std::string> filesUnder(const std::filesystem::path& root) {
   return files;
 }
 
-// True when every help file in `dir` has the shipped text.
-inline ::testing::AssertionResult holdsTheShippedHelp(const std::filesystem::path& dir) {
-  for (std::string_view name : kHelpFileNames)
+// True when every help file a game gets (`names`) is in `dir` with the
+// shipped text.
+inline ::testing::AssertionResult holdsTheShippedHelp(const std::filesystem::path& dir,
+                                                      const std::vector<std::string_view>& names = {
+                                                          kGameHelpFileNames.begin(), kGameHelpFileNames.end()}) {
+  for (std::string_view name : names)
     if (fileText(dir / name) != fileText(kShippedHelp / name))
       return ::testing::AssertionFailure() << std::string(name) << " in " << dir << " is not the shipped one";
   return ::testing::AssertionSuccess();

@@ -116,7 +116,7 @@ TEST(ManPages, TheDoorsPageNamesEveryParameterOptionKeyVariableAndFile) {
       // the BBS programs of the examples
       "Synchronet", "%Ndoor32.sys", "--line=fd:%H", "Mystic", "%Pdoor32.sys", "ENiGMA\u00bd", "in.telnetd -L",
       "socat TCP-LISTEN"};
-  for (std::string_view help : kHelpFileNames) named.emplace_back(help);
+  for (std::string_view help : shippedHelpFileNames()) named.emplace_back(help);
   for (const std::string& word : named) EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 

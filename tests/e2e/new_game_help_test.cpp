@@ -23,7 +23,8 @@ TEST(NewGameHelp, TheNamesAreTheShippedHelpFiles) {
   std::set<std::string> shipped;
   for (const auto& entry : std::filesystem::directory_iterator(e2e::kShippedHelp))
     if (!entry.path().filename().string().starts_with(".")) shipped.insert(entry.path().filename().string());
-  EXPECT_EQ(std::set<std::string>(kHelpFileNames.begin(), kHelpFileNames.end()), shipped);
+  const std::vector<std::string_view> names = shippedHelpFileNames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), shipped);
 }
 
 TEST(NewGameHelp, ABuiltGeneratorCopiesTheHelpFilesOfItsBuildTree) {
@@ -33,6 +34,9 @@ TEST(NewGameHelp, ABuiltGeneratorCopiesTheHelpFilesOfItsBuildTree) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(e2e::gameFiles(dir.path() / "game").size(), 7u);
   EXPECT_TRUE(e2e::holdsTheShippedHelp(dir.path() / "game"));
+  // A game of one board holds no file of the league's.
+  for (std::string_view name : kLeagueHelpFileNames)
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "game" / name)) << name;
 }
 
 TEST(NewGameHelp, ANewGameOverAnOldOneKeepsWhatTheSysopPutThere) {
@@ -59,10 +63,10 @@ TEST(NewGameHelp, ANewGameOverAnOldOneKeepsWhatTheSysopPutThere) {
 TEST(NewGameHelp, TheSysopsHelpDirectoryComesFirst) {
   testing::TempDir dir;
   std::filesystem::create_directory(dir.path() / "own");
-  for (std::string_view name : kHelpFileNames) e2e::writeFile(dir.path() / "own" / name, "own " + std::string(name));
+  for (std::string_view name : kGameHelpFileNames) e2e::writeFile(dir.path() / "own" / name, "own " + std::string(name));
   const testing::ProgramRun run = newGame(dir.path() / "game", (dir.path() / "own").string());
   ASSERT_EQ(run.status, 0) << testing::describe(run);
-  for (std::string_view name : kHelpFileNames)
+  for (std::string_view name : kGameHelpFileNames)
     EXPECT_EQ(fileText(dir.path() / "game" / name), "own " + std::string(name));
 }
 
@@ -71,11 +75,11 @@ TEST(NewGameHelp, WithoutItsHelpFilesTheGameIsStillWrittenAndTheExitSaysSo) {
   std::filesystem::create_directory(dir.path() / "few");
   e2e::writeFile(dir.path() / "few" / "HELPB", "basic");
   std::string notInFew;
-  for (std::string_view name : kHelpFileNames)
+  for (std::string_view name : kGameHelpFileNames)
     if (name != "HELPB") notInFew += (notInFew.empty() ? "" : ", ") + std::string(name);
   std::filesystem::create_directory(dir.path() / "big");
   std::vector<std::string> allButHelpB;
-  for (std::string_view name : kHelpFileNames) {
+  for (std::string_view name : kGameHelpFileNames) {
     e2e::writeFile(dir.path() / "big" / name, name == "HELPB" ? std::string((4 << 20) + 1, 'x') : "help");
     if (name != "HELPB") allButHelpB.emplace_back(name);
   }
@@ -107,7 +111,7 @@ TEST(NewGameHelp, WithoutItsHelpFilesTheGameIsStillWrittenAndTheExitSaysSo) {
     EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(e2e::gameFiles(game).size(), 7u) << c.helpDir;
     std::vector<std::string> helpWritten;
-    for (std::string_view name : kHelpFileNames)
+    for (std::string_view name : kGameHelpFileNames)
       if (std::filesystem::exists(game / name)) helpWritten.emplace_back(name);
     EXPECT_EQ(helpWritten, c.helpWritten) << c.helpDir;
   }

@@ -60,6 +60,12 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+std::vector<std::string_view> shippedHelpFileNames() {
+  std::vector<std::string_view> names(kGameHelpFileNames.begin(), kGameHelpFileNames.end());
+  names.insert(names.end(), kLeagueHelpFileNames.begin(), kLeagueHelpFileNames.end());
+  return names;
+}
+
 std::vector<std::filesystem::path> helpDirectories(const char* chosen, const std::filesystem::path& programDirectory,
                                                    const std::filesystem::path& fromProgram,
                                                    const std::filesystem::path& installed) {
@@ -90,7 +96,7 @@ HelpCopy copyHelpFiles(const std::vector<std::filesystem::path>& places, const s
     }
   }
   if (!copy.source) return copy;
-  for (std::string_view view : kHelpFileNames) {
+  for (std::string_view view : kGameHelpFileNames) {
     const std::string name(view);
     try {
       const std::optional<std::string> text = readHelpFile(*copy.source, name);

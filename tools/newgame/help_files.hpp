@@ -11,12 +11,20 @@
 
 namespace realm {
 
-// The files the door shows from the game directory: the plain and colour
-// forms of the basic help, the six departments' and the league's help and
-// the history, and the text shown when one of them is missing.
-inline constexpr std::array<std::string_view, 19> kHelpFileNames = {
-    "HELPB", "HELPBC", "HELPD", "HELPDC", "HELPE", "HELPEC", "HELPI",   "HELPIC",   "HELPL", "HELPLC",
-    "HELPM", "HELPMC", "HELPN", "HELPNC", "HELPS", "HELPSC", "HISTORY", "HISTORYC", "ERROR"};
+// The files the door shows from a game directory: the plain and colour
+// forms of the basic help, the six departments' help and the history, and
+// the text shown when one of them is missing. A new game gets these.
+inline constexpr std::array<std::string_view, 17> kGameHelpFileNames = {
+    "HELPB", "HELPBC", "HELPD", "HELPDC", "HELPE", "HELPEC", "HELPI",   "HELPIC",  "HELPM",
+    "HELPMC", "HELPN", "HELPNC", "HELPS", "HELPSC", "HISTORY", "HISTORYC", "ERROR"};
+
+// The league menu's help, shipped beside the others. A game of one board
+// holds no file of the league's, so the sysop copies these into a game
+// that joins one.
+inline constexpr std::array<std::string_view, 2> kLeagueHelpFileNames = {"HELPL", "HELPLC"};
+
+// Every help file shipped: the game's, then the league's.
+std::vector<std::string_view> shippedHelpFileNames();
 
 // Where the help files may be, in the order they are looked for:
 //   `chosen` (REALMHOLDS_HELP_DIR) alone, when it is set and not empty;
@@ -41,7 +49,7 @@ struct HelpCopy {
   std::vector<std::string> failed;              // "NAME (why)" for each that could not be written
 };
 
-// Copies every help file from the first of `places` that is a directory
+// Copies every help file of a game (kGameHelpFileNames) from the first of `places` that is a directory
 // into `gameDirectory`. A name the game directory already holds (a file the
 // sysop may have edited, or anything else) is kept as it is; the others are
 // written whole under a temporary name and linked into place, so a run cut
