@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/checksum.hpp"
+#include "platform/file_system.hpp"
 #include "platform/regular_file.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -29,6 +31,16 @@ bool failsHere(int* error) {
 }
 
 [[noreturn]] void fail(int error, const std::string& where) { throw RuntimeError(error, where); }
+
+// Takes `size` bytes from the simulated disk; false (ENOSPC) when they are
+// not there, and then as much as there is is given: *granted.
+bool takeSpace(std::size_t size, std::size_t* granted) {
+  *granted = size;
+  if (diskSpaceLeft < 0) return true;
+  *granted = std::min<std::size_t>(size, static_cast<std::size_t>(diskSpaceLeft));
+  diskSpaceLeft -= static_cast<long long>(*granted);
+  return *granted == size;
+}
 
 }  // namespace
 
@@ -68,11 +80,38 @@ bool writeAllBytes(int fd, std::span<const std::uint8_t> bytes, int* error) {
   return true;
 }
 
+bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, bool spaceReserved, int* error) {
+  const std::uint8_t* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    if (failsHere(error)) return false;
+    std::size_t chunk = size;
+    if (!spaceReserved && diskSpaceLeft >= 0) {
+      if (diskSpaceLeft == 0) {
+        *error = ENOSPC;
+        return false;
+      }
+      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(diskSpaceLeft));
+    }
+    const ssize_t written = fileSystem().pwrite(fd, data, chunk, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      *error = errno;
+      return false;
+    }
+    if (!spaceReserved && diskSpaceLeft >= 0) diskSpaceLeft -= written;
+    data += written;
+    offset += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf)
     : path_(std::move(path)), reportName_(std::move(reportName)) {
   int error = 0;
   if (failsHere(&error)) fail(error, reportName_);
-  if (::unlink(path_.c_str()) != 0 && errno != ENOENT) fail(errno, reportName_);
+  if (fileSystem().unlink(path_.c_str()) != 0 && errno != ENOENT) fail(errno, reportName_);
   if (failsHere(&error)) fail(error, reportName_);
   fd_ = openRegularFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd_ < 0) fail(errno, reportName_);
@@ -101,13 +140,14 @@ NewFile::~NewFile() {
 
 void NewFile::append(std::span<const std::uint8_t> bytes) {
   int error = 0;
-  if (!writeAllBytes(fd_, bytes, &error)) fail(error, reportName_);
+  if (!writeAllBytesAt(fd_, size_, bytes, false, &error)) fail(error, reportName_);
   size_ += static_cast<long long>(bytes.size());
+  checksum_ = crc32(bytes, checksum_);
 }
 
 void NewFile::finish() {
   int error = 0;
-  if (failsHere(&error) || ::fsync(fd_) != 0) {
+  if (failsHere(&error) || fileSystem().fsync(fd_) != 0) {
     if (error == 0) error = errno;
     fail(error, reportName_);
   }
@@ -120,7 +160,7 @@ void NewFile::finish() {
 void NewFile::discard() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  ::unlink(path_.c_str());
+  fileSystem().unlink(path_.c_str());
   finished_ = true;
 }
 
@@ -131,7 +171,7 @@ void syncDirectory(const std::filesystem::path& directory, const std::string& re
   int error = 0;
   bool failed = failsHere(&error);
   // A file system that cannot flush a directory (EINVAL) has nothing to flush.
-  if (!failed && ::fsync(fd) != 0 && errno != EINVAL) {
+  if (!failed && fileSystem().fsync(fd) != 0 && errno != EINVAL) {
     failed = true;
     error = errno;
   }
@@ -142,13 +182,45 @@ void syncDirectory(const std::filesystem::path& directory, const std::string& re
 void renameEntry(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& reportName) {
   int error = 0;
   if (failsHere(&error)) fail(error, reportName);
-  if (::rename(from.c_str(), to.c_str()) != 0) fail(errno, reportName);
+  if (fileSystem().rename(from.c_str(), to.c_str()) != 0) fail(errno, reportName);
 }
 
 void removeEntryIfPresent(const std::filesystem::path& path, const std::string& reportName) {
   int error = 0;
   if (failsHere(&error)) fail(error, reportName);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail(errno, reportName);
+  if (fileSystem().unlink(path.c_str()) != 0 && errno != ENOENT) fail(errno, reportName);
+}
+
+int createFile(const std::filesystem::path& path, const std::string& reportName) {
+  int error = 0;
+  if (failsHere(&error)) fail(error, reportName);
+  const int fd = openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  if (fd < 0) fail(errno, reportName);
+  return fd;
+}
+
+void syncFileData(int fd, const std::string& reportName) {
+  int error = 0;
+  if (failsHere(&error) || fileSystem().fdatasync(fd) != 0) fail(error != 0 ? error : errno, reportName);
+}
+
+void setFileSize(int fd, long long size, const std::string& reportName) {
+  int error = 0;
+  if (failsHere(&error) || fileSystem().ftruncate(fd, static_cast<off_t>(size)) != 0)
+    fail(error != 0 ? error : errno, reportName);
+}
+
+void reserveSpace(int fd, long long offset, long long length, const std::string& reportName) {
+  if (length <= 0) return;
+  int error = 0;
+  std::size_t granted = 0;
+  if (failsHere(&error)) fail(error, reportName);
+  if (!takeSpace(static_cast<std::size_t>(length), &granted)) fail(ENOSPC, reportName);
+  // A file system that cannot set space aside (EOPNOTSUPP) finds it at the
+  // write; every other has it ready now.
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+    fail(errno, reportName);
 }
 
 EntryStatus entryStatus(const std::filesystem::path& path, const std::string& reportName) {
@@ -167,7 +239,14 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
     if (errno == ENOENT || errno == ELOOP) return std::nullopt;
     fail(errno, reportName);
   }
-  std::string text(limit + 1, '\0');
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    fail(error, reportName);
+  }
+  // One byte more than the file holds shows a file still growing.
+  std::string text(std::min(static_cast<std::size_t>(info.st_size), limit) + 1, '\0');
   std::size_t got = 0;
   while (got < text.size()) {
     const ssize_t n = ::read(fd, text.data() + got, text.size() - got);

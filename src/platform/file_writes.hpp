@@ -9,7 +9,7 @@
 
 // The calls that change files and directories, each reporting a failure as
 // the run-time error, and the test hooks that make them fail as a full or
-// broken disk would.
+// broken disk would. Those a commit makes go through fileSystem().
 
 namespace realm {
 
@@ -20,7 +20,8 @@ void simulateDiskSpace(long long bytesLeft);
 // Test hook: the change numbered `step` from now (0 is the next one) fails
 // with `error`, once; negative turns it off. A change is one write(2), one
 // flush of a file or a directory, one rename, one removal or one creation
-// of a file. The call starts the count of fileChangesMade() again.
+// of a file, a truncation, or space set aside. The call starts the count
+// of fileChangesMade() again.
 void simulateWriteFailure(long step, int error);
 // Changes made since the last simulateWriteFailure() (all of them, also
 // while no failure is set).
@@ -29,6 +30,10 @@ long fileChangesMade();
 // write(2) until all of `bytes` is written; false with *error set when a
 // write fails.
 bool writeAllBytes(int fd, std::span<const std::uint8_t> bytes, int* error);
+// The same with pwrite(2) at `offset`, through fileSystem(). Bytes written
+// into space set aside by reserveSpace (or over bytes already there) take
+// nothing more from the simulated disk: `spaceReserved`.
+bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, bool spaceReserved, int* error);
 
 // A file made anew for a replacement: whatever has its name (a leftover of
 // a run cut off, a symlink, a FIFO) is removed and the file is created with
@@ -54,12 +59,15 @@ class NewFile {
 
   const std::filesystem::path& path() const { return path_; }
   long long size() const { return size_; }
+  // CRC-32 of the bytes appended.
+  std::uint32_t checksum() const { return checksum_; }
 
  private:
   std::filesystem::path path_;
   std::string reportName_;
   int fd_ = -1;
   long long size_ = 0;
+  std::uint32_t checksum_ = 0;
   bool finished_ = false;
 };
 
@@ -69,6 +77,19 @@ void syncDirectory(const std::filesystem::path& directory, const std::string& re
 void renameEntry(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& reportName);
 // unlink(2); a missing file is no error.
 void removeEntryIfPresent(const std::filesystem::path& path, const std::string& reportName);
+
+// A new file made with O_CREAT|O_EXCL|O_NOFOLLOW, for writing: its
+// descriptor (the caller closes it).
+int createFile(const std::filesystem::path& path, const std::string& reportName);
+// fdatasync(2): the file's bytes and size reach the disk.
+void syncFileData(int fd, const std::string& reportName);
+// ftruncate(2).
+void setFileSize(int fd, long long size, const std::string& reportName);
+// Sets aside the disk space for `length` bytes from `offset` without
+// changing the file's size (fallocate(2) with FALLOC_FL_KEEP_SIZE), so a
+// write there later cannot find the disk full. One change for the hooks;
+// the simulated disk gives the bytes now.
+void reserveSpace(int fd, long long offset, long long length, const std::string& reportName);
 
 // What a name in a directory holds, without following a symlink.
 struct EntryStatus {

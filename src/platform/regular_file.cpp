@@ -5,13 +5,15 @@
 
 #include <cerrno>
 
+#include "platform/file_system.hpp"
+
 namespace realm {
 
 int openRegularFile(const std::filesystem::path& path, int flags) {
   // O_NONBLOCK makes open() return at once on a FIFO without a writer (or
   // a serial device without carrier); O_NOCTTY keeps a terminal from
   // becoming the program's controlling terminal on the way.
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  const int fd = fileSystem().open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   auto refuse = [fd](int error) {
     ::close(fd);
@@ -32,7 +34,7 @@ int openOwnFile(const std::filesystem::path& path, int flags) {
   if (fd < 0) return -1;
   struct stat info {};
   int error = ::fstat(fd, &info) != 0 ? errno : info.st_nlink > 1 ? EMLINK : 0;
-  if (error == 0 && (flags & O_TRUNC) != 0 && ::ftruncate(fd, 0) != 0) error = errno;
+  if (error == 0 && (flags & O_TRUNC) != 0 && fileSystem().ftruncate(fd, 0) != 0) error = errno;
   if (error != 0) {
     ::close(fd);
     errno = error;

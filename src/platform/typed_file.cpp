@@ -103,11 +103,13 @@ void TypedFile::read(long index, std::span<std::uint8_t> record) const {
   }
 }
 
-void TypedFile::scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const {
+void TypedFile::scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit,
+                           long from) const {
   constexpr long kBlockRecords = 256;
   long count = recordCount();
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(kBlockRecords, count)) * recordSize_);
-  for (long first = 0; first < count; first += kBlockRecords) {
+  from = std::clamp(from, 0L, count);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(kBlockRecords, count - from)) * recordSize_);
+  for (long first = from; first < count; first += kBlockRecords) {
     long inBlock = std::min(kBlockRecords, count - first);
     std::span<std::uint8_t> bytes(block.data(), static_cast<std::size_t>(inBlock) * recordSize_);
     read(first, bytes);
@@ -115,14 +117,14 @@ void TypedFile::scanBlocks(const std::function<bool(long, std::span<const std::u
   }
 }
 
-void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const {
+void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from) const {
   bool going = true;
   scanBlocks([&](long first, std::span<const std::uint8_t> bytes) {
     const long inBlock = static_cast<long>(bytes.size() / recordSize_);
     for (long i = 0; i < inBlock && going; ++i)
       going = visit(first + i, bytes.subspan(static_cast<std::size_t>(i) * recordSize_, recordSize_));
     return going;
-  });
+  }, from);
 }
 
 void TypedFile::write(long index, std::span<const std::uint8_t> record) {

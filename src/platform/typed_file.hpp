@@ -39,13 +39,14 @@ class TypedFile {
   // Reads record `index` (0-based), or as many records from it as the span
   // holds; a record past the end is a short read.
   void read(long index, std::span<std::uint8_t> record) const;
-  // Calls visit(index, record) for every record in file order, reading a
-  // block of records at a time; stops early when visit returns false.
-  void scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const;
+  // Calls visit(index, record) for every record in file order from record
+  // `from` on, reading a block of records at a time; stops early when visit
+  // returns false.
+  void scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from = 0) const;
   // Calls visit(first, records) with the records of the file a block at a
-  // time, in file order; `first` is the index of the block's first record.
-  // Stops early when visit returns false.
-  void scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit) const;
+  // time, in file order, from record `from` on; `first` is the index of the
+  // block's first record. Stops early when visit returns false.
+  void scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from = 0) const;
   // Writes record `index` (0-based); index == recordCount() appends.
   void write(long index, std::span<const std::uint8_t> record);
   void append(std::span<const std::uint8_t> record) { write(recordCount(), record); }

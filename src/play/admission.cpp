@@ -1,5 +1,7 @@
 #include "play/admission.hpp"
 
+#include <algorithm>
+
 #include "platform/typed_file.hpp"
 #include "world/side_stores.hpp"
 
@@ -24,9 +26,13 @@ int deliverMessages(Game& game, int recipient) {
   int delivered = 0;
   TypedFile file = TypedFile::openExisting(game.state.file(kMessagesFile), MessageRecord::kSize);
   const MessageRecord freed;  // recipient 0; text and sender carry no meaning
+  // The whole store is read: where its first free record lies (after this
+  // delivery) is known for the messages sent later in the visit.
+  long firstFree = file.recordCount();
   file.scan([&](long index, std::span<const std::uint8_t> bytes) {
     MessageRecord record;
     std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
+    if (record.recipient() == kFreeRecord || record.recipient() == recipient) firstFree = std::min(firstFree, index);
     // A record for no nation (outside 0..20) never matches and stays as it
     // is; each message is checked before it is shown and freed.
     if (record.recipient() != recipient) return true;
@@ -39,6 +45,7 @@ int deliverMessages(Game& game, int recipient) {
     return true;
   });
   file.close();
+  game.state.messagesBusyBelow = firstFree;
   return delivered;
 }
 

@@ -31,6 +31,11 @@ struct GameState {
   // (one of kGameFiles): a league's state and outbox. Empty without one.
   // The save that writes them empties the list, whatever its constness.
   mutable std::vector<std::pair<const char*, std::string>> wholeFiles;
+  // No record of MESSAGES.RLM below this one is free: a search for a free
+  // record starts here. The visit's delivery, which reads the whole store,
+  // sets it; every writer of the store keeps it true (through a const
+  // state too: it says nothing of the world).
+  mutable long messagesBusyBelow = 0;
 
   NationRecord& nation(int n) { return nations.at(static_cast<std::size_t>(n)); }
   const NationRecord& nation(int n) const { return nations.at(static_cast<std::size_t>(n)); }

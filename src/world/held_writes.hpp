@@ -43,8 +43,11 @@ class HoldSideStoreWrites {
   GameState& state_;
 };
 
-// Stages what the held writes make of THISYEAR.RLM, LASTYEAR.RLM and
-// MESSAGES.RLM, each read from disk a block at a time.
-void stageHeldWrites(GameDirectoryCommit& commit, const GameState& state, const HeldWrites& held);
+// Adds to the commit what the held writes change in THISYEAR.RLM,
+// LASTYEAR.RLM and MESSAGES.RLM: the records appended or overwritten, and
+// at a new year the roll-over (THISYEAR.RLM renamed to LASTYEAR.RLM) and
+// the new year's paper whole. Gives the new GameState::messagesBusyBelow
+// once the commit is made, when messages were written.
+std::optional<long> stageHeldWrites(GameDirectoryCommit& commit, const GameState& state, const HeldWrites& held);
 
 }  // namespace realm

@@ -62,15 +62,18 @@ void sendMessage(const GameState& state, std::string_view text, int sender, int 
   const FileWriteSection writing;
   TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
   long slot = file.recordCount();
-  file.scan([&](long index, std::span<const std::uint8_t> bytes) {
-    MessageRecord existing;
-    std::copy(bytes.begin(), bytes.end(), existing.bytes().begin());
-    if (existing.recipient() != kFreeRecord) return true;
-    slot = index;
-    return false;
-  });
+  file.scan(
+      [&](long index, std::span<const std::uint8_t> bytes) {
+        MessageRecord existing;
+        std::copy(bytes.begin(), bytes.end(), existing.bytes().begin());
+        if (existing.recipient() != kFreeRecord) return true;
+        slot = index;
+        return false;
+      },
+      state.messagesBusyBelow);
   file.write(slot, outgoing.bytes());
   file.close();
+  state.messagesBusyBelow = slot + 1;
 }
 
 void barCaller(const GameState& state, std::string_view identity) {
@@ -132,11 +135,15 @@ std::vector<MessageRecord> readMessages(const GameState& state) {
   return messages;
 }
 
+void forEachMessageFor(const GameState& state, int recipient, const std::function<void(const MessageRecord&)>& visit) {
+  scanMessages(state, [&](long, const MessageRecord& record) {
+    if (record.recipient() == recipient) visit(asShown(record));
+  });
+}
+
 std::vector<MessageRecord> messagesWaitingFor(const GameState& state, int recipient) {
   std::vector<MessageRecord> messages;
-  scanMessages(state, [&](long, const MessageRecord& record) {
-    if (record.recipient() == recipient) messages.push_back(asShown(record));
-  });
+  forEachMessageFor(state, recipient, [&](const MessageRecord& message) { messages.push_back(message); });
   return messages;
 }
 
@@ -147,6 +154,7 @@ void freeMessage(const GameState& state, long index) {
   TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
   file.write(index, free.bytes());
   file.close();
+  state.messagesBusyBelow = std::min(state.messagesBusyBelow, index);
 }
 
 namespace {

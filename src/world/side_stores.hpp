@@ -36,8 +36,10 @@ void startNewsYear(const GameState& state);
 // (sender 21); a record whose recipient is outside 0..20 is as it is, and
 // waits for no nation.
 std::vector<MessageRecord> readMessages(const GameState& state);
-// The messages waiting for `recipient`, in file order, as readMessages
-// gives them.
+// Calls visit(message) for every message waiting for `recipient`, in file
+// order, as readMessages gives them, reading the store a block at a time.
+void forEachMessageFor(const GameState& state, int recipient, const std::function<void(const MessageRecord&)>& visit);
+// The same messages, gathered.
 std::vector<MessageRecord> messagesWaitingFor(const GameState& state, int recipient);
 // Frees record `index` (0-based) of MESSAGES.RLM in place.
 void freeMessage(const GameState& state, long index);

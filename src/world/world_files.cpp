@@ -23,7 +23,7 @@ void stageRecords(GameDirectoryCommit& commit, const char* name, const Record* f
   std::vector<std::uint8_t> bytes;
   bytes.reserve(Record::kSize * static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) bytes.insert(bytes.end(), first[i].bytes().begin(), first[i].bytes().end());
-  commit.stage(name).append(bytes);
+  commit.update(name, bytes, Record::kSize);
 }
 
 }  // namespace
@@ -63,9 +63,11 @@ void saveWorld(const GameState& state) {
   const FileWriteSection writing;
   GameDirectoryCommit commit(state.directory);
   stageWorldFiles(commit, state);
-  if (state.heldWrites) stageHeldWrites(commit, state, *state.heldWrites);
+  std::optional<long> busyBelow;
+  if (state.heldWrites) busyBelow = stageHeldWrites(commit, state, *state.heldWrites);
   stageWholeFiles(commit, state);
   commit.commit();
+  if (busyBelow) state.messagesBusyBelow = *busyBelow;
   // Saved: a second save must not write them again.
   if (state.heldWrites) *state.heldWrites = HeldWrites{};
   state.wholeFiles.clear();

@@ -13,7 +13,8 @@ namespace realm {
 // stops with RuntimeError.
 void loadWorld(GameState& state, const std::function<void()>& afterFile = {});
 
-// Stages the three world files of `state` into a commit.
+// Adds the three world files of `state` to a commit: the records that
+// differ from the files', written in place.
 void stageWorldFiles(GameDirectoryCommit& commit, const GameState& state);
 
 // Saves the whole game: the three world files and, while a monthly turn

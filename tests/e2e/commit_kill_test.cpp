@@ -37,8 +37,8 @@ constexpr int kNewTaxRate = 35;
 
 // The parts of a visit a kill may fall in, in the order they come: to the
 // title (the load), to the offer of a nation, from taking it to the menu
-// (the messages and the turn), the turn's commit (from its first staged
-// file to the journal's removal), the caller's command, from the quit to
+// (the messages and the turn), the turn's commit (from its journal made to
+// its removal), the caller's command, from the quit to
 // the end, and the last save's commit.
 enum Phase { kStart, kAdmission, kTurn, kTurnCommit, kCommand, kQuit, kLastCommit, kPhases };
 const char* const kPhaseNames[] = {"start", "admission", "turn", "turn's commit", "command", "quit", "last commit"};
@@ -152,8 +152,8 @@ class KilledVisit {
     if (next == killIn_) killAt_ = now + killAfterUs_;
   }
 
-  // The commits show in the directory: the first staged file made, the
-  // journal removed.
+  // The commits show in the directory: the journal made, the journal
+  // removed.
   void takeEvents() {
     alignas(inotify_event) char buffer[4096];
     ssize_t n;
@@ -162,7 +162,7 @@ class KilledVisit {
         const auto* event = reinterpret_cast<const inotify_event*>(at);
         const std::string name = event->len > 0 ? event->name : "";
         const long long now = monotonicUs();
-        if ((event->mask & IN_CREATE) && name == "NATIONS.RLM.new") {
+        if ((event->mask & IN_CREATE) && name == "REALMHLD.JNL") {
           commitStart_ = now;
           const Phase commit = phase_ == kTurn ? kTurnCommit : kLastCommit;
           if (commit == killIn_) killAt_ = now + killAfterUs_;

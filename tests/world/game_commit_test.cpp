@@ -13,6 +13,10 @@
 #include <cerrno>
 #include <fstream>
 #include <iostream>
+#include <set>
+
+#include "platform/checksum.hpp"
+#include "platform/commit_journal.hpp"
 
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
@@ -79,8 +83,8 @@ TEST_F(GameDirectory, MendedASaveCutAtAnyChangeLeavesTheOldWorldOrTheNewAndPlays
     EXPECT_GT(tally.newStates, 0);
     EXPECT_EQ(tally.oldStates + tally.newStates, tally.cuts);
     ASSERT_FALSE(tally.reports.empty());
-    // The first change is the staging of the nations.
-    EXPECT_EQ(tally.reports.front(), "Runtime error " + std::to_string(error) + " at NATIONS.RLM.");
+    // The first change is the journal's creation.
+    EXPECT_EQ(tally.reports.front(), "Runtime error " + std::to_string(error) + " at REALMHLD.JNL.");
   }
 }
 
@@ -110,11 +114,14 @@ TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
   const DirectorySnapshot after = snapshotDirectory(dir.path());
   const long step = firstCutLeavingTheJournal(before);
   ASSERT_GE(step, 0);
-  // What a sysop finds: the journal, the staged files beside the old ones.
+  // What a sysop finds: the journal beside the old files, which it names.
   DirectorySnapshot left = snapshotDirectory(dir.path());
-  EXPECT_EQ(left[kJournalFile], "REALMHOLDS COMMIT\nNATIONS.RLM 8880\nREGIONS.RLM 10880\nWORLD.RLM 183\nEND\n");
-  EXPECT_TRUE(left["NATIONS.RLM.new"] == after.at(kNationsFile));
-  EXPECT_TRUE(left[kNationsFile] == before.at(kNationsFile));
+  const std::string& journal = left[kJournalFile];
+  const auto changes = decodeJournal({reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()}, kGameFiles);
+  ASSERT_TRUE(changes);
+  std::set<std::string> named;
+  for (const JournalChange& change : *changes) named.insert(change.name);
+  EXPECT_EQ(named, (std::set<std::string>{kNationsFile, kRegionsFile, kWorldFile}));
   GameState loaded;
   loaded.directory = dir.path();
   loadWorld(loaded);
@@ -122,49 +129,86 @@ TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
   expectSameDirectory(snapshotDirectory(dir.path()), after);
 }
 
-TEST_F(GameDirectory, AJournalOrAStagedFileThatIsNotWholeStopsTheLoadAndChangesNothing) {
-  struct Case {
-    const char* name;
-    const char* journal;
-    std::size_t stagedNations;  // bytes of NATIONS.RLM.new, or 0 for none
-    const char* report;
-  };
-  const Case cases[] = {
-      {"cut short", "REALMHOLDS COMMIT\nNATIONS.RLM 8880\n", 0, "Runtime error 100 at REALMHLD.JNL."},
-      {"no line end", "REALMHOLDS COMMIT\nNATIONS.RLM 8880\nEND", 0, "Runtime error 100 at REALMHLD.JNL."},
-      {"another header", "REALMHOLDS\nNATIONS.RLM 8880\nEND\n", 0, "Runtime error 100 at REALMHLD.JNL."},
-      {"a file of no game", "REALMHOLDS COMMIT\n../NATIONS.RLM 8880\nEND\n", 0,
-       "Runtime error 100 at REALMHLD.JNL."},
-      {"a name twice", "REALMHOLDS COMMIT\nWORLD.RLM 183\nWORLD.RLM 183\nEND\n", 0,
-       "Runtime error 100 at REALMHLD.JNL."},
-      {"a size that is no number", "REALMHOLDS COMMIT\nWORLD.RLM 18x\nEND\n", 0,
-       "Runtime error 100 at REALMHLD.JNL."},
-      {"a staged file of another size", "REALMHOLDS COMMIT\nNATIONS.RLM 8880\nEND\n", 444,
-       "Runtime error 100 at NATIONS.RLM.new."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove(at(kJournalFile));
-    std::filesystem::remove(at("NATIONS.RLM.new"));
-    std::ofstream(at(kJournalFile), std::ios::binary) << c.journal;
-    if (c.stagedNations > 0)
-      std::ofstream(at("NATIONS.RLM.new"), std::ios::binary) << std::string(c.stagedNations, 'x');
-    const DirectorySnapshot before = snapshotDirectory(dir.path());
+// A journal cut short or damaged anywhere is no commit: the load removes it
+// and finds the old files.
+TEST_F(GameDirectory, AJournalThatIsNotWholeIsNoCommitAndTheLoadKeepsTheOldFiles) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  ASSERT_GE(firstCutLeavingTheJournal(before), 0);
+  const std::string journal = snapshotDirectory(dir.path())[kJournalFile];
+  std::vector<std::string> damaged;
+  for (std::size_t size = 0; size < journal.size(); size += 97) damaged.push_back(journal.substr(0, size));
+  damaged.push_back(journal.substr(0, journal.size() - 1));
+  for (std::size_t at : {std::size_t{0}, std::size_t{9}, journal.size() / 2, journal.size() - 1}) {
+    std::string flipped = journal;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x20);
+    damaged.push_back(flipped);
+  }
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+    DirectorySnapshot cut = before;
+    cut[kJournalFile] = bytes;
+    testing::restoreDirectory(dir.path(), cut);
+    GameState loaded;
+    loaded.directory = dir.path();
+    loadWorld(loaded);
+    expectSameDirectory(snapshotDirectory(dir.path()), before);
+  }
+}
+
+TEST_F(GameDirectory, AStagedFileThatIsNotTheOneTheJournalNamesStopsTheLoadAndChangesNothing) {
+  const std::string staged = "LASTYEAR.RLM.new";
+  const std::string bytes = "the new file";
+  const std::vector<std::uint8_t> journal = encodeJournal(
+      {{JournalStep::replace, kLastYearFile, {}, static_cast<long long>(bytes.size()),
+        crc32({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}), {}}});
+  for (const std::string& found : {std::string("the new filE"), std::string("the new file!")}) {
+    SCOPED_TRACE(found);
+    std::ofstream(at(kJournalFile), std::ios::binary).write(reinterpret_cast<const char*>(journal.data()),
+                                                            static_cast<std::streamsize>(journal.size()));
+    std::ofstream(at(staged), std::ios::binary) << found;
+    const DirectorySnapshot left = snapshotDirectory(dir.path());
     GameState loaded;
     loaded.directory = dir.path();
     try {
       loadWorld(loaded);
       ADD_FAILURE() << "the load must stop";
     } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.report(), c.report);
+      EXPECT_EQ(error.report(), "Runtime error 100 at LASTYEAR.RLM.new.");
     }
-    expectSameDirectory(snapshotDirectory(dir.path()), before);
+    expectSameDirectory(snapshotDirectory(dir.path()), left);
+  }
+  // The one it names is renamed into place.
+  std::ofstream(at(staged), std::ios::binary) << bytes;
+  GameState loaded;
+  loaded.directory = dir.path();
+  loadWorld(loaded);
+  EXPECT_EQ(testing::fileText(at(kLastYearFile)), bytes);
+  EXPECT_FALSE(std::filesystem::exists(at(kJournalFile)));
+  EXPECT_FALSE(std::filesystem::exists(at(staged)));
+}
+
+// A game cut off by an earlier release, which journalled in text, is
+// completed all the same.
+TEST_F(GameDirectory, ATextJournalOfAnEarlierReleaseIsCompletedByTheNextLoad) {
+  std::ofstream(at(kJournalFile), std::ios::binary) << "REALMHOLDS COMMIT\nLASTYEAR.RLM 3\nEND\n";
+  std::ofstream(at("LASTYEAR.RLM.new"), std::ios::binary) << "abc";
+  GameState loaded;
+  loaded.directory = dir.path();
+  loadWorld(loaded);
+  EXPECT_EQ(testing::fileText(at(kLastYearFile)), "abc");
+  EXPECT_FALSE(std::filesystem::exists(at(kJournalFile)));
+  std::ofstream(at(kJournalFile), std::ios::binary) << "REALMHOLDS COMMIT\nLASTYEAR.RLM 3\n";
+  try {
+    loadWorld(loaded);
+    ADD_FAILURE() << "a text journal cut short stops the load";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.report(), "Runtime error 100 at REALMHLD.JNL.");
   }
 }
 
 TEST_F(GameDirectory, WhatACommitCutOffBeforeItsJournalLeftIsRemovedByTheNextLoad) {
   const DirectorySnapshot before = snapshotDirectory(dir.path());
-  for (const char* name : {"NATIONS.RLM.new", "THISYEAR.RLM.new", "REALMHLD.JNL.new"})
+  for (const char* name : {"NATIONS.RLM.new", "THISYEAR.RLM.new", "REALMHLD.JNL.new", "REALMHLD.JNL"})
     std::ofstream(at(name), std::ios::binary) << "half a file";
   GameState loaded;
   loaded.directory = dir.path();
@@ -184,6 +228,31 @@ TEST(Journal, TextAndParseAgree) {
   EXPECT_FALSE(parseJournal("REALMHOLDS COMMIT\nConfig.dor 10\nEND\n", kGameFiles));
 }
 
+TEST(Journal, EncodeAndDecodeAgreeAndOnlyGameFilesAreNamed) {
+  const std::vector<JournalChange> changes = {
+      {JournalStep::rollOver, kThisYearFile, kLastYearFile, 0, 0, {}},
+      {JournalStep::replace, kThisYearFile, {}, 322, 0xDEADBEEF, {}},
+      {JournalStep::write, kMessagesFile, {}, 165 * 7, 0, {1, 2, 3}},
+      {JournalStep::setSize, kNationsFile, {}, 8880, 0, {}},
+  };
+  const std::vector<std::uint8_t> bytes = encodeJournal(changes);
+  EXPECT_EQ(decodeJournal(bytes, kGameFiles), changes);
+  EXPECT_EQ(decodeJournal(encodeJournal({}), kGameFiles), std::vector<JournalChange>{});
+  struct Case {
+    const char* name;
+    JournalChange change;
+  };
+  const Case refused[] = {
+      {"a file of no game", {JournalStep::write, "Config.dor", {}, 0, 0, {1}}},
+      {"a path", {JournalStep::write, "../NATIONS.RLM", {}, 0, 0, {1}}},
+      {"a roll-over onto itself", {JournalStep::rollOver, kThisYearFile, kThisYearFile, 0, 0, {}}},
+      {"a second name on a write", {JournalStep::write, kWorldFile, kNationsFile, 0, 0, {1}}},
+      {"bytes with a size", {JournalStep::setSize, kWorldFile, {}, 0, 0, {1}}},
+      {"an offset past any game file", {JournalStep::write, kWorldFile, {}, 1LL << 41, 0, {1}}},
+  };
+  for (const Case& c : refused) EXPECT_FALSE(decodeJournal(encodeJournal({c.change}), kGameFiles)) << c.name;
+}
+
 // Mended: a symlink planted under a staged name made a save write through
 // it to a file outside the game directory, and a symlink in a game file's
 // place took the news there.
@@ -194,7 +263,7 @@ TEST_F(GameDirectory, MendedNothingPlantedUnderAStagedNameIsFollowed) {
   // A monthly turn into January stages all of these; a commit of all seven
   // files stands in for it.
   const char* names[] = {"NATIONS.RLM.new",  "REGIONS.RLM.new",  "WORLD.RLM.new",    "MESSAGES.RLM.new",
-                         "TRASHCAN.RLM.new", "THISYEAR.RLM.new", "LASTYEAR.RLM.new", "REALMHLD.JNL.new"};
+                         "TRASHCAN.RLM.new", "THISYEAR.RLM.new", "LASTYEAR.RLM.new", "REALMHLD.JNL"};
   for (const char* name : names) std::filesystem::create_symlink(victim, at(name));
   {
     GameDirectoryCommit commit(dir.path());

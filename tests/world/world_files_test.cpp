@@ -111,7 +111,8 @@ TEST_F(WorldFiles, MendedAFullDiskDuringTheSaveLeavesTheOldWorldFilesWhole) {
   saveWorld(state);
   auto before = fileBytes(state.file(kNationsFile));
   state.nation(1).setTreasury(1);
-  simulateDiskSpace(1000);
+  // Less than the one record that changed.
+  simulateDiskSpace(200);
   try {
     saveWorld(state);
     simulateDiskSpace(-1);

@@ -47,7 +47,7 @@ void spyReport(Game& game, std::string_view start, void (*report)(Game&, int)) {
 void showMessagesFor(Game& game, int target) {
   Console& con = game.console;
   bool found = false;
-  for (const MessageRecord& message : messagesWaitingFor(game.state, target)) {
+  forEachMessageFor(game.state, target, [&](const MessageRecord& message) {
     found = true;
     if (message.sender() != kNoSender)
       con.printLine("Message from " + game.state.nation(message.sender()).nationName() + ":");
@@ -58,7 +58,7 @@ void showMessagesFor(Game& game, int target) {
         con.print("_");
     }
     con.newLine();
-  }
+  });
   if (!found) con.printLine("No messages found.");
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The journal of a directory commit: every change the commit makes, in the
+// order it makes them, so that a later run that finds the journal can make
+// them again. Each change can be made any number of times with the same
+// result, so a journal found after a commit that had finished some of its
+// changes (or all of them) is completed by making every one again.
+//
+// The file, all numbers little-endian:
+//   8 bytes  "RLMJNL" 0x1A 0x01
+//   u32      number of changes
+//   each change:
+//     u8     kind (1 write, 2 set size, 3 replace, 4 roll over)
+//     u8, n  the file's name: its length and its characters
+//     u8, n  the second name (roll over only; else length 0)
+//     u64    write: the offset; set size: the size; replace: the staged
+//            file's size
+//     u32    replace: the staged file's CRC-32; else 0
+//     u32, n write: the bytes written, their count first; else count 0
+//   u32      CRC-32 of every byte before it
+// A journal cut short, torn or damaged fails the CRC (or the lengths) and is
+// no journal: its commit never took place.
+
+namespace realm {
+
+enum class JournalStep : std::uint8_t {
+  write = 1,     // `bytes` written at `offset` of `name`
+  setSize = 2,   // `name` cut (or grown) to `offset` bytes
+  replace = 3,   // NAME.new, of `offset` bytes and CRC `checksum`, renamed over `name`
+  rollOver = 4,  // `name` renamed over `other`, while `name`'s replacement is still staged
+};
+
+struct JournalChange {
+  JournalStep step = JournalStep::write;
+  std::string name;
+  std::string other;
+  long long offset = 0;
+  std::uint32_t checksum = 0;
+  std::vector<std::uint8_t> bytes;
+  bool operator==(const JournalChange&) const = default;
+};
+
+std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& changes);
+// The changes of a whole journal that names only files of `names`, or
+// nothing when `bytes` is not one.
+std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uint8_t> bytes,
+                                                        std::span<const char* const> names);
+
+}  // namespace realm
