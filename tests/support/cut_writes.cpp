@@ -4,6 +4,7 @@
 
 #include "platform/runtime_error.hpp"
 #include "platform/typed_file.hpp"
+#include "support/recording_file_system.hpp"
 #include "world/game_commit.hpp"
 #include "world/world_files.hpp"
 
@@ -30,6 +31,10 @@ bool namesAGameFileOrTheJournal(const std::string& report, int error) {
 CutTally cutAtEveryChange(const std::filesystem::path& directory, const DirectorySnapshot& before,
                           const DirectorySnapshot& after, int error, const std::function<void()>& operation) {
   CutTally tally;
+  // The flushes are counted and cut like every change, but none waits for
+  // the disk: what a power cut leaves is the power-cut test's.
+  UnflushedFileSystem unflushed;
+  const SubstituteFileSystem quick(unflushed);
   for (long step = 0;; ++step) {
     SCOPED_TRACE("cut at change " + std::to_string(step));
     restoreDirectory(directory, before);

@@ -29,20 +29,28 @@ using testing::expectSameDirectory;
 
 struct TurnCase {
   const char* name;
-  int month;  // before the turn
+  int month;          // before the turn
+  int grownBy = 0;    // news lines and waiting messages added to the stores
 };
 
 const TurnCase kTurns[] = {
     {"January into February", 1},
     {"November into December", 11},
     {"December into the new year's January", 12},
+    {"March into April, with a grown paper and message store", 3, 300},
+    {"December into January, with a grown paper and message store", 12, 300},
 };
+
+void writeTheGame(const std::filesystem::path& directory, const TurnCase& turn) {
+  testing::writeGameBeforeTheTurn(directory, turn.month);
+  testing::growStores(directory, turn.grownBy, turn.grownBy);
+}
 
 TEST(MonthlyTurnCommit, TheTurnWritesItsNewsMessagesAndPaperWithItsWorld) {
   for (const TurnCase& turn : kTurns) {
     SCOPED_TRACE(turn.name);
     testing::TempDir dir;
-    testing::writeGameBeforeTheTurn(dir.path(), turn.month);
+    writeTheGame(dir.path(), turn);
     const DirectorySnapshot before = snapshotDirectory(dir.path());
     testing::loadAndRunTheTurn(dir.path());
     GameState after;
@@ -56,10 +64,11 @@ TEST(MonthlyTurnCommit, TheTurnWritesItsNewsMessagesAndPaperWithItsWorld) {
     EXPECT_EQ(std::count(news.begin(), news.end(), month), 1) << month;
     EXPECT_EQ(news[news.size() - 2], "Region1 revolted from NationA");
     std::vector<MessageRecord> messages = readMessages(after);
-    ASSERT_EQ(messages.size(), 4u);
+    // The first in the free record, the second after the last.
+    ASSERT_EQ(messages.size(), 4u + static_cast<std::size_t>(turn.grownBy));
     const std::string joined = after.nation(after.region(1).owner()).nationName();
     EXPECT_EQ(messages[1].text(), "Region1 revolted and joined " + joined);
-    EXPECT_EQ(messages[3].text(), "Region1 joined your nation");
+    EXPECT_EQ(messages.back().text(), "Region1 joined your nation");
     if (turn.month == 12) {
       // Last year's paper is this year's as it was; the new one starts.
       EXPECT_TRUE(snapshotDirectory(dir.path())[kLastYearFile] == before.at(kThisYearFile));
@@ -80,7 +89,7 @@ TEST(MonthlyTurnCommit, MendedCutAtAnyChangeTheMonthRunsOnceAndNoYearIsLost) {
   for (const TurnCase& turn : kTurns) {
     SCOPED_TRACE(turn.name);
     testing::TempDir dir;
-    testing::writeGameBeforeTheTurn(dir.path(), turn.month);
+    writeTheGame(dir.path(), turn);
     const DirectorySnapshot before = snapshotDirectory(dir.path());
     testing::loadAndRunTheTurn(dir.path());
     const DirectorySnapshot after = snapshotDirectory(dir.path());

@@ -4,6 +4,8 @@
 // news; and a visit's part of it, from the load to the end of the turn.
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 #include "platform/typed_file.hpp"
@@ -43,6 +45,26 @@ inline void writeGameBeforeTheTurn(const std::filesystem::path& directory, int m
   sendMessage(state, "Read already", 2, 4);
   sendMessage(state, "Waiting for E", 2, 5);
   freeMessage(state, 1);
+}
+
+// Grows the stores of a game as years of play do: `lines` more lines of
+// this year's news and `messages` more messages waiting for nations that
+// never call.
+inline void growStores(const std::filesystem::path& directory, int lines, int messages) {
+  std::ofstream paper(directory / kThisYearFile, std::ios::binary | std::ios::app);
+  for (int i = 0; i < lines; ++i) {
+    NewsLine line;
+    line.setLine("An old story, number " + std::to_string(i));
+    paper.write(reinterpret_cast<const char*>(line.bytes().data()), NewsLine::kSize);
+  }
+  std::ofstream store(directory / kMessagesFile, std::ios::binary | std::ios::app);
+  for (int i = 0; i < messages; ++i) {
+    MessageRecord message;
+    message.setText("Still waiting, number " + std::to_string(i));
+    message.setSender(2);
+    message.setRecipient(6 + i % 10);
+    store.write(reinterpret_cast<const char*>(message.bytes().data()), MessageRecord::kSize);
+  }
 }
 
 // What a visit does from its load to the end of the maintenance, on
