@@ -312,6 +312,11 @@ void DirectoryCommit::commit() {
     changes.push_back({JournalStep::replace, name, {}, file->size(), file->checksum(), {}});
   }
   changes.insert(changes.end(), changes_.begin(), changes_.end());
+  // Nothing differs: nothing to write, nothing to flush.
+  if (changes.empty()) {
+    committed_ = true;
+    return;
+  }
   const std::vector<std::uint8_t> bytes = encodeJournal(changes);
   const int fd = createFile(directory_ / journal_, journal_);
   journalWritten_ = true;

@@ -32,6 +32,7 @@ void loadWorld(GameState& state, const std::function<void()>& afterFile) {
   // A save or a monthly turn cut off after its commit was decided is made
   // whole before anything is read.
   completeInterruptedGameCommit(state.directory);
+  state.messagesBusyBelow = 0;
   readRecords(state, kNationsFile, &state.nations[1], kNations);
   if (afterFile) afterFile();
   readRecords(state, kRegionsFile, &state.regions[1], kRegions);
