@@ -181,6 +181,28 @@ TEST(InterceptCommunications, ShowsEachWaitingMessageReadableByAccuracyAndLeaves
   EXPECT_EQ(s.player().spyOperationsLeft(), 4);
 }
 
+// The store is read a block of records at a time: a store of many blocks
+// shows every message for the target, in file order.
+TEST(InterceptCommunications, AStoreOfManyBlocksShowsEveryMessageInFileOrder) {
+  testing::TestGame t;
+  t.state.player().setIntelligenceAccuracy(99);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1200; ++i) {
+    const std::string text = "m" + std::to_string(i);
+    testing::appendRawMessage(t.state, text, 3, i % 3 == 0 ? 2 : 4);
+    if (i % 3 != 0) continue;
+    expected.push_back(text);
+    for (std::size_t c = 0; c < text.size(); ++c) t.random.push(0);
+  }
+  t.terminal.typeLine("2");
+  interceptCommunications(t.game);
+  std::vector<std::string> shown;
+  for (const std::string& line : t.terminal.lines())
+    if (line.starts_with("m")) shown.push_back(line);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(t.random.left(), 0u);
+}
+
 TEST(InterceptCommunications, NothingWaiting) {
   testing::TestGame t;
   sendMessage(t.state, "For D", 3, 4);

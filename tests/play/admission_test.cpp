@@ -5,7 +5,9 @@
 #include "platform/typed_file.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
+#include "world/world_files.hpp"
 
 namespace realm {
 namespace {
@@ -164,6 +166,35 @@ TEST(DeliverMessages, ShowsAndFreesTheRecipientsMessagesInFileOrder) {
   t.terminal.clearRecord();
   deliverMessages(t.game, 1);
   EXPECT_EQ(t.terminal.output, "");
+}
+
+// The delivery reads the whole store, so the sends after it start their
+// search for a free record past the records it found busy: each still
+// takes the first free record, whether sent at once or held by the monthly
+// turn, and the store grows only when none is left.
+TEST(DeliverMessages, EverySendAfterItTakesTheFirstFreeRecord) {
+  TestGame t;
+  for (int recipient : {2, 1, 3, 0, 1, 4}) testing::appendRawMessage(t.state, "old", 3, recipient);
+  deliverMessages(t.game, 1);  // frees records 1 and 4; record 3 was free
+  auto recipients = [&] {
+    std::vector<int> found;
+    for (const MessageRecord& m : readMessages(t.state)) found.push_back(m.recipient());
+    return found;
+  };
+  sendMessage(t.state, "first", 3, 5);
+  EXPECT_EQ(recipients(), (std::vector<int>{2, 5, 3, 0, 0, 4}));
+  freeMessage(t.state, 0);
+  sendMessage(t.state, "second", 3, 6);
+  EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 0, 0, 4}));
+  HeldWrites held;
+  {
+    const HoldSideStoreWrites holding(t.state, held);
+    for (int recipient : {7, 8, 9}) sendMessage(t.state, "held", 3, recipient);
+    saveWorld(t.state);
+  }
+  EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 7, 8, 4, 9}));
+  sendMessage(t.state, "last", 3, 10);
+  EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 7, 8, 4, 9, 10}));
 }
 
 // The senders at the edges of the nations: 1 and 20 are named, while 0 and
