@@ -1,7 +1,8 @@
-// A save's latency (a visit's quit: the caller's nation, one region and the
-// world record changed) beside one fsync of a 4 KB write in the same game
-// directory, over a file's bytes and into a new file, taken in turn so that
-// all three see the same disk.
+// A save's latency, for a visit's quit that changed the caller's nation, one
+// region and the world record, and for one that changed the nation alone,
+// beside one fsync of a 4 KB write in the same game directory, over a
+// file's bytes and into a new file, taken in turn so that all see the same
+// disk.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ int main() {
   const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return 1;
   const std::vector<char> block(4096, 'x');
-  std::vector<double> saves, fsyncs, created;
+  std::vector<double> saves, nationSaves, fsyncs, created;
   for (int i = 0; i < 41; ++i) {
     auto start = std::chrono::steady_clock::now();
     if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
@@ -35,13 +36,20 @@ int main() {
     start = std::chrono::steady_clock::now();
     saveWorld(state);
     saves.push_back(bench::millisecondsSince(start));
+    state.nation(1).setTaxRate(10 + i % 2);
+    start = std::chrono::steady_clock::now();
+    saveWorld(state);
+    nationSaves.push_back(bench::millisecondsSince(start));
   }
   ::close(fd);
   const double save = bench::median(saves), fsync = bench::median(fsyncs), fresh = bench::median(created);
+  const double nationSave = bench::median(nationSaves);
   bench::report("a save (3 files changed), median", save, "ms", "< 4 fsyncs");
+  bench::report("a save (the nations alone changed), median", nationSave, "ms", "< 4 fsyncs");
   bench::report("one fsync of 4 KB written over, median", fsync, "ms", "-");
   bench::report("one fsync of a new 4 KB file, median", fresh, "ms", "-");
   bench::report("  ratio, save to one fsync written over", save / fsync, "x", "<= 4");
   bench::report("  ratio, save to one fsync of a new file", save / fresh, "x", "<= 4");
+  bench::report("  ratio, nations' save to one fsync written over", nationSave / fsync, "x", "<= 4");
   std::filesystem::remove_all(state.directory);
 }
