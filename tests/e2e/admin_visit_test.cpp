@@ -25,12 +25,11 @@ testing::ProgramRun runAdmin(const std::filesystem::path& dir, const std::vector
   return testing::runProgram(arguments);
 }
 
-// Counts the commits made in a directory: each renames its journal into
-// place once.
+// Counts the commits made in a directory: each makes its journal once.
 class CommitCounter {
  public:
   explicit CommitCounter(const std::filesystem::path& dir) : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (watch_ >= 0) inotify_add_watch(watch_, dir.c_str(), IN_MOVED_TO);
+    if (watch_ >= 0) inotify_add_watch(watch_, dir.c_str(), IN_CREATE);
   }
   ~CommitCounter() {
     if (watch_ >= 0) ::close(watch_);
