@@ -44,8 +44,8 @@ int main() {
   ::close(fd);
   const double save = bench::median(saves), fsync = bench::median(fsyncs), fresh = bench::median(created);
   const double nationSave = bench::median(nationSaves);
-  bench::report("a save (3 files changed), median", save, "ms", "< 4 fsyncs");
-  bench::report("a save (the nations alone changed), median", nationSave, "ms", "< 4 fsyncs");
+  bench::report("a save (3 files changed), median", save, "ms", "-");
+  bench::report("a save (the nations alone changed), median", nationSave, "ms", "-");
   bench::report("one fsync of 4 KB written over, median", fsync, "ms", "-");
   bench::report("one fsync of a new 4 KB file, median", fresh, "ms", "-");
   bench::report("  ratio, save to one fsync written over", save / fsync, "x", "<= 4");

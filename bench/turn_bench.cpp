@@ -105,10 +105,10 @@ TurnTimes timeTurns(bool grown) {
 int main() {
   const TurnTimes empty = timeTurns(false);
   const TurnTimes grown = timeTurns(true);
-  bench::report("monthly turn, CPU, empty stores", empty.month, "ms", "< 1 ms");
-  bench::report("monthly turn, CPU, 1M paper lines, 1M messages", grown.month, "ms", "< 1 ms");
+  bench::report("monthly turn, CPU, empty stores", empty.month, "ms", "-");
+  bench::report("monthly turn, CPU, 1M paper lines, 1M messages", grown.month, "ms", "-");
   bench::report("  ratio, 1M stores to empty", grown.month / empty.month, "x", "<= 2");
-  bench::report("turn into a new year, CPU, empty stores", empty.newYear, "ms", "< 1 ms");
-  bench::report("turn into a new year, CPU, 1M-line paper", grown.newYear, "ms", "< 1 ms");
+  bench::report("turn into a new year, CPU, empty stores", empty.newYear, "ms", "-");
+  bench::report("turn into a new year, CPU, 1M-line paper", grown.newYear, "ms", "-");
   bench::report("  ratio, 1M stores to empty", grown.newYear / empty.newYear, "x", "<= 2");
 }

@@ -27,7 +27,10 @@
 //     directory before the file that takes its place), the writes, then a
 //     flush of every file written (and of the directory after a rename).
 //  4. Remove the journal. Its removal is not flushed: a journal that comes
-//     back after a power cut makes again changes that are on disk already.
+//     back after a power cut makes again changes that are on disk already,
+//     and it can come back only while nothing since has been flushed (the
+//     next commit's flush of the directory takes the removal with it), so
+//     what it writes over was never on disk for sure either.
 // A run cut off before the commit leaves the old files (and maybe staged
 // files and a journal that is not whole, which the next run removes); one
 // cut off after it leaves the journal, which the next run completes before
