@@ -32,14 +32,13 @@ bool failsHere(int* error) {
 
 [[noreturn]] void fail(int error, const std::string& where) { throw RuntimeError(error, where); }
 
-// Takes `size` bytes from the simulated disk; false (ENOSPC) when they are
-// not there, and then as much as there is is given: *granted.
-bool takeSpace(std::size_t size, std::size_t* granted) {
-  *granted = size;
+// Takes `size` bytes from the simulated disk; false (a full disk) when
+// fewer are left, which are then taken all the same.
+bool takeSpace(long long size) {
   if (diskSpaceLeft < 0) return true;
-  *granted = std::min<std::size_t>(size, static_cast<std::size_t>(diskSpaceLeft));
-  diskSpaceLeft -= static_cast<long long>(*granted);
-  return *granted == size;
+  const bool enough = diskSpaceLeft >= size;
+  diskSpaceLeft = enough ? diskSpaceLeft - size : 0;
+  return enough;
 }
 
 }  // namespace
@@ -53,32 +52,6 @@ void simulateWriteFailure(long step, int error) {
 }
 
 long fileChangesMade() { return changesMade; }
-
-bool writeAllBytes(int fd, std::span<const std::uint8_t> bytes, int* error) {
-  const std::uint8_t* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    if (failsHere(error)) return false;
-    std::size_t chunk = size;
-    if (diskSpaceLeft >= 0) {
-      if (diskSpaceLeft == 0) {
-        *error = ENOSPC;
-        return false;
-      }
-      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(diskSpaceLeft));
-    }
-    ssize_t written = ::write(fd, data, chunk);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      *error = errno;
-      return false;
-    }
-    if (diskSpaceLeft >= 0) diskSpaceLeft -= written;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, bool spaceReserved, int* error) {
   const std::uint8_t* data = bytes.data();
@@ -213,9 +186,8 @@ void setFileSize(int fd, long long size, const std::string& reportName) {
 void reserveSpace(int fd, long long offset, long long length, const std::string& reportName) {
   if (length <= 0) return;
   int error = 0;
-  std::size_t granted = 0;
   if (failsHere(&error)) fail(error, reportName);
-  if (!takeSpace(static_cast<std::size_t>(length), &granted)) fail(ENOSPC, reportName);
+  if (!takeSpace(length)) fail(ENOSPC, reportName);
   // A file system that cannot set space aside (EOPNOTSUPP) finds it at the
   // write; every other has it ready now.
   if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) != 0 &&

@@ -27,11 +27,9 @@ void simulateWriteFailure(long step, int error);
 // while no failure is set).
 long fileChangesMade();
 
-// write(2) until all of `bytes` is written; false with *error set when a
-// write fails.
-bool writeAllBytes(int fd, std::span<const std::uint8_t> bytes, int* error);
-// The same with pwrite(2) at `offset`, through fileSystem(). Bytes written
-// into space set aside by reserveSpace (or over bytes already there) take
+// pwrite(2) at `offset` (through fileSystem()) until all of `bytes` is
+// written; false with *error set when a write fails. Bytes written into
+// space set aside by reserveSpace (or over bytes already there) take
 // nothing more from the simulated disk: `spaceReserved`.
 bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, bool spaceReserved, int* error);
 

@@ -129,10 +129,9 @@ void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t
 
 void TypedFile::write(long index, std::span<const std::uint8_t> record) {
   const FileWriteSection writing;
-  off_t offset = static_cast<off_t>(index) * static_cast<off_t>(recordSize_);
-  if (::lseek(fd_, offset, SEEK_SET) < 0) throw RuntimeError(errno, where(index));
+  const long long offset = static_cast<long long>(index) * static_cast<long long>(recordSize_);
   int error = 0;
-  if (!writeAllBytes(fd_, record, &error)) throw RuntimeError(error, where(index));
+  if (!writeAllBytesAt(fd_, offset, record, false, &error)) throw RuntimeError(error, where(index));
 }
 
 void TypedFile::close() {
