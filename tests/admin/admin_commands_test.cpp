@@ -185,6 +185,24 @@ TEST(BarredIdentities, ALongNameIsCutAsTheDoorCutsIt) {
   EXPECT_EQ(barredIdentities("alexandra constantinopoulos").front(), callerIdentity(displayName(first, last)));
 }
 
+// A drop file's name is split at its first blank, the rest trimmed: a
+// one-word login keeps the blank before its empty last name.
+TEST(BarredIdentities, ANameIsSplitAsTheDoorSplitsADropFilesName) {
+  struct Row {
+    const char* typed;
+    const char* identity;
+  };
+  const Row kRows[] = {
+      {"annie", "Annie  #1"},
+      {"  mary   jones ", "Mary Jones #1"},
+      {"john van dyke", "John Van Dyke #1"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.typed);
+    EXPECT_EQ(barredIdentities(row.typed).front(), row.identity);
+  }
+}
+
 TEST_F(AdminGame, WhileAVisitPlaysNothingIsReadOrChanged) {
   const DirectorySnapshot before = snapshotDirectory(dir.path());
   const std::optional<VisitLock> visit = VisitLock::tryAcquire(dir.path());

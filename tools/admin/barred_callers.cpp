@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "console/caller_identity.hpp"
+#include "door/dropfiles/drop_line_values.hpp"
 #include "platform/typed_file.hpp"
-#include "text/number_format.hpp"
 #include "world/game_commit.hpp"
 
 namespace realm::admin {
@@ -29,9 +29,14 @@ void scanBarred(const GameState& state, const std::vector<std::string>& identiti
 }  // namespace
 
 std::vector<std::string> barredIdentities(std::string_view name) {
-  // The door upper-cases the names of every drop file and of a local
-  // caller; the display name it builds holds 25 characters.
-  std::vector<std::string> identities{callerIdentity(upperCase(name).substr(0, 25))};
+  // The door splits a drop file's name at its first blank and upper-cases
+  // both halves; the display name it builds of them holds 25 characters.
+  // Mended: the name was taken whole, so a one-word login (the door's
+  // "Annie  #1", a blank before the empty last name) or a name typed with
+  // two blanks never matched the identity the door had barred.
+  DoorCaller caller;
+  drop_line::splitFullName(name, caller);
+  std::vector<std::string> identities{callerIdentity(displayName(caller.firstName, caller.lastName))};
   if (identities.front() != name) identities.emplace_back(name);
   return identities;
 }
