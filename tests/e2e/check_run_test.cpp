@@ -52,7 +52,21 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
   };
   const std::string doorSys = dropFile({"COM1:", "38400", "", "1", "", "", "", "", "", "Cy Young", "", "", "", "", "10",
                                         "", "", "", "45", "GR"});
+  // A caller's names with a terminal's control sequences (the title, the
+  // clipboard, a clear) and a code page 437 letter, as a BBS may pass them on.
+  const std::string sequences = dropFile({"2", "5", "38400", "X", "7", "\x1b]0;owned\x07" "caf\x82\x1b[2J",
+                                          "ev\x1b]52;c;aGk=\x07il", "50", "60", "1", "2"});
   const Row kRows[] = {
+      {"names that carry control sequences are shown as the local screen shows them",
+       "DOOR32.SYS",
+       sequences,
+       {"--dropfile={node}/DOOR32.SYS"},
+       true,
+       0,
+       {"Caller:         \"EV\u2190]52;C;AGK=\u2022IL\", from line 7, the login name; rules as "
+        "\"Ev\u2190]52;C;Agk=\u2022Il  #1\"",
+        "Real name:      \"\u2190]0;owned\u2022" "caf\u00e9\u2190[2J\", from line 6",
+        "Result:         everything was read; a visit would start"}},
       {"DOOR.SYS on standard input and output",
        "DOOR.SYS",
        doorSys,
@@ -134,6 +148,8 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
     std::vector<std::string> lines;
     for (const std::string& line : row.lines) lines.push_back(withNode(line));
     expectLines(run.output, lines);
+    // Nothing from a file may drive the sysop's terminal.
+    EXPECT_EQ(run.output.find_first_of("\x07\x1b"), std::string::npos) << run.output;
     EXPECT_EQ(run.errors, "");
     // No lock file, no log line, no Config.dor rewritten, nothing touched.
     EXPECT_TRUE(directoryState(game.path()) == before) << testing::snapshotDifferences(

@@ -9,6 +9,7 @@
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/line/line_description.hpp"
 #include "door/start/door_start.hpp"
+#include "platform/cp437.hpp"
 #include "platform/local_screen.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -88,11 +89,19 @@ std::string lineText(const CommandLine& commandLine, const DoorCaller& caller, c
   return text;
 }
 
+// A text of the drop file as the local screen shows it: every byte its
+// code page 437 glyph.
+// Mended: the names were written out as they came, so control sequences
+// in a caller's name or real name (a clear, a new window title, a write
+// to the clipboard) reached the sysop's terminal and acted there.
+std::string shownText(std::string_view text) { return cp437ToUtf8(text); }
+
 std::string callerText(const DoorCaller& caller) {
   const std::string name = displayName(caller.firstName, caller.lastName);
-  std::string text = "\"" + caller.firstName + (caller.lastName.empty() ? "" : " " + caller.lastName) + "\"";
+  std::string text =
+      "\"" + shownText(caller.firstName + (caller.lastName.empty() ? "" : " " + caller.lastName)) + "\"";
   if (!caller.nameSource.empty()) text += ", from " + caller.nameSource;
-  return text + "; rules as \"" + callerIdentity(name) + "\"";
+  return text + "; rules as \"" + shownText(callerIdentity(name)) + "\"";
 }
 
 // The reader's own messages, as the local screen would show them.
@@ -100,20 +109,20 @@ void reportNotes(Report& report, const std::string& notes) {
   std::string line;
   for (char c : notes) {
     if (c == '\n' || c == '\f') {
-      if (!line.empty()) report.line("Drop file says", line);
+      if (!line.empty()) report.line("Drop file says", shownText(line));
       line.clear();
     } else if (c != '\r' && c != '\a') {
       line += c;
     }
   }
-  if (!line.empty()) report.line("Drop file says", line);
+  if (!line.empty()) report.line("Drop file says", shownText(line));
 }
 
 void reportCaller(Report& report, const CommandLine& commandLine, const DoorCaller& caller,
                   const DescriptorProbe& probe) {
   report.line("Caller", callerText(caller));
   report.line("Real name", caller.realName.empty() ? "none in this drop file"
-                                                   : "\"" + caller.realName + "\", from " + caller.realNameSource);
+                                                   : "\"" + shownText(caller.realName) + "\", from " + caller.realNameSource);
   report.line("Minutes left", minutesText(caller.timeAllowed));
   report.line("Graphics", caller.graphicsLevel >= 3 ? "ANSI" : "plain text, no ANSI");
   report.line("Node", std::to_string(caller.nodeNumber));
