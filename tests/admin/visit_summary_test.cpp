@@ -91,5 +91,16 @@ TEST_F(VisitLogGame, NoLogIsNoVisitAndAnOverlongLineIsSkipped) {
                         "1 line of the log not understood.\n");
 }
 
+// A damaged log may hold any figure where the minutes go; the door writes
+// none below 0 or of more than a century.
+TEST_F(VisitLogGame, MinutesNoRunCanHaveAreNoEntry) {
+  std::string log;
+  for (const char* minutes : {"9223372036854775807", "9223372036854775807", "-5", "52596001", "52596000"})
+    log += std::string("2026-12-22 11:00:00  node 1  MARY JONES  no nation  busy  ") + minutes + " min\n";
+  writeLog(log);
+  EXPECT_EQ(summary(0), "Visits in REALMHLD.LOG:\nMARY JONES: 1 visit, 52596000 minutes\n       1  busy\n"
+                        "4 lines of the log not understood.\n");
+}
+
 }  // namespace
 }  // namespace realm::admin

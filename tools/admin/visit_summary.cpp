@@ -21,6 +21,8 @@ namespace {
 // skipped without being held.
 constexpr std::size_t kLongestLine = 4096;
 constexpr std::size_t kBlock = 65536;
+// No run lasts longer than a century.
+constexpr long long kMostMinutes = 100LL * 365 * 24 * 60 + 25 * 24 * 60;
 
 void addEntry(const VisitLogEntry& entry, VisitSummary& summary) {
   CallerVisits& caller = summary.callers[entry.caller];
@@ -58,7 +60,9 @@ void addVisitLog(const std::filesystem::path& path, std::optional<long long> sin
   }
   auto take = [&](std::string_view line) {
     const std::optional<VisitLogEntry> entry = parseVisitLogLine(line);
-    if (!entry || !realMoment(entry->date, entry->time))
+    // A damaged line may hold any figure for its minutes; only those a run
+    // can have are added, so no total overflows.
+    if (!entry || !realMoment(entry->date, entry->time) || entry->minutes < 0 || entry->minutes > kMostMinutes)
       ++summary.unread;
     else if (!since || secondsOf(entry->date, entry->time) >= *since)
       addEntry(*entry, summary);
