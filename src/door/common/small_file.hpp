@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,12 +12,16 @@
 
 namespace realm {
 
+// No file the door reads at start-up is longer; more is never read, so a
+// file of any size costs no more memory or time.
+inline constexpr std::size_t kLongestStartUpFile = 64 * 1024;
+
 // The file's bytes, at most `limit` of them; nothing when it cannot be
 // opened (errno then says why: ENOENT also for a name that holds no
 // regular file, such as a FIFO). Never waits for a FIFO's writer. A failed
 // read stops the program with the run-time report naming `name`.
 std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string_view name,
-                                         std::size_t limit = std::numeric_limits<std::size_t>::max());
+                                         std::size_t limit = kLongestStartUpFile);
 
 inline std::span<const std::uint8_t> asBytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

@@ -164,6 +164,9 @@ void applyConfigLines(DoorConfig& c, const std::vector<std::string>& lines) {
 }
 
 std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory) {
+  // Mended: the whole file was read, so a Config.dor of gigabytes (a
+  // sparse file, a log written in its place) held the door for as long
+  // and took as much memory; only its start is read now.
   std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName);
   if (!bytes) {
     int error = errno;
@@ -192,9 +195,7 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
 }
 
 std::string readBbsName(const std::filesystem::path& directory) {
-  // The name is on the third line; the rest of a long file is not wanted.
-  constexpr std::size_t kEnough = 64 * 1024;
-  std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName, kEnough);
+  std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName);
   if (!bytes) {
     const int error = errno;
     if (error != ENOENT) throw RuntimeError(error, kConfigFileName);

@@ -190,15 +190,12 @@ void readDorinfoLines(const std::vector<std::string>& lines, DoorCaller& caller)
 
 namespace {
 
-// A drop file is never this long; more is not read.
-constexpr std::size_t kLongestDropFile = 65536;
-
 std::optional<std::string> dropFileBytes(const DropFileSource& source) {
   if (source.path.empty()) {
     errno = ENOENT;  // no file of that name, in any letter case
     return std::nullopt;
   }
-  return readSmallFile(source.path, source.recordName, kLongestDropFile);
+  return readSmallFile(source.path, source.recordName);
 }
 
 [[noreturn]] void cannotOpen(LocalConsole& local, const std::string& name) {
