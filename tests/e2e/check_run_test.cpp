@@ -3,9 +3,12 @@
 // directory and the caller's line as they were.
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+
+#include <functional>
 
 #include "game_directory.hpp"
 #include "platform/visit_lock.hpp"
@@ -154,6 +157,47 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
     // No lock file, no log line, no Config.dor rewritten, nothing touched.
     EXPECT_TRUE(directoryState(game.path()) == before) << testing::snapshotDifferences(
         testing::snapshotDirectory(game.path()), before.files);
+  }
+}
+
+// Config.dor missing, or something else in its place: the check ends as
+// the visit, which makes the file (over a FIFO, say) or stops.
+TEST(CheckRun, WithoutAConfigDorItsStatusIsTheVisits) {
+  struct Row {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;  // in Config.dor's place
+    int exitCode;
+    std::vector<std::string> lines;
+  };
+  const Row kRows[] = {
+      {"a FIFO",
+       [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+       0,
+       {"Config.dor:     not there; a visit writes it with the defaults, BBS type 1 (Kelpbbs 2.0)",
+        "Result:         everything was read; a visit would start"}},
+      {"a directory",
+       [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+       21,
+       {"Config.dor:     not there, and a visit cannot write it", "Runtime error 21 at Config.dor.",
+        "Result:         a visit would stop here with exit code 21"}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    testing::TempDir game;
+    testing::TempDir node;
+    prepareGame(game.path());
+    std::filesystem::remove(game.path() / "Config.dor");
+    row.make(game.path() / "Config.dor");
+    writeFile(node.path() / "DOOR.SYS", dropFile({"COM1:", "38400", "", "1", "", "", "", "", "", "Cy Young", "", "",
+                                                  "", "", "10", "", "", "", "45", "GR"}));
+    const std::string dropFileOption = "--dropfile=" + (node.path() / "DOOR.SYS").string();
+    const testing::ProgramRun check = testing::runProgram({kDoorProgram, "--check", dropFileOption}, {}, kStepMs,
+                                                          game.path());
+    EXPECT_EQ(check.status, row.exitCode) << testing::describe(check);
+    expectLines(check.output, row.lines);
+    // The visit on standard input from /dev/null finds the caller gone.
+    const testing::ProgramRun visit = testing::runProgram({kDoorProgram, dropFileOption}, {}, kStepMs, game.path());
+    EXPECT_EQ(visit.status, row.exitCode) << testing::describe(visit);
   }
 }
 

@@ -1,5 +1,10 @@
 #include "door/start/door_check.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +134,16 @@ void reportCaller(Report& report, const CommandLine& commandLine, const DoorCall
   report.line("Line", lineText(commandLine, caller, planCallerLine(commandLine.line, caller, probe)));
 }
 
+// Why a visit could not make the Config.dor it writes when there is none:
+// a directory in its place, or a game directory it may not write in.
+std::optional<RuntimeError> configWriteProblem(const std::filesystem::path& directory) {
+  struct stat info {};
+  if (::lstat((directory / kConfigFileName).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return RuntimeError(EISDIR, kConfigFileName);
+  if (::access(directory.c_str(), W_OK | X_OK) != 0) return RuntimeError(errno, kConfigFileName);
+  return std::nullopt;
+}
+
 int reportStop(Report& report, const RuntimeError& error) {
   if (!error.advice().empty()) report.plain(error.advice());
   report.plain(error.report());
@@ -150,6 +165,11 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
     if (read) {
       config = *read;
       report.line("Config.dor", typeText(config.bbsType));
+    } else if (std::optional<RuntimeError> problem = configWriteProblem(check.directory)) {
+      // Mended: the check said a visit would start, and the visit stopped
+      // writing the file.
+      report.line("Config.dor", "not there, and a visit cannot write it");
+      return reportStop(report, *problem);
     } else {
       report.line("Config.dor", "not there; a visit writes it with the defaults, " + typeText(config.bbsType));
     }
