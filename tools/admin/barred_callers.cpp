@@ -31,9 +31,7 @@ void scanBarred(const GameState& state, const std::vector<std::string>& identiti
 std::vector<std::string> barredIdentities(std::string_view name) {
   // The door splits a drop file's name at its first blank and upper-cases
   // both halves; the display name it builds of them holds 25 characters.
-  // Mended: the name was taken whole, so a one-word login (the door's
-  // "Annie  #1", a blank before the empty last name) or a name typed with
-  // two blanks never matched the identity the door had barred.
+  // So a one-word login is "Annie  #1", a blank before the empty last name.
   DoorCaller caller;
   drop_line::splitFullName(name, caller);
   std::vector<std::string> identities{callerIdentity(displayName(caller.firstName, caller.lastName))};

@@ -95,10 +95,9 @@ std::string lineText(const CommandLine& commandLine, const DoorCaller& caller, c
 }
 
 // A text of the drop file as the local screen shows it: every byte its
-// code page 437 glyph.
-// Mended: the names were written out as they came, so control sequences
-// in a caller's name or real name (a clear, a new window title, a write
-// to the clipboard) reached the sysop's terminal and acted there.
+// code page 437 glyph, so a control sequence in a caller's name (a clear,
+// a window title, a write to the clipboard) never acts on the sysop's
+// terminal.
 std::string shownText(std::string_view text) { return cp437ToUtf8(text); }
 
 std::string callerText(const DoorCaller& caller) {
@@ -166,8 +165,7 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
       config = *read;
       report.line("Config.dor", typeText(config.bbsType));
     } else if (std::optional<RuntimeError> problem = configWriteProblem(check.directory)) {
-      // Mended: the check said a visit would start, and the visit stopped
-      // writing the file.
+      // The visit would stop making the file: the check ends as it would.
       report.line("Config.dor", "not there, and a visit cannot write it");
       return reportStop(report, *problem);
     } else {
