@@ -11,7 +11,7 @@ DEB_BUILD  ?= build-deb
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: play test fuzz bench deps test-deps install-packages build build-test build-fuzz clean \
-        install deb deb-deps
+        install uninstall deb deb-deps
 
 # Installs what a fresh machine lacks (Debian packages): the build tools
 # and libraries (nlohmann-json, libsodium), and for the tests also clang's
@@ -66,14 +66,24 @@ build-fuzz: test-deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The programs (stripped) in $(PREFIX)/games, the help files in
-# $(PREFIX)/share/realmholds/help, the manual pages in $(PREFIX)/share/man/man6
-# and the licence, README, NEWS and QUIRKS in $(PREFIX)/share/doc/realmholds,
-# all below $(DESTDIR) when it is set. The new-game
-# program is built for the prefix, so it finds the help files there.
+# $(PREFIX)/share/realmholds/help, the examples in
+# $(PREFIX)/share/realmholds/examples, the manual pages in
+# $(PREFIX)/share/man/man6 and the licence, README, NEWS and QUIRKS in
+# $(PREFIX)/share/doc/realmholds, all below $(DESTDIR) when it is set. The
+# new-game program is built for the prefix, so it finds the help files there.
+# CMake's manifest names the files without DESTDIR; the list kept for
+# `make uninstall` names them where they are.
+INSTALLED := $(BUILD)/installed-files.txt
 install: build
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
+	DESTDIR="$(abspath $(DESTDIR))" cmake --install $(BUILD) --strip
+	sed 's|^|$(abspath $(DESTDIR))|' $(BUILD)/install_manifest.txt >$(INSTALLED)
+
+# Removes exactly what the last `make install` from $(BUILD) installed,
+# wherever it went, and the realmholds directories that leaves empty.
+uninstall:
+	packaging/uninstall.sh $(INSTALLED)
 
 # What making the Debian package needs beyond the build tools: dpkg-dev
 # (dpkg-buildflags, dpkg-shlibdeps, dpkg-parsechangelog) and strip.

@@ -31,6 +31,10 @@ TEST(Install, PutsTheProgramsTheHelpFilesAndTheManualPagesUnderThePrefixOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0755u) << program;
   }
   EXPECT_TRUE(e2e::holdsTheShippedHelp(prefix / "share" / "realmholds" / "help", shippedHelpFileNames()));
+  for (std::string_view example : e2e::kExampleNames)
+    EXPECT_EQ(e2e::fileText(prefix / "share" / "realmholds" / "examples" / example),
+              e2e::fileText(e2e::kShippedExamples / example))
+        << example;
   for (const char* page : {"realmholds.6", "realmholds-newgame.6", "realmholds-admin.6"})
     EXPECT_EQ(e2e::fileText(prefix / "share" / "man" / "man6" / page),
               e2e::fileText(std::filesystem::path(REALM_SOURCE_DIR) / "man" / page))

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "game_directory.hpp"
 #include "newgame/help_files.hpp"
@@ -16,6 +18,13 @@
 namespace realm::e2e {
 
 inline const std::filesystem::path kShippedHelp = REALM_SOURCE_DIR "/data/help";
+inline const std::filesystem::path kShippedExamples = REALM_SOURCE_DIR "/data/examples";
+
+// The examples a sysop copies into place: cron, systemd, logrotate and
+// Synchronet's installer.
+inline constexpr std::array<std::string_view, 5> kExampleNames = {
+    "install-xtrn.ini", "realmholds-bulletins.service", "realmholds-bulletins.timer", "realmholds.cron",
+    "realmholds.logrotate"};
 
 // The files under an install prefix, relative to it; the manual pages end
 // in `manSuffix` (".gz" in the Debian package).
@@ -31,6 +40,7 @@ inline std::set<std::string> installedFiles(const std::string& manSuffix = "") {
   for (const char* doc : {"LICENSE", "README.md", "NEWS.md", "QUIRKS.md"})
     files.insert(std::string("share/doc/realmholds/") + doc);
   for (std::string_view name : shippedHelpFileNames()) files.insert("share/realmholds/help/" + std::string(name));
+  for (std::string_view name : kExampleNames) files.insert("share/realmholds/examples/" + std::string(name));
   return files;
 }
 
