@@ -64,11 +64,19 @@ DropFileChoice chooseDropFile(int configuredType, const std::optional<std::files
                               const std::vector<std::string>& parameters, const std::filesystem::path& directory) {
   if (!dropFile)
     return {configuredType, true, false, dropFileInDirectory(configuredType, parameters, directory), directory};
-  const std::string fileName = dropFile->filename().string();
+  // A BBS may write the name in capitals where its sysop typed it in small
+  // letters (or the other way round): with no file of the exact name, the
+  // one in that directory in any letter case is read.
+  std::filesystem::path path = *dropFile;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error))
+    path = findFileAnyCase(path.parent_path().empty() ? "." : path.parent_path(), path.filename().string())
+               .value_or(path);
+  const std::string fileName = path.filename().string();
   const int type = dropFileTypeOf(fileName, 0);
   // The node comes from the file's own name when it has the DORINFOn form,
   // else from the first parameter as usual.
-  DropFileSource source{*dropFile, dropFile->string(), fileName, dorinfoNode(fileName)};
+  DropFileSource source{path, path.string(), fileName, dorinfoNode(fileName)};
   return {type != 0 ? type : configuredType, type == 0, true, std::move(source), directory};
 }
 

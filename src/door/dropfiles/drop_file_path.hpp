@@ -26,8 +26,10 @@ int dropFileTypeOf(std::string_view fileName, int configuredType);
 
 // The drop file of a start and the BBS type it is read as: the file
 // "--dropfile=PATH" names, as the type its name stands for (else the
-// configured type; a DORINFOn.DEF name gives the node number n), or the
-// configured type's file in the game directory.
+// configured type; a DORINFOn.DEF name gives the node number n; with no
+// file of that exact name, the one in the same directory whose name differs
+// only in letter case, the first in byte order), or the configured type's
+// file in the game directory.
 struct DropFileChoice {
   int type = 0;
   bool typeConfigured = true;  // Config.dor's type, not the file's name, says how to read it

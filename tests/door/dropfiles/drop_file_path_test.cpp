@@ -117,6 +117,22 @@ TEST(ReadDropFileAt, TheKindComesFromTheNameInANodeDirectory) {
   EXPECT_EQ(local.shown, "");
 }
 
+TEST(ReadDropFileAt, TheNamedFileIsFoundInAnyLetterCase) {
+  TempDir dir;
+  // The BBS wrote capitals; the sysop's command line names small letters.
+  writeLines(dir.path() / "DOOR32.SYS", kDoor32);
+  LocalScript local;
+  DoorCaller caller;
+  readDropFileAt(dir.path() / "door32.sys", kBbsKelp, {}, caller, local.console);
+  EXPECT_EQ(caller.firstName, "ANNIE");
+  EXPECT_EQ(local.shown, "");
+  // The exact name first, even where another spelling sorts before it.
+  writeLines(dir.path() / "Door32.sys", {"2", "9", "57600", "Synchronet", "3", "Bo Dee", "bo", "20", "33", "1", "4"});
+  DoorCaller exact;
+  readDropFileAt(dir.path() / "Door32.sys", kBbsKelp, {}, exact, local.console);
+  EXPECT_EQ(exact.firstName, "BO");
+}
+
 TEST(ReadDropFileAt, AnotherNameIsReadAsTheConfiguredType) {
   TempDir dir;
   writeLines(dir.path() / "caller.def", kDorinfo);
