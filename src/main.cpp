@@ -39,9 +39,8 @@ namespace {
 
 // The lock of the visit; none when another visit holds it, or when the lock
 // file cannot be made (then `error` says why).
-// Mended: a lock file that could not be made (a read-only game directory, a
-// directory in its place) ended the door with an uncaught exception; it is
-// reported as any other game file.
+// A lock file that cannot be made (a read-only game directory, a directory in
+// its place) is reported as any other game file.
 std::optional<realm::VisitLock> takeVisitLock(std::optional<realm::RuntimeError>& error) {
   try {
     return realm::VisitLock::tryAcquire(".");
@@ -150,9 +149,9 @@ int main(int argc, char** argv) {
     return lockError->code();
   }
   if (mode != StartMode::kSetup && !lock) {
-    // Mended: the busy line's log entry named no node and no caller, since
-    // the lock comes before the drop file; the file is read for it now,
-    // touching nothing.
+    // The lock comes before the drop file, so the drop file is read here,
+    // touching nothing, for the busy line's log entry to name the node and
+    // the caller.
     if (mode == StartMode::kDropFile)
       if (std::optional<DoorCaller> busy = busyCaller(commandLine, ".")) nameCaller(logEntry, *busy);
     tellBusyCaller(busyCallerDescriptor(commandLine, "."));

@@ -85,9 +85,8 @@ bool hangupSignalled() { return hangupFlag != 0; }
 
 int hangupDescriptor() { return hangupPipe[0]; }
 
-// Mended: a hang-up signal only set a flag that the key wait looks at, so a
-// door busy computing when the caller hung up or the BBS stopped it never
-// ended, and the node stayed taken. The deadline ends it a second later,
+// The key wait looks at the hang-up flag, but a door busy computing does not
+// wait: the deadline ends it a second after the signal, so the node is freed,
 // never in the middle of writing a file.
 void armHangupDeadline() {
   struct sigaction action {};

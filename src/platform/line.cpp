@@ -36,11 +36,10 @@ std::optional<speed_t> tableSpeed(int bitsPerSecond) {
 // Bytes queued before they are written without waiting for a flush.
 constexpr std::size_t kSendQueueLimit = 4096;
 
-// Mended: a caller whose connection died without a word (a modem or Wi-Fi
-// gone, a router that forgot the connection) held the door until its time
-// ran out, for nothing ever arrived to say so. The kernel now probes a
-// connection idle for a minute, every ten seconds, and after six probes
-// unanswered fails it, which the next read reports as a lost carrier.
+// A connection that dies without a word (a modem or Wi-Fi gone, a router that
+// forgot the connection) sends nothing to say so: the kernel probes one idle
+// for a minute, every ten seconds, and after six probes unanswered fails it,
+// which the next read reports as a lost carrier.
 void keepConnectionAlive(int socket) {
   const int on = 1, idleSeconds = 60, probeSeconds = 10, probes = 6;
   setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
@@ -172,11 +171,10 @@ class DescriptorLine final : public Line {
     return lost_;
   }
 
-  // Mended: flush() waited with tcdrain() until a serial device had sent
-  // everything, at every wait for a key, and for ever while flow control
-  // held the line off. The bytes are the kernel's once written, and it
-  // sends them while the door waits; only close() waits for a device to
-  // send what it holds, before its mode changes back, and for a while only.
+  // The bytes are the kernel's once written, and it sends them while the
+  // door waits; a flush never waits for a device to empty (flow control may
+  // hold it off for ever). Only close() waits for a device to send what it
+  // holds, before its mode changes back, and for a while only.
   void flush() override { writeQueued(std::nullopt); }
 
   void close() override {
@@ -203,11 +201,9 @@ class DescriptorLine final : public Line {
 
  private:
   // Reads whatever has arrived, without waiting.
-  // Mended: a caller who hung up after typing ahead was noticed only once
-  // every key typed had been read and answered (a burst of keys and a
-  // hang-up kept the door busy for minutes); as a modem drops its carrier
-  // whatever its buffer holds, a line whose far end has gone is lost at
-  // once: a terminal or socket hung up, the input pipe's writer closed (a
+  // As a modem drops its carrier whatever its buffer holds, a line whose far
+  // end has gone is lost at once, keys typed ahead or not (else a burst of
+  // keys and a hang-up would keep the door busy for minutes): a terminal or socket hung up, the input pipe's writer closed (a
   // BBS closes it when its caller goes, and a pipe can hold twenty minutes
   // of keys typed ahead), the output pipe's reader closed. A TCP caller who
   // closes shows first only as the end of what it sends (the whole hang-up

@@ -60,10 +60,9 @@ void LineWriter::use(int descriptor) {
   socket_ = fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
-// Mended: output was written with a blocking write(), which waited for ever
-// when the caller stopped reading and the connection's window filled (a
-// client that sent thousands of keys and read nothing held the door for
-// minutes). Now no write blocks, and the wait for room always ends.
+// No write blocks, and the wait for room always ends: a caller who stops
+// reading fills the connection's window, and a blocking write would wait for
+// as long as the connection stayed open.
 long LineWriter::writeSome(std::string_view bytes) {
   if (socket_) return ::send(descriptor_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
   // A terminal, pipe or serial device: its file description is shared with
@@ -106,9 +105,9 @@ bool LineWriter::writeAll(std::string_view bytes, std::optional<Clock::time_poin
   return true;
 }
 
-// Mended: a serial device was drained with tcdrain(), which waits for ever
-// while flow control holds the line off. Now the queue is watched in short
-// steps under the same stall rule as a write.
+// The device's queue is watched in short steps under the same stall rule as
+// a write; tcdrain() would wait for ever while flow control holds the line
+// off.
 bool LineWriter::drainDevice(std::optional<Clock::time_point> until) {
   Stall stall(check_, waits_.unwatchedMs, until);
   int before = -1;

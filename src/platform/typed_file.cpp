@@ -35,14 +35,11 @@ TypedFile TypedFile::openExisting(const std::filesystem::path& path, std::size_t
 }
 
 std::optional<TypedFile> TypedFile::openIfPresent(const std::filesystem::path& path, std::size_t recordSize) {
-  // Mended: a FIFO or a device in a game file's place was opened as the
-  // file: the first read or seek stopped the program with error 29 (illegal
-  // seek), or a device's bytes were read as records. Anything but a regular
-  // file is now a missing file.
-  // Mended: a symlink in a game file's place was followed, so the news (or
-  // any write) could reach a file outside the game directory; a hard link
-  // did the same for the files written in place (MESSAGES.RLM, the
-  // papers). Neither is a game file.
+  // Anything but a regular file is a missing file: a FIFO or a device in a
+  // game file's place would stop the first read or seek with error 29, or
+  // have a device's bytes read as records. Neither a symlink nor a hard link
+  // is a game file either, so no write (the news, MESSAGES.RLM, the papers)
+  // can reach a file outside the game directory.
   int fd = openGameFile(path, O_RDWR);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;

@@ -8,8 +8,8 @@
 namespace realm {
 
 bool isBarred(const GameState& state, std::string_view identity) {
-  // Mended: the whole file was read into memory on every visit; it is read
-  // a block at a time.
+  // Read a block at a time, so the file's size never lifts the visit's
+  // memory.
   TypedFile file = TypedFile::openExisting(state.file(kTrashcanFile), TrashcanRecord::kSize);
   bool barred = false;
   file.scan([&](long, std::span<const std::uint8_t> bytes) {

@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
     } else if (arg.rfind("--seed=", 0) == 0) {
       usable = parseSeed(arg.substr(7), seed);
     } else if (directory.empty() && !arg.empty() && arg[0] != '-') {
-      // Mended: "-h" was taken as the directory and a whole game written
-      // into it; an argument that begins with "-" and is no option is
-      // refused ("./-h" names such a directory).
+      // An argument that begins with "-" and is no option is refused, so a
+      // mistyped option never becomes a directory with a whole game written
+      // into it ("./-h" names such a directory).
       directory = arg;
     } else {
       usable = false;

@@ -107,9 +107,8 @@ void buildNewWorld(GameState& state, std::uint64_t seed) {
 
 bool writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
   std::filesystem::create_directories(directory);
-  // Mended: a new game made while a caller played was replaced by that
-  // visit's save at its end, so the old world came back and the new one was
-  // lost. The new game is made only when no visit holds the lock.
+  // The new game is made only when no visit holds the lock: a visit's save
+  // at its end would put the old world back over it.
   const std::optional<VisitLock> lock = VisitLock::tryAcquire(directory);
   if (!lock) return false;
   GameState state;

@@ -43,9 +43,9 @@ void readNewspaper(Game& game) {
   console.printLine(heading);
 
   // Mended: LASTYEAR.RLM does not exist before the first new year of a game;
-  // reading it used to stop the program and lose the visit: it reads as an
-  // empty paper. Mended: the paper was read whole into memory; it is read a
-  // block at a time.
+  // reading it stopped the program and lost the visit: it reads as an empty
+  // paper. The paper is read a block at a time, so its size never lifts the
+  // visit's memory.
   forEachNewsLineFromMonth(state, file, month, [&](const std::string& line) { console.printListLine(line); });
 
   state.player().setLastNewsMonth(state.world.month());

@@ -11,9 +11,9 @@ namespace realm {
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string_view name,
                                          std::size_t limit) {
-  // Mended: a FIFO named as Config.dor or a drop file held the door in
-  // open() for ever, waiting for a writer. Anything but a regular file is
-  // now refused at once and counts as a missing file.
+  // A FIFO named as Config.dor or a drop file would hold the door in open()
+  // for ever, waiting for a writer: anything but a regular file is refused
+  // at once and counts as a missing file.
   int fd = openRegularFile(path);
   if (fd < 0) return std::nullopt;
   std::string bytes;

@@ -172,8 +172,8 @@ void setupEditor(DoorConfig& config, LocalConsole& local) {
     local.writeLine();
     local.write("Selection or [Q] to quit? ");
     std::string selection = local.readLine();
-    // Mended: a local keyboard that has gone away ends the editor as Q
-    // would, instead of redrawing the menu for ever.
+    // A local keyboard that has gone away ends the editor as Q would; no
+    // key can come to leave the menu otherwise.
     if (local.keyboardClosed()) return;
     if (selection == "Q" || selection == "q") return;
     selection = runItem(selection, config, local);

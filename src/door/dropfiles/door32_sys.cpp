@@ -39,9 +39,8 @@ void readDoor32Lines(const std::vector<std::string>& lines, DoorCaller& caller) 
   caller.localMode = comm == kCommLocal;
   caller.lineHandle = handleValue(line(lines, 2));
   caller.telnetLine = comm != kCommSerial;
-  // Mended: comm type 0 named no line, so a BBS that writes 0 for its socket
-  // doors (the caller's socket still on line 2) had the door read standard
-  // input, /dev/null there, and end at once without a word. A connected
+  // Some BBSes write comm type 0 for their socket doors with the caller's
+  // socket still on line 2 (standard input is /dev/null there): a connected
   // TCP socket on line 2 is the caller's line whatever the comm type says.
   caller.lineOnlyIfSocket = comm != kCommSerial && comm != kCommTelnet;
   caller.baudRate = drop_line::speed(line(lines, 3));

@@ -34,10 +34,9 @@ CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& c
     // A telnet handle must be a TCP socket of this program: a BBS that runs
     // the door on standard input/output may still write a DOOR32.SYS whose
     // handle is its own socket, which here is nothing, or another file.
-    // Mended: the handle was taken whenever it was open, so a number that
-    // happened to name the door's own lock file, signal pipe or standard
-    // output became the caller's line; only a socket or terminal the door
-    // was started with is.
+    // Only a socket or terminal the door was started with is the caller's
+    // line: an open number could name the door's own lock file, signal pipe
+    // or standard output.
     const bool given = probe.isInheritedLine(caller.lineHandle);
     const bool usable = given && (!caller.telnetLine || probe.isTcpSocket(caller.lineHandle));
     // A handle beside comm type 0 may be anything; only a socket is used,

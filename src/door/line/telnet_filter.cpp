@@ -60,11 +60,9 @@ std::string TelnetFilter::openingNegotiation() {
 // Answers follow the usual rule that keeps two peers from looping: a
 // message that changes nothing, or that answers our own request, gets no
 // reply; a request is agreed to or refused exactly once.
-// Mended: a refused request was refused again each time it came, so a
-// client repeating IAC DO 99 made the door send one reply per request, as
-// fast as it could send them. A refusal now stands, unanswered, until the
-// client withdraws the request (WONT, DONT); only a new request after that
-// is refused again.
+// A refusal stands, unanswered, until the client withdraws the request
+// (WONT, DONT); only a new request after that is refused again, so a client
+// repeating IAC DO 99 gets one reply, not one per request.
 void TelnetFilter::negotiate(std::uint8_t verb, std::uint8_t option, std::string& reply) {
   switch (verb) {
     case kWill: {  // the client offers to use the option

@@ -12,10 +12,9 @@ bool TelnetLine::open() {
   return true;
 }
 
-// Mended: the pull read for as long as bytes kept arriving, so a flood of
-// commands that hold no keys (IAC NOP, refused options, CR NUL) grew the
-// door without end and never let the key wait run. Now one pull takes one
-// read's worth (LayeredLine); the rest waits in the kernel for the next pass.
+// One pull takes one read's worth (LayeredLine); the rest waits in the kernel
+// for the next pass, so a flood of commands that hold no keys (IAC NOP,
+// refused options, CR NUL) neither grows the door nor holds up the key wait.
 std::string TelnetLine::keysOf(const std::string& received) {
   TelnetInput input = filter_.receive(received);
   if (!input.reply.empty()) {

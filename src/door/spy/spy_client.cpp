@@ -114,9 +114,9 @@ int runSpy(int input, int output, int errors) {
     return 1;
   }
   const int greeting = nextByte(door);
-  // Mended: whatever listened on the socket was watched; only a door of the
-  // spy's own account is the sysop's console. (A refusal is only a line of
-  // plain text, whoever sends it.)
+  // Only a door of the spy's own account is the sysop's console: anything
+  // else listening on the socket could write to the sysop's terminal. (A
+  // refusal is only a line of plain text, whoever sends it.)
   if (greeting == kSpyAttached && doorOfThisAccount(door)) return watch(door, input, output);
   int code = 0;
   if (greeting == kSpyAttached) {

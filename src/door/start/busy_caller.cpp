@@ -21,10 +21,10 @@ namespace realm {
 
 namespace {
 
-// Mended: a FIFO named as Config.dor or the drop file held the second copy
-// in open() for ever, so the busy caller was never told. Such a file counts
-// as missing, as does one that cannot be read: the busy line then goes to
-// standard output.
+// A FIFO named as Config.dor or the drop file would hold the second copy in
+// open() for ever, so the busy caller would never be told. Such a file
+// counts as missing, as does one that cannot be read: the busy line then
+// goes to standard output.
 std::optional<std::vector<std::string>> fileLines(const std::optional<std::filesystem::path>& path) {
   if (!path) return std::nullopt;
   try {
@@ -49,9 +49,8 @@ std::optional<std::vector<std::string>> door32Lines(const CommandLine& commandLi
   return fileLines(findFileAnyCase(gameDirectory, kDoor32FileName));
 }
 
-// Mended: the door ended as soon as the busy line was written, and a BBS
-// clears the screen when a door ends, so nobody could read it. The line now
-// stays until the caller presses a key or leaves, or for `waitMs`.
+// A BBS clears the screen when a door ends, so the busy line stays until the
+// caller presses a key or leaves, or for `waitMs`, to be read.
 void waitForBusyCallersKey(int input, int waitMs) {
   const bool telnet = isTcpSocket(input);
   TelnetFilter filter;

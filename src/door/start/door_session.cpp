@@ -52,10 +52,10 @@ class DoorSession::Control final : public DoorLineControl {
   static inline bool installed_ = false;
 };
 
-// Mended: a terminal on standard input and output beside a caller on
-// another line was taken as the sysop's, but a BBS that runs its doors on a
-// pseudo-terminal relays that terminal to the caller, who then had the
-// sysop's status line, hot keys and shell. The terminal is the sysop's only
+// A BBS that runs its doors on a pseudo-terminal relays that terminal to the
+// caller, so a terminal on standard input and output beside a caller on
+// another line would hand the caller the sysop's status line, hot keys and
+// shell if it were taken as the sysop's. The terminal is the sysop's only
 // when the sysop's own door command says so; standard input and output a
 // BBS hands over are always the caller's, and so is a terminal that
 // "--line=" or a DOOR32.SYS names under another number or path.

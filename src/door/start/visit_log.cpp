@@ -119,8 +119,8 @@ std::optional<VisitLogEntry> parseVisitLogLine(std::string_view line) {
 bool appendVisitLog(const std::filesystem::path& gameDirectory, const VisitLogEntry& entry) {
   const std::string line = visitLogLine(entry);
   const std::filesystem::path path = gameDirectory / kVisitLogFileName;
-  // Mended: the log was opened through a hard link planted in its place,
-  // so its lines went to a file elsewhere; like a symlink, it is refused.
+  // A hard link planted in the log's place would carry its lines to a file
+  // elsewhere; like a symlink, it is refused.
   const int fd = openOwnFile(path, O_WRONLY | O_APPEND | O_CREAT);
   int error = fd < 0 ? errno : 0;
   if (fd >= 0) {

@@ -78,8 +78,8 @@ class TextFile {
 }  // namespace
 
 bool RemoteTerminal::fileExists(const std::filesystem::path& name) const {
-  // Mended: a FIFO in place of a help file held the door in open() for
-  // ever; only a regular file exists.
+  // Only a regular file exists: a FIFO in a help file's place would hold the
+  // door in open() for ever.
   const int fd = openRegularFile(devices_.directory / name);
   if (fd < 0) return false;
   ::close(fd);

@@ -39,8 +39,8 @@ void RemoteTerminal::checkIdle(long long nowMs) {
     // Sent as text, not counted: a "<More>" here would wait for the very
     // key the caller is not typing.
     sendText("\r\n");
-    // Mended: the warning said "within a minute" whatever the limit; with
-    // --idle=20 the visit ended ten seconds later.
+    // The warning names the time it really leaves ("within 10 seconds" for
+    // --idle=20), not always a minute.
     sendText(idleWarning(idleLimitMs_ - warningAfterMs(idleLimitMs_)));
     sendText("\r\n");
   }

@@ -20,10 +20,10 @@ std::optional<char> RemoteTerminal::receiveRemote() {
     if (!c) return std::nullopt;
     // Enter sent as CR LF or CR NUL is one key.
     if (!folder_.keep(*c)) continue;
-    // Mended: a NUL, which some clients send now and then to keep the
-    // connection alive, counted as a key for the inactivity limit though no
-    // key is made of it, so it held the visit and the game past --idle. It
-    // is no key and no activity; a scan code after it is the key it was.
+    // A NUL, which some clients send now and then to keep the connection
+    // alive, is no key and no activity for the inactivity limit (else it
+    // would hold an idle visit past --idle); a scan code after it is the key
+    // it stands for.
     if (*c == 0) continue;
     // Mended: DEL from today's terminals is the backspace it means.
     if (*c == 127) return char{8};

@@ -8,8 +8,8 @@ namespace realm {
 bool RemoteTerminal::callerGone() {
   if (devices_.wait.hangup()) return true;
   if (remote()) return !devices_.link.line() || devices_.link.line()->carrierLost();
-  // Mended: with nobody left at the keyboard of a local visit the wait
-  // could never end; it ends as a lost caller does.
+  // With nobody left at the keyboard of a local visit no key can come: the
+  // wait ends as a lost caller does.
   return devices_.keyboard.closed() && !devices_.keyboard.keyPressed();
 }
 
@@ -50,10 +50,10 @@ char RemoteTerminal::waitKey() {
 
     flushOutput();
     if (!keyWaiting()) {
-      // Mended: the carrier could go between the test at the top and this
-      // wait (found by the look for a key just above, or by the flush), and
-      // with no status line the wait had no limit: a caller who hung up at
-      // that moment held the door for ever. The loss ends the visit now.
+      // The carrier can go between the test at the top and this wait (found
+      // by the look for a key just above, or by the flush), and with no
+      // status line the wait has no limit: a line that is gone is never
+      // waited on, and the loss ends the visit here.
       endIfCallerGone();
       devices_.wait.waitForInput(remote(), msUntilDue(devices_.clock.monotonicMs(), nextStatus));
     }
