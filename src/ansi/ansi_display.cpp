@@ -38,9 +38,6 @@ int readNumber(std::string_view s, std::size_t& p) {
 
 }  // namespace
 
-int normalColour(int index) { return index >= 0 && index < 8 ? kNormal[index] : 7; }
-int brightColour(int index) { return index >= 0 && index < 8 ? kBright[index] : 15; }
-
 AnsiDisplay::AnsiDisplay(LocalScreen& screen, Speaker& speaker) : screen_(screen), music_(speaker) {}
 
 void AnsiDisplay::ansiInit() {

@@ -72,8 +72,4 @@ class AnsiDisplay {
   int currentAnsiColour_ = 0;
 };
 
-// PC colour of ANSI colour index 0..7, normal and bright.
-int normalColour(int index);
-int brightColour(int index);
-
 }  // namespace realm::ansi

@@ -9,6 +9,18 @@ char readKeyBetweenCommands(Game& game, std::string_view keys) {
   return key;
 }
 
+void runMenuChoice(Game& game, const DepartmentMenu& menu, char key) {
+  Console& con = game.console;
+  if (key == '?') {
+    for (std::string_view line : menu.choices) con.printListLine(line);
+  } else if (key == 'H' && !menu.helpFile.empty()) {
+    con.showTextFile(menu.helpFile);
+  } else {
+    for (const MenuCommand& command : menu.commands)
+      if (command.key == key) command.action(game);
+  }
+}
+
 void runDepartmentLoop(Game& game, const DepartmentMenu& menu) {
   runDepartmentLoop(game, menu, nullptr);
 }
@@ -24,14 +36,7 @@ void runDepartmentLoop(Game& game, const DepartmentMenu& menu, std::string (*pro
       con.menuPrompt(menu.prompt);
     char key = readKeyBetweenCommands(game, menu.keys);
     if (key == 'Q') return;
-    if (key == '?') {
-      for (std::string_view line : menu.choices) con.printListLine(line);
-    } else if (key == 'H' && !menu.helpFile.empty()) {
-      con.showTextFile(menu.helpFile);
-    } else {
-      for (const MenuCommand& command : menu.commands)
-        if (command.key == key) command.action(game);
-    }
+    runMenuChoice(game, menu, key);
     game.commandAborted = false;
   }
 }

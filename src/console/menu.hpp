@@ -28,6 +28,11 @@ struct DepartmentMenu {
 // visit (thrown out of the wait) leaves it set.
 char readKeyBetweenCommands(Game& game, std::string_view keys);
 
+// What a menu key other than Q does: "?" lists the choices with
+// printListLine, "H" shows the help file (when the menu has one), any other
+// key runs its command; a key with no command does nothing.
+void runMenuChoice(Game& game, const DepartmentMenu& menu, char key);
+
 // The loop every department runs: clearScreen on entry; then, until Q, a
 // newLine, the prompt, one key of the set, its command, and commandAborted
 // cleared. "?" lists the choices with printListLine; "H" shows the help file.

@@ -8,10 +8,9 @@
 
 namespace realm {
 
-// Codes beside errno values: a short read or a record past the end of a
-// file, and a short write.
+// The code beside errno values: a short read or a record past the end of a
+// file.
 inline constexpr int kShortRead = 100;
-inline constexpr int kShortWrite = 101;
 
 // A game file could not be opened, read or written.
 class RuntimeError : public std::runtime_error {

@@ -17,19 +17,12 @@ namespace realm {
 
 namespace {
 
-struct MenuEntry {
-  char key;
-  void (*action)(Game&);
-};
-
 void historyLesson(Game& game) { game.console.showTextFile("HISTORY"); }
-void basicHelp(Game& game) { game.console.showTextFile("HELPB"); }
 
-constexpr std::array<MenuEntry, 10> kActions = {{
+constexpr std::array<MenuCommand, 9> kActions = {{
     {'A', historyLesson},
     {'D', runDiplomacyDepartment},
     {'E', runEconomyDepartment},
-    {'H', basicHelp},
     {'I', runIntelligenceDepartment},
     {'M', runMilitaryDepartment},
     {'N', runNuclearDepartment},
@@ -47,31 +40,59 @@ constexpr std::array<std::string_view, 12> kChoices = {
     "    news[P]apers",       "    [Q]uit",        "    dome[S]tic",   "    [W]orld status",
 };
 
+constexpr DepartmentMenu kMenu = {
+    .prompt = "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ",
+    .keys = "ADEHIMNPQSW?",
+    .choices = kChoices,
+    .helpFile = "HELPB",
+    .commands = kActions,
+};
+
 // In a league the menu gains L, listed after [I]ntelligence.
-constexpr std::string_view kLeagueChoice = "    [L]eague";
+constexpr std::array<MenuCommand, 10> kLeagueActions = {{
+    {'A', historyLesson},
+    {'D', runDiplomacyDepartment},
+    {'E', runEconomyDepartment},
+    {'I', runIntelligenceDepartment},
+    {'L', runLeagueDepartment},
+    {'M', runMilitaryDepartment},
+    {'N', runNuclearDepartment},
+    {'P', readNewspaper},
+    {'S', runDomesticDepartment},
+    {'W', showWorldStatus},
+}};
+
+constexpr std::array<std::string_view, 13> kLeagueChoices = {
+    "    [A] history lesson", "    [D]iplomacy", "    [E]conomy",      "    [F]actories", "    [H]elp",
+    "    [I]ntelligence",     "    [L]eague",    "    [M]ilitary",     "    [N]uclear",   "    news[P]apers",
+    "    [Q]uit",             "    dome[S]tic",  "    [W]orld status",
+};
+
+constexpr DepartmentMenu kLeagueMenu = {
+    .prompt = "Department [A,D,E,H,I,L,M,N,P,Q,S,W,?] ",
+    .keys = "ADEHILMNPQSW?",
+    .choices = kLeagueChoices,
+    .helpFile = "HELPB",
+    .commands = kLeagueActions,
+};
 
 }  // namespace
 
+// The department menu runs as a department's does, with no clear on entry,
+// a line feed after every pass instead of before the prompt, and a Q that
+// asks first.
 void runDepartmentMenu(Game& game) {
   Console& con = game.console;
-  const bool inLeague = game.league != nullptr;
+  const DepartmentMenu& menu = game.league != nullptr ? kLeagueMenu : kMenu;
   bool quit = false;
   while (!quit) {
-    con.menuPrompt(inLeague ? "Department [A,D,E,H,I,L,M,N,P,Q,S,W,?] " : "Department [A,D,E,H,I,M,N,P,Q,S,W,?] ");
-    char key = readKeyBetweenCommands(game, inLeague ? "ADEHILMNPQSW?" : "ADEHIMNPQSW?");
+    con.menuPrompt(menu.prompt);
+    char key = readKeyBetweenCommands(game, menu.keys);
     if (key == 'Q') {
       con.question("Are you sure? ");
       quit = con.askYesNo();
-    } else if (key == '?') {
-      for (std::string_view line : kChoices) {
-        con.printListLine(line);
-        if (inLeague && line == "    [I]ntelligence") con.printListLine(kLeagueChoice);
-      }
-    } else if (key == 'L') {
-      runLeagueDepartment(game);
     } else {
-      for (const MenuEntry& entry : kActions)
-        if (entry.key == key) entry.action(game);
+      runMenuChoice(game, menu, key);
     }
     game.commandAborted = false;
     // Every pass ends with a line feed, the confirmed Q's included.

@@ -42,8 +42,8 @@ class NationRecord : public RecordImage<444> {
   double retaliationLevel(int k) const { return real(112 + 6 * (k - 1)); }
   void setRetaliationLevel(int k, double v) { setReal(112 + 6 * (k - 1), v); }
   // array[1..20] of char at 130: posture toward nation j
-  char relation(int j) const { return character(129 + j); }
-  void setRelation(int j, char v) { setCharacter(129 + j, v); }
+  char relation(int j) const { return character(130 + (j - 1)); }
+  void setRelation(int j, char v) { setCharacter(130 + (j - 1), v); }
   // Real48 at 150
   double socialSpending() const { return real(150); }
   void setSocialSpending(double v) { setReal(150, v); }
@@ -54,8 +54,8 @@ class NationRecord : public RecordImage<444> {
   double intelligenceAccuracy() const { return real(162); }
   void setIntelligenceAccuracy(double v) { setReal(162, v); }
   // array[1..20] of Real48 at 168: ships on embargo against nation j
-  double embargoShips(int j) const { return real(162 + 6 * j); }
-  void setEmbargoShips(int j, double v) { setReal(162 + 6 * j, v); }
+  double embargoShips(int j) const { return real(168 + 6 * (j - 1)); }
+  void setEmbargoShips(int j, double v) { setReal(168 + 6 * (j - 1), v); }
   // integer at 288
   int lastNewsMonth() const { return integer(288); }
   void setLastNewsMonth(int v) { setInteger(288, v); }

@@ -10,6 +10,7 @@
 #include "departments/civil/economy_shared.hpp"
 #include "departments/civil/picker.hpp"
 #include "turn/sale_price.hpp"
+#include "turn/trade.hpp"
 #include "world/side_stores.hpp"
 
 namespace realm {
@@ -36,10 +37,9 @@ std::string sectorPair(double development, double credits) {
 // then 0, which the question answers itself.
 double mostOf(double stock) { return stock < 0 ? 0 : stock; }
 
-bool sellerEmbargoed(const GameState& state, int seller) {
-  for (int n = 1; n <= kNations; ++n)
-    if (state.nation(n).embargoShips(seller) > 0) return true;
-  return false;
+// "AGR:1,000": a commodity's head and the player's asking price for it.
+std::string askingPriceText(const NationRecord& player, int k) {
+  return std::string(kCommodityHeads[static_cast<std::size_t>(k)]) + ":" + numberText(player.askingPrice(k));
 }
 
 void buyCommodities(Game& game) {
@@ -57,7 +57,7 @@ void buyCommodities(Game& game) {
     pickNation(game, "Buy from ", seller, 'N', 'P');
     if (game.commandAborted) return;
     NationRecord& from = game.state.nation(seller);
-    if (sellerEmbargoed(game.state, seller)) {
+    if (isEmbargoed(game.state, seller)) {
       con.printLine("Sorry, " + from.nationName() + " is currently being embargoed.");
       continue;
     }
@@ -173,10 +173,10 @@ void setPrices(Game& game) {
   Console& con = game.console;
   for (;;) {
     NationRecord& player = game.player();
-    con.printLine("Your asking price ($) AGR:" + numberText(player.askingPrice(1)) + "   ENE:" +
-                  numberText(player.askingPrice(2)) + "   MET:" + numberText(player.askingPrice(3)) + "   NON:" +
-                  numberText(player.askingPrice(4)));
-    con.printLine("IND:" + numberText(player.askingPrice(5)) + "   TEC:" + numberText(player.askingPrice(6)));
+    con.printLine("Your asking price ($) " + askingPriceText(player, kAgriculture) + "   " +
+                  askingPriceText(player, kEnergy) + "   " + askingPriceText(player, kMetals) + "   " +
+                  askingPriceText(player, kNonmetals));
+    con.printLine(askingPriceText(player, kIndustry) + "   " + askingPriceText(player, kTechnology));
     con.menuPrompt("Change price for ");
     chooseCommodity(game, false);
     if (game.commandAborted) return;

@@ -14,6 +14,7 @@
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
+#include "door/dropfiles/drop_line_values.hpp"
 #include "platform/runtime_error.hpp"
 #include "text/number_format.hpp"
 
@@ -89,9 +90,7 @@ void readRbbsName(std::string_view nameField, DoorCaller& caller) {
 }
 
 void readQuickParameters(const std::vector<std::string>& parameters, DoorCaller& caller) {
-  auto parameter = [&](std::size_t n) -> std::string_view {
-    return n <= parameters.size() ? std::string_view(parameters[n - 1]) : std::string_view();
-  };
+  auto parameter = [&](std::size_t n) { return drop_line::line(parameters, n); };
   caller.accessLevel = 0;
   caller.localMode = false;
   if (caller.comPort == 0) caller.comPort = 1;
@@ -163,9 +162,7 @@ DorinfoSpeed dorinfoSpeed(std::string_view line) {
 std::string dorinfoFileName(std::string_view parameter) { return "DORINFO" + std::string(parameter) + ".DEF"; }
 
 void readDorinfoLines(const std::vector<std::string>& lines, DoorCaller& caller) {
-  auto line = [&](std::size_t n) -> std::string_view {
-    return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
-  };
+  auto line = [&](std::size_t n) { return drop_line::line(lines, n); };
   caller.localMode = false;
   std::string_view port = line(4);
   if (port.size() >= 4 && port[3] >= '0' && port[3] <= '9') {

@@ -5,12 +5,13 @@
 
 #include "door/common/door_caller.hpp"
 
-// Small rules shared by the readers of the text drop files of today's BBS
-// programs (DOOR32.SYS, DOOR.SYS).
+// Small rules shared by the readers of the text drop files: the line
+// accessor serves every reader; the rest the files of today's BBS programs
+// (DOOR32.SYS, DOOR.SYS).
 
 namespace realm::drop_line {
 
-// Line n (1-based) of the file; empty when the file is shorter.
+// Line (or parameter) n, 1-based; empty when there are fewer.
 std::string_view line(const std::vector<std::string>& lines, std::size_t n);
 
 // The line's number with blanks and tabs around it ignored, within lo..hi;
