@@ -26,8 +26,6 @@ struct Game {
   // Set when the caller aborts a question or nothing can be chosen; every
   // department menu clears it after each command.
   bool commandAborted = false;
-  // Makes the next picker judge the player's posture toward the others.
-  bool reverseFilter = false;
   // The commodity last chosen through the commodity question, 1..6.
   int currentCommodity = 1;
   // The last answer of a yes/no question kept between steps of a command.

@@ -90,7 +90,6 @@ TEST(AttackRegion, OnlyRegionsOfNationsAtWarAreOffered) {
   EXPECT_EQ(t.terminal.lines(), (Lines{"Attack what region? [? for list, Q aborts] 9",
                                        "Attack what region? [? for list, Q aborts] 1",
                                        "Attack what region? [? for list, Q aborts] q", ""}));
-  EXPECT_FALSE(t.game.reverseFilter);
 
   testing::TestGame peace;
   attackRegion(peace.game);

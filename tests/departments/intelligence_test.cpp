@@ -494,7 +494,6 @@ TEST(SendArmsToRebels, OnlyRegionsOfNationsTheCallerIsHostileTo) {
   sendArmsToRebels(t.game);
   EXPECT_EQ(t.terminal.lines(),
             (std::vector<std::string>{"You are not at war with or hostile to any other nation.", ""}));
-  EXPECT_FALSE(t.game.reverseFilter);
 }
 
 // ---- the department menu ----

@@ -461,7 +461,6 @@ TEST(AirStrike, EndsWithoutDrawsOnEveryWayOut) {
     EXPECT_TRUE(t.random.calls.empty());
     EXPECT_EQ(t.state.player().force(kPlanes), 50);
     EXPECT_EQ(t.terminal.keysLeft(), 0u);
-    EXPECT_FALSE(t.game.reverseFilter);
   }
   testing::TestGame t;
   airStrike(t.game);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,15 @@ const std::string kRegionQuestion = "Pick what region? [? for list, Q aborts] ";
 // A name column: the label right-aligned in 29.
 std::string column(const std::string& label) { return std::string(29 - label.size(), ' ') + label; }
 
+// The filters in the order of their letters S, A, F, N, H, W.
+constexpr PostureFilter kFilters[] = {PostureFilter::kSelf,    PostureFilter::kAllied,  PostureFilter::kFriendly,
+                                      PostureFilter::kNeutral, PostureFilter::kHostile, PostureFilter::kAtWar};
+constexpr const char* kFilterLetters = "SAFNHW";
+
 TEST(MatchesFilter, NormalAndReversedOutcomes) {
   struct Case {
     char posture;
-    const char* passes;  // filters that pass in normal mode
+    const char* passes;  // filters that pass judging their posture
   };
   const Case cases[] = {
       {'S', "S"},       // own nation or region: S only
@@ -34,54 +40,56 @@ TEST(MatchesFilter, NormalAndReversedOutcomes) {
       {'?', "SAFNHW"},  // an unknown posture passes every filter
   };
   for (const Case& c : cases) {
-    for (char filter : std::string("SAFNHW")) {
-      bool normal = std::string(c.passes).find(filter) != std::string::npos;
-      EXPECT_EQ(matchesFilter(c.posture, filter, false), normal) << c.posture << filter;
-      // Reversed inverts every outcome except for the own entry.
+    for (int f = 0; f < 6; ++f) {
+      const char letter = kFilterLetters[f];
+      bool normal = std::string(c.passes).find(letter) != std::string::npos;
+      EXPECT_EQ(matchesFilter(c.posture, kFilters[f], FilterSense::kTheirPosture), normal) << c.posture << letter;
+      // Judging the player's posture inverts every outcome but the own entry's.
       bool reversed = c.posture == 'S' ? normal : !normal;
-      EXPECT_EQ(matchesFilter(c.posture, filter, true), reversed) << c.posture << filter << " reversed";
+      EXPECT_EQ(matchesFilter(c.posture, kFilters[f], FilterSense::kNotMyPosture), reversed)
+          << c.posture << letter << " reversed";
     }
   }
 }
 
 TEST(ReportNoCandidates, PrintsTheLineOfFilterAndMode) {
   struct Case {
-    char filter;
-    bool reversed;
+    PostureFilter filter;
+    FilterSense sense;
     const char* line;
   };
+  using enum PostureFilter;
+  constexpr FilterSense kTheirs = FilterSense::kTheirPosture, kMine = FilterSense::kNotMyPosture;
   const Case cases[] = {
-      {'S', false, "You own no regions!"},
-      {'S', true, "You own all the regions!."},
-      {'A', false, "You have no allies."},
-      {'A', true, "All other nations are allied to you."},
-      {'F', false, "You have neither allies nor friends."},
-      {'F', true, "All other nations are either friends or allies."},
-      {'N', false, "No nation is even neutral towards you."},
-      {'N', true, "You are not at war with or hostile to any other nation."},
-      {'H', false, "Every nation is at war with you."},
-      {'H', true, "You are not at war with any other nation."},
-      {'W', false, "Something fishy is going on."},
-      {'W', true, "Curiouser and curiouser."},
+      {kSelf, kTheirs, "You own no regions!"},
+      {kSelf, kMine, "You own all the regions!."},
+      {kAllied, kTheirs, "You have no allies."},
+      {kAllied, kMine, "All other nations are allied to you."},
+      {kFriendly, kTheirs, "You have neither allies nor friends."},
+      {kFriendly, kMine, "All other nations are either friends or allies."},
+      {kNeutral, kTheirs, "No nation is even neutral towards you."},
+      {kNeutral, kMine, "You are not at war with or hostile to any other nation."},
+      {kHostile, kTheirs, "Every nation is at war with you."},
+      {kHostile, kMine, "You are not at war with any other nation."},
+      {kAtWar, kTheirs, "Something fishy is going on."},
+      {kAtWar, kMine, "Curiouser and curiouser."},
   };
   for (const Case& c : cases) {
     testing::TestGame t;
-    reportNoCandidates(t.game, c.filter, c.reversed);
-    EXPECT_EQ(t.terminal.text, std::string(c.line) + "\r\n") << c.filter << c.reversed;
+    reportNoCandidates(t.game, c.filter, c.sense);
+    EXPECT_EQ(t.terminal.text, std::string(c.line) + "\r\n") << c.line;
   }
 }
 
-TEST(PickNation, AbortsOnEmptyAnswerOrSingleQAndRestoresTheVariable) {
+TEST(PickNation, AbortsOnEmptyAnswerOrSingleQ) {
   for (const char* answer : {"", "Q", "q"}) {
     testing::TestGame t;
     t.terminal.typeLine(answer);
-    t.game.reverseFilter = true;
     t.state.nation(1).setRelation(5, 'W');  // one candidate under reversed H
-    int chosen = 7;
-    pickNation(t.game, "Pick ", chosen, 'H', 'I');
+    const std::optional<int> chosen =
+        pickNation(t.game, "Pick ", PostureFilter::kHostile, NationView::kNames, FilterSense::kNotMyPosture);
     EXPECT_TRUE(t.game.commandAborted) << answer;
-    EXPECT_EQ(chosen, 7) << answer;
-    EXPECT_FALSE(t.game.reverseFilter) << answer;
+    EXPECT_EQ(chosen, std::nullopt) << answer;
     EXPECT_EQ(t.terminal.text, kNationQuestion + answer + "\r\n");
   }
 }
@@ -91,8 +99,7 @@ TEST(PickNation, QWithABlankAndQuitNameNothingAndAskAgain) {
   t.terminal.typeLine("Q ");
   t.terminal.typeLine("Quit");
   t.terminal.typeLine("3");
-  int chosen = 0;
-  pickNation(t.game, "Pick ", chosen, 'W', 'I');
+  const std::optional<int> chosen = pickNation(t.game, "Pick ", PostureFilter::kAtWar, NationView::kNames);
   EXPECT_FALSE(t.game.commandAborted);
   EXPECT_EQ(chosen, 3);
   EXPECT_EQ(t.terminal.lines(), (Lines{kNationQuestion + "Q ", kNationQuestion + "Quit", kNationQuestion + "3", ""}));
@@ -121,9 +128,8 @@ TEST(PickNation, NamesMatchWithCaseAndTheHighestNumberWins) {
     t.state.nation(9).setNationName("Twin");
     for (const std::string& answer : c.answers) t.terminal.typeLine(answer);
     if (c.chosen == 0) t.terminal.typeLine("q");
-    int chosen = 0;
-    pickNation(t.game, "Pick ", chosen, 'W', 'I');
-    EXPECT_EQ(chosen, c.chosen) << c.answers.front();
+    const std::optional<int> chosen = pickNation(t.game, "Pick ", PostureFilter::kAtWar, NationView::kNames);
+    EXPECT_EQ(chosen.value_or(0), c.chosen) << c.answers.front();
     EXPECT_EQ(t.game.commandAborted, c.chosen == 0) << c.answers.front();
     EXPECT_EQ(t.terminal.keysLeft(), 0u) << c.answers.front();
   }
@@ -135,20 +141,17 @@ TEST(PickNation, NumberOfANationThatDoesNotQualifyReasks) {
   t.terminal.typeLine("6");
   t.terminal.typeLine("NationF");
   t.terminal.typeLine("7");
-  int chosen = 0;
-  pickNation(t.game, "Pick ", chosen, 'H', 'I');
+  const std::optional<int> chosen = pickNation(t.game, "Pick ", PostureFilter::kHostile, NationView::kNames);
   EXPECT_EQ(chosen, 7);
   EXPECT_EQ(t.terminal.lines().size(), 4u);
 }
 
-TEST(PickNation, NoCandidateReportsAbortsAndClearsTheReversedFlag) {
-  testing::TestGame t;
-  t.game.reverseFilter = true;  // the player is at war with nobody
-  int chosen = 5;
-  pickNation(t.game, "Pick ", chosen, 'H', 'I');
+TEST(PickNation, NoCandidateReportsAndAborts) {
+  testing::TestGame t;  // the player is at war with nobody
+  const std::optional<int> chosen =
+      pickNation(t.game, "Pick ", PostureFilter::kHostile, NationView::kNames, FilterSense::kNotMyPosture);
   EXPECT_TRUE(t.game.commandAborted);
-  EXPECT_FALSE(t.game.reverseFilter);
-  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(chosen, std::nullopt);
   EXPECT_EQ(t.terminal.text, "You are not at war with any other nation.\r\n");
 }
 
@@ -156,14 +159,12 @@ TEST(PickNation, ReversedFilterJudgesThePlayersOwnPosture) {
   testing::TestGame t;
   t.state.nation(1).setRelation(5, 'W');  // the player is at war with 5
   t.state.nation(6).setRelation(1, 'W');  // 6 is at war with the player
-  t.game.reverseFilter = true;
   t.terminal.typeLine("6");
   t.terminal.typeLine("1");
   t.terminal.typeLine("5");
-  int chosen = 0;
-  pickNation(t.game, "Pick ", chosen, 'H', 'I');
+  const std::optional<int> chosen =
+      pickNation(t.game, "Pick ", PostureFilter::kHostile, NationView::kNames, FilterSense::kNotMyPosture);
   EXPECT_EQ(chosen, 5);
-  EXPECT_FALSE(t.game.reverseFilter);
   EXPECT_FALSE(t.game.commandAborted);
 }
 
@@ -174,8 +175,7 @@ TEST(PickNation, CandidatesAreFixedForTheWholeCall) {
   t.state.nation(2).setRelation(1, 'F');
   t.terminal.typeLine("?");
   t.terminal.typeLine("2");
-  int chosen = 0;
-  pickNation(t.game, "Pick ", chosen, 'F', 'I');
+  const std::optional<int> chosen = pickNation(t.game, "Pick ", PostureFilter::kFriendly, NationView::kNames);
   EXPECT_EQ(chosen, 2);
   EXPECT_EQ(t.terminal.lines(), (Lines{kNationQuestion + "?", column("NationB( 2)"), kNationQuestion + "2", ""}));
 }
@@ -184,44 +184,43 @@ TEST(PickNation, CandidatesAreFixedForTheWholeCall) {
 // friendly or allied toward the player).
 TEST(PickNation, ViewsListHeadingsAndColumns) {
   struct Case {
-    char view;
+    NationView view;
     std::vector<double> draws;  // for the estimates, two per figure
     Lines listed;
   };
   const std::string b = column("NationB( 2)"), c = column("NationC( 3)");
   const Case cases[] = {
-      {'I', {}, {b, c}},
-      {'D',
+      {NationView::kNames, {}, {b, c}},
+      {NationView::kPostures,
        {},
        {"                   Nation( #)   You   Them", "                    =========   ===   ===",
         b + "     N     F", c + "     H     A"}},
-      {'E',
+      {NationView::kEmbargoes,
        {},
        {"                   Nation( #)   Your Embargo   Their Embargo",
         "                    =========   ============   =============", b + "         12,345               0",
         c + "              0              12"}},
       // Warheads: 10 + 10 x 1 + 10 x 1 + 5 x 2 + 30 x 1 = 70, seen 10% high;
       // nation 3 has none.
-      {'W',
+      {NationView::kWarheads,
        {0.2, 10, 0.7, 3},
        {"                   Nation( #)   Warheads", "                    =========   ========",
         b + "         77", c + "          0"}},
-      {'R',
+      {NationView::kRegions,
        {},
        {"                   Nation( #)   Regions", "                    =========   =======", b + "         8",
         c + "         0"}},
       // Six estimates a row: nation 2 seen exactly, nation 3 seen 20% low.
-      {'C',
+      {NationView::kStockpiles,
        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.9, 20, 0.9, 20, 0.9, 20, 0.9, 20, 0.9, 20, 0.9, 20},
        {"                   Nation( #)   AGR   ENE   MET   NON   IND   TEC",
         "                    =========   ===   ===   ===   ===   ===   ===",
         b + "  1000  1000  1000  1000  1000  1000", c + "   800   800   800   800   800   800"}},
       // Energy: nation 2 (Friendly) sells at a tenth off; nation 3 has none.
-      {'P',
+      {NationView::kPrices,
        {},
        {"                   Nation( #)   Price/unit   Volume", "                    =========   ==========   ======",
         b + "           90      100"}},
-      {'X', {}, {}},  // an unknown view lists nothing
   };
   for (const Case& k : cases) {
     testing::TestGame t;
@@ -241,15 +240,13 @@ TEST(PickNation, ViewsListHeadingsAndColumns) {
     for (double d : k.draws) t.random.push(d);
     t.terminal.typeLine("?");
     t.terminal.typeLine("3");  // chosen although absent from view P
-    int chosen = 0;
-    pickNation(t.game, "Pick ", chosen, 'F', k.view);
-    EXPECT_EQ(chosen, 3);
+    EXPECT_EQ(pickNation(t.game, "Pick ", PostureFilter::kFriendly, k.view), 3);
     Lines expected{kNationQuestion + "?"};
     expected.insert(expected.end(), k.listed.begin(), k.listed.end());
     expected.push_back(kNationQuestion + "3");
     expected.push_back("");
-    EXPECT_EQ(t.terminal.lines(), expected) << k.view;
-    EXPECT_EQ(t.random.left(), 0u) << k.view;
+    EXPECT_EQ(t.terminal.lines(), expected) << expected.size();
+    EXPECT_EQ(t.random.left(), 0u) << expected.size();
   }
 }
 
@@ -261,8 +258,7 @@ TEST(PickNation, Intended_WarheadListCountsFiveForABomber) {
   t.random.push(0);    // seen exactly
   t.terminal.typeLine("?");
   t.terminal.typeLine("2");
-  int chosen = 0;
-  pickNation(t.game, "Pick ", chosen, 'F', 'W');
+  pickNation(t.game, "Pick ", PostureFilter::kFriendly, NationView::kWarheads);
   EXPECT_EQ(t.terminal.lines().at(3), column("NationB( 2)") + "         15");
 }
 
@@ -272,9 +268,7 @@ TEST(PickRegion, OwnRegionsUnderSAndTheirListInViewT) {
   t.terminal.typeLine("?");
   t.terminal.typeLine("5");        // nation 2's region is not offered
   t.terminal.typeLine("Region3");
-  int chosen = 0;
-  pickRegion(t.game, "Pick ", chosen, 'S', 'T');
-  EXPECT_EQ(chosen, 3);
+  EXPECT_EQ(pickRegion(t.game, "Pick ", PostureFilter::kSelf, RegionView::kEligibleMen), 3);
   EXPECT_EQ(t.terminal.lines(),
             (Lines{kRegionQuestion + "?", "                   Region( #)   Eligible men",
                    "                   ==========   ============", column("Region1( 1)") + "         30,000",
@@ -285,8 +279,7 @@ TEST(PickRegion, OwnRegionsUnderSAndTheirListInViewT) {
 TEST(PickRegion, NoRegionsOwned) {
   testing::TestGame t;
   for (int r = 1; r <= 4; ++r) t.state.region(r).setOwner(2);
-  int chosen = 9;
-  pickRegion(t.game, "Pick ", chosen, 'S', 'T');
+  EXPECT_EQ(pickRegion(t.game, "Pick ", PostureFilter::kSelf, RegionView::kEligibleMen), std::nullopt);
   EXPECT_TRUE(t.game.commandAborted);
   EXPECT_EQ(t.terminal.text, "You own no regions!\r\n");
 }
@@ -299,49 +292,43 @@ TEST(PickRegion, RegionsAreJudgedThroughTheirOwner) {
   t.terminal.typeLine("10");
   t.terminal.typeLine("1");  // the player's own region passes S only
   t.terminal.typeLine("5");
-  int chosen = 0;
-  pickRegion(t.game, "Pick ", chosen, 'H', 'P');
-  EXPECT_EQ(chosen, 5);
+  EXPECT_EQ(pickRegion(t.game, "Pick ", PostureFilter::kHostile, RegionView::kPeople), 5);
 
   testing::TestGame u;
   u.state.nation(1).setRelation(4, 'W');
-  u.game.reverseFilter = true;
   u.terminal.typeLine("12");
   u.terminal.typeLine("1");
   u.terminal.typeLine("16");
-  chosen = 0;
-  pickRegion(u.game, "Pick ", chosen, 'H', 'P');
-  EXPECT_EQ(chosen, 16);
+  EXPECT_EQ(pickRegion(u.game, "Pick ", PostureFilter::kHostile, RegionView::kPeople, FilterSense::kNotMyPosture), 16);
 }
 
 TEST(PickRegion, ViewsListHeadingsAndColumns) {
   struct Case {
-    char view;
+    RegionView view;
     Lines listed;
   };
   const std::string one = column("Region1( 1)"), two = column("Region2( 2)");
   const Case cases[] = {
       // development/credits pairs right-aligned in 8; a longer pair is not cut
-      {'D',
+      {RegionView::kDevelopment,
        {"                                   Development/Credits",
         "                   Region( #)     AGR     ENE     MET     NON     IND     TEC",
         "                   ==========     ===     ===     ===     ===     ===     ===",
         one + "10/12,345    10/0    10/0    10/0    10/0    10/0", two + "    10/0    10/0    10/0    10/0    10/0     5/3"}},
       // 10 points in every sector: 10 x 355,000
-      {'W',
+      {RegionView::kWorth,
        {"                   Region( #)            Worth", "                   ==========            =====",
         one + "       $3,550,000", two + "       $3,050,000"}},
-      {'T',
+      {RegionView::kEligibleMen,
        {"                   Region( #)   Eligible men", "                   ==========   ============",
         one + "         30,000", two + "         30,000"}},
       // 100 troops + 25 x 2 tanks + 50 x 1 plane; ships do not count
-      {'R',
+      {RegionView::kRebels,
        {"                   Region( #)   Rebel strength", "                   ==========   ==============",
         one + "              200", two + "                0"}},
-      {'P',
+      {RegionView::kPeople,
        {"                   Region( #)     Men     Women&kids", "                   ==========     ===     ==========",
         one + "  30,000         60,000", two + "  30,000         60,000"}},
-      {'I', {}},  // not a region view
   };
   for (const Case& k : cases) {
     testing::TestGame t;
@@ -358,15 +345,13 @@ TEST(PickRegion, ViewsListHeadingsAndColumns) {
     t.state.region(1).setRebelForce(kShips, 7);
     t.terminal.typeLine("?");
     t.terminal.typeLine("Q");
-    int chosen = 2;
-    pickRegion(t.game, "Pick ", chosen, 'S', k.view);
+    EXPECT_EQ(pickRegion(t.game, "Pick ", PostureFilter::kSelf, k.view), std::nullopt);
     EXPECT_TRUE(t.game.commandAborted);
-    EXPECT_EQ(chosen, 2);
     Lines expected{kRegionQuestion + "?"};
     expected.insert(expected.end(), k.listed.begin(), k.listed.end());
     expected.push_back(kRegionQuestion + "Q");
     expected.push_back("");
-    EXPECT_EQ(t.terminal.lines(), expected) << k.view;
+    EXPECT_EQ(t.terminal.lines(), expected) << expected.size();
   }
 }
 
@@ -375,8 +360,8 @@ TEST(PickRegion, ViewsListHeadingsAndColumns) {
 // "<More>" pause).
 TEST(Pickers, QuestionColourHeadingsPrintedRowsListed) {
   struct Case {
-    bool region;  // pickRegion, else pickNation
-    char view;
+    bool region;      // pickRegion in view D, else pickNation
+    NationView view;  // pickNation's view
     Lines marked;  // the whole output cut at line feeds
     int listLines;
   };
@@ -385,16 +370,16 @@ TEST(Pickers, QuestionColourHeadingsPrintedRowsListed) {
   const Case cases[] = {
       // one candidate nation (2, Friendly), embargo columns
       {false,
-       'E',
+       NationView::kEmbargoes,
        {nq + "?\r{c7}", "                   Nation( #)   Your Embargo   Their Embargo\r{c7}",
         "                    =========   ============   =============\r{c7}",
         column("NationB( 2)") + "              0               0\r", nq + "2\r{c7}", ""},
        1},
       // names only: no heading at all
-      {false, 'I', {nq + "?\r{c7}", column("NationB( 2)") + "\r", nq + "2\r{c7}", ""}, 1},
+      {false, NationView::kNames, {nq + "?\r{c7}", column("NationB( 2)") + "\r", nq + "2\r{c7}", ""}, 1},
       // the player's four regions under S, three headings
       {true,
-       'D',
+       NationView::kNames,
        {rq + "?\r{c7}", "                                   Development/Credits\r{c7}",
         "                   Region( #)     AGR     ENE     MET     NON     IND     TEC\r{c7}",
         "                   ==========     ===     ===     ===     ===     ===     ===\r{c7}",
@@ -407,21 +392,18 @@ TEST(Pickers, QuestionColourHeadingsPrintedRowsListed) {
     t.state.nation(2).setRelation(1, 'F');
     t.terminal.typeLine("?");
     t.terminal.typeLine("2");
-    int chosen = 0;
-    if (c.region)
-      pickRegion(t.game, "Pick ", chosen, 'S', c.view);
-    else
-      pickNation(t.game, "Pick ", chosen, 'F', c.view);
-    EXPECT_EQ(chosen, 2) << c.view;
-    EXPECT_EQ(testing::markedLines(t.terminal), c.marked) << c.view;
-    EXPECT_EQ(t.terminal.listLines, c.listLines) << c.view;
+    const std::optional<int> chosen = c.region
+                                          ? pickRegion(t.game, "Pick ", PostureFilter::kSelf, RegionView::kDevelopment)
+                                          : pickNation(t.game, "Pick ", PostureFilter::kFriendly, c.view);
+    EXPECT_EQ(chosen, 2) << c.listLines;
+    EXPECT_EQ(testing::markedLines(t.terminal), c.marked) << c.listLines;
+    EXPECT_EQ(t.terminal.listLines, c.listLines) << c.listLines;
   }
 }
 
 TEST(ReportNoCandidates, IsAPrintedLine) {
   testing::TestGame t;
-  int chosen = 0;
-  pickNation(t.game, "Pick ", chosen, 'A', 'I');  // nobody is allied
+  pickNation(t.game, "Pick ", PostureFilter::kAllied, NationView::kNames);  // nobody is allied
   EXPECT_EQ(t.terminal.output, "You have no allies.\r{c7}\n");
 }
 

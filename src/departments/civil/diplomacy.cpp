@@ -18,9 +18,10 @@ bool friendly(char posture) { return posture == 'A' || posture == 'F'; }
 
 void changeRelations(Game& game) {
   Console& con = game.console;
-  int target = 0;
-  pickNation(game, "Change diplomatic relations with ", target, 'W', 'D');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedNation =
+      pickNation(game, "Change diplomatic relations with ", PostureFilter::kAtWar, NationView::kPostures);
+  if (!pickedNation) return;
+  const int target = *pickedNation;
   NationRecord& player = game.player();
   NationRecord& other = game.state.nation(target);
   const int me = game.state.playerNation;
@@ -95,9 +96,10 @@ void makeAnnouncement(Game& game) {
 
 void sendPrivateMessage(Game& game) {
   Console& con = game.console;
-  int recipient = 0;
-  pickNation(game, "Send message to ", recipient, 'W', 'D');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedNation =
+      pickNation(game, "Send message to ", PostureFilter::kAtWar, NationView::kPostures);
+  if (!pickedNation) return;
+  const int recipient = *pickedNation;
   con.printLine("Type in message now (75 characters, RETURN to abort):");
   std::string text = con.readTextLine(75);
   if (text.empty()) {
@@ -168,9 +170,8 @@ void abdicate(Game& game) {
   // Mended: the hidden word is a setting; with none (empty) the command is
   // off, and an empty answer never matches it.
   if (!game.sysopWord.empty() && answer == game.sysopWord) {
-    int nation = game.state.playerNation;
-    pickNation(game, "Run ", nation, 'W', 'I');
-    if (!game.commandAborted) game.state.playerNation = nation;
+    if (const std::optional<int> nation = pickNation(game, "Run ", PostureFilter::kAtWar, NationView::kNames))
+      game.state.playerNation = *nation;
   }
 }
 

@@ -99,13 +99,14 @@ void setTaxRate(Game& game) {
 
 void cedeRegion(Game& game) {
   GameState& state = game.state;
-  int r = 0;
-  pickRegion(game, "Cede ", r, 'S', 'W');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedRegion = pickRegion(game, "Cede ", PostureFilter::kSelf, RegionView::kWorth);
+  if (!pickedRegion) return;
+  const int r = *pickedRegion;
   RegionRecord& region = state.region(r);
-  int receiver = 0;
-  pickNation(game, "Release " + region.regionName() + " to ", receiver, 'W', 'R');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedNation =
+      pickNation(game, "Release " + region.regionName() + " to ", PostureFilter::kAtWar, NationView::kRegions);
+  if (!pickedNation) return;
+  const int receiver = *pickedNation;
   region.setOwner(receiver);
   const std::string giver = game.player().nationName();
   sendMessage(state, giver + " signed " + region.regionName() + " over to you.", 21, receiver);
@@ -116,9 +117,10 @@ void cedeRegion(Game& game) {
 void movePeople(Game& game) {
   Console& con = game.console;
   GameState& state = game.state;
-  int from = 0;
-  pickRegion(game, "Move people from ", from, 'S', 'P');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedRegion =
+      pickRegion(game, "Move people from ", PostureFilter::kSelf, RegionView::kPeople);
+  if (!pickedRegion) return;
+  const int from = *pickedRegion;
   RegionRecord& source = state.region(from);
   con.question("Migrate how many men [" + numberText(source.men()) + "]: ");
   double men = 0;
@@ -128,9 +130,10 @@ void movePeople(Game& game) {
   double others = 0;
   askNumber(game, others, 0, source.womenAndKids());
   if (game.commandAborted) return;
-  int to = 0;
-  pickRegion(game, "Move people to ", to, 'S', 'P');
-  if (game.commandAborted) return;
+  const std::optional<int> destinationPicked =
+      pickRegion(game, "Move people to ", PostureFilter::kSelf, RegionView::kPeople);
+  if (!destinationPicked) return;
+  const int to = *destinationPicked;
   if (to != from) {
     RegionRecord& destination = state.region(to);
     source.setMen(source.men() - men);
@@ -147,8 +150,9 @@ void attackRebels(Game& game) {
   showInsurgencies(game);
   int r = 0;
   do {
-    pickRegion(game, "Attack rebels in ", r, 'S', 'R');
-    if (game.commandAborted) return;
+    const std::optional<int> picked = pickRegion(game, "Attack rebels in ", PostureFilter::kSelf, RegionView::kRebels);
+    if (!picked) return;
+    r = *picked;
   } while (rebelStrength(state.region(r)) <= 0);
   RegionRecord& region = state.region(r);
   NationRecord& nation = game.player();

@@ -53,9 +53,9 @@ void buyCommodities(Game& game) {
     if (game.commandAborted) return;
     const int k = game.currentCommodity;
     con.printLine("(? for sellers list)");
-    int seller = 0;
-    pickNation(game, "Buy from ", seller, 'N', 'P');
-    if (game.commandAborted) return;
+    const std::optional<int> pickedNation = pickNation(game, "Buy from ", PostureFilter::kNeutral, NationView::kPrices);
+    if (!pickedNation) return;
+    const int seller = *pickedNation;
     NationRecord& from = game.state.nation(seller);
     if (isEmbargoed(game.state, seller)) {
       con.printLine("Sorry, " + from.nationName() + " is currently being embargoed.");
@@ -102,9 +102,10 @@ void exportImportControl(Game& game) {
 void sendGoods(Game& game) {
   Console& con = game.console;
   if (checkShipEmbargo(game)) return;
-  int recipient = 0;
-  pickNation(game, "Send commodities to ", recipient, 'F', 'C');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedNation =
+      pickNation(game, "Send commodities to ", PostureFilter::kFriendly, NationView::kStockpiles);
+  if (!pickedNation) return;
+  const int recipient = *pickedNation;
   NationRecord& player = game.player();
   NationRecord& to = game.state.nation(recipient);
   std::string notice = player.nationName() + " sent you ";
@@ -126,9 +127,10 @@ void sendGoods(Game& game) {
 void increaseDevelopment(Game& game) {
   Console& con = game.console;
   if (!checkDebtLimit(game)) return;
-  int r = 0;
-  pickRegion(game, "Increase development in ", r, 'S', 'D');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedRegion =
+      pickRegion(game, "Increase development in ", PostureFilter::kSelf, RegionView::kDevelopment);
+  if (!pickedRegion) return;
+  const int r = *pickedRegion;
   for (;;) {
     con.menuPrompt("Develop ");
     chooseCommodity(game, true, r);

@@ -37,9 +37,9 @@ void spyReport(Game& game, std::string_view start, void (*report)(Game&, int)) {
     game.console.printLine("Too risky to spy any more this month.");
     return;
   }
-  int target = 0;
-  pickNation(game, start, target, 'W', 'I');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedNation = pickNation(game, start, PostureFilter::kAtWar, NationView::kNames);
+  if (!pickedNation) return;
+  const int target = *pickedNation;
   report(game, target);
   player.setSpyOperationsLeft(player.spyOperationsLeft() - 1);
 }
@@ -186,9 +186,10 @@ void sendMonetaryAid(Game& game) {
     return;
   }
   showTreasury(game);
-  int recipient = 0;
-  pickNation(game, "Send money to ", recipient, 'N', 'I');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedNation =
+      pickNation(game, "Send money to ", PostureFilter::kNeutral, NationView::kNames);
+  if (!pickedNation) return;
+  const int recipient = *pickedNation;
   con.question("Send how much? ");
   double amount = 0;
   askNumber(game, amount, 0, player.treasury());
@@ -210,10 +211,11 @@ void sendArmsToRebels(Game& game) {
   Console& con = game.console;
   GameState& state = game.state;
   NationRecord& player = game.player();
-  int r = 0;
-  game.reverseFilter = true;
-  pickRegion(game, "Send arms to rebels in ", r, 'N', 'R');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedRegion =
+      pickRegion(game, "Send arms to rebels in ", PostureFilter::kNeutral, RegionView::kRebels,
+          FilterSense::kNotMyPosture);
+  if (!pickedRegion) return;
+  const int r = *pickedRegion;
   RegionRecord& region = state.region(r);
   for (int k = kTroops; k <= kShips; ++k) {
     std::string name(weaponNames[static_cast<std::size_t>(k)]);

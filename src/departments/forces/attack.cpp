@@ -84,10 +84,10 @@ void attackRegion(Game& game) {
     return;
   }
   if (checkShipEmbargo(game)) return;
-  int r = 0;
-  game.reverseFilter = true;
-  pickRegion(game, "Attack ", r, 'H', 'W');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedRegion =
+      pickRegion(game, "Attack ", PostureFilter::kHostile, RegionView::kWorth, FilterSense::kNotMyPosture);
+  if (!pickedRegion) return;
+  const int r = *pickedRegion;
   RegionRecord& region = state.region(r);
   const int defenderId = region.owner();
   NationRecord& defender = state.nation(defenderId);
@@ -160,9 +160,10 @@ void breakEmbargo(Game& game) {
     con.printLine("No embargoes against you.");
     return;
   }
-  int t = 0;
-  pickNation(game, "Break embargo of ", t, 'W', 'E');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedNation =
+      pickNation(game, "Break embargo of ", PostureFilter::kAtWar, NationView::kEmbargoes);
+  if (!pickedNation) return;
+  const int t = *pickedNation;
   NationRecord& target = state.nation(t);
   const int player = state.playerNation;
   if (target.embargoShips(player) == 0) {

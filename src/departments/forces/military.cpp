@@ -81,9 +81,10 @@ void setEmbargo(Game& game) {
   Console& con = game.console;
   NationRecord& nation = game.player();
   double freeShips = nation.force(kShips);
-  int target = 0;
-  pickNation(game, "Change embargo on ", target, 'W', 'E');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedNation =
+      pickNation(game, "Change embargo on ", PostureFilter::kAtWar, NationView::kEmbargoes);
+  if (!pickedNation) return;
+  const int target = *pickedNation;
   const std::string targetName = game.state.nation(target).nationName();
   double current = nation.embargoShips(target);
   con.printLine("You have " + numberText(freeShips) + " ships available in your navy.");
@@ -104,10 +105,10 @@ void airStrike(Game& game) {
   Console& con = game.console;
   GameState& state = game.state;
   NationRecord& nation = game.player();
-  int r = 0;
-  game.reverseFilter = true;
-  pickRegion(game, "Bomb ", r, 'H', 'W');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedRegion =
+      pickRegion(game, "Bomb ", PostureFilter::kHostile, RegionView::kWorth, FilterSense::kNotMyPosture);
+  if (!pickedRegion) return;
+  const int r = *pickedRegion;
   RegionRecord& region = state.region(r);
   const NationRecord& target = state.nation(region.owner());
   con.question("Use how many planes, up to " + numberText(nation.force(kPlanes)) + "? ");
@@ -157,9 +158,10 @@ void airStrike(Game& game) {
 void changeTroopSize(Game& game) {
   Console& con = game.console;
   NationRecord& nation = game.player();
-  int r = 0;
-  pickRegion(game, "Transfer soldiers to/from ", r, 'S', 'T');
-  if (game.commandAborted) return;
+  const std::optional<int> pickedRegion =
+      pickRegion(game, "Transfer soldiers to/from ", PostureFilter::kSelf, RegionView::kEligibleMen);
+  if (!pickedRegion) return;
+  const int r = *pickedRegion;
   RegionRecord& region = game.state.region(r);
   con.printLine("Army has " + numberText(nation.troops()) + " men in it.");
   con.printLine(region.regionName() + " has " + numberText(region.men()) + " eligible men.");

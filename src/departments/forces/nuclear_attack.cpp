@@ -125,10 +125,10 @@ void launchNuclearAttack(Game& game) {
   con.printLine("\"Q\" will NOT abort.");
   std::array<bool, kNations + 1> target{};
   for (;;) {
-    int chosen = 0;
-    game.reverseFilter = true;
-    pickNation(game, "Toggle ", chosen, 'H', 'W');
-    if (game.commandAborted) break;
+    const std::optional<int> pickedNation =
+        pickNation(game, "Toggle ", PostureFilter::kHostile, NationView::kWarheads, FilterSense::kNotMyPosture);
+    if (!pickedNation) break;
+    const int chosen = *pickedNation;
     std::size_t t = static_cast<std::size_t>(chosen);
     target[t] = !target[t];
     con.printLine(state.nation(chosen).nationName() +
