@@ -19,7 +19,7 @@
 #include "ansi/ansi_display.hpp"
 #include "door/common/door_caller.hpp"
 #include "door/config/door_config.hpp"
-#include "door/line/serial_link.hpp"
+#include "door/line/line_holder.hpp"
 #include "door/terminal/remote_terminal.hpp"
 #include "fuzz_terminal.hpp"
 #include "platform/command_processor.hpp"
@@ -143,7 +143,7 @@ void checkRemoteKeys(std::string_view bytes, bool sysop, bool statusLine) {
   ansi::AnsiDisplay ansi(screen, speaker);
   EndingWait wait;
   NoShell shell;
-  SerialLink link(&line, [&](std::string_view text) { screen.writeText(text); });
+  LineHolder lineHolder(&line, [&](std::string_view text) { screen.writeText(text); });
   DoorCaller caller;
   caller.firstName = "FUZZ";
   caller.lastName = "CALLER";
@@ -153,7 +153,7 @@ void checkRemoteKeys(std::string_view bytes, bool sysop, bool statusLine) {
   caller.visitStart = TimeOfDay{12, 0, 0, 0};
   DoorConfig config;
   config.statusLine = statusLine;
-  RemoteTerminal terminal(caller, config, DoorDevices{link, keyboard, screen, ansi, clock, wait, shell, {}, {}, {}, "."});
+  RemoteTerminal terminal(caller, config, DoorDevices{lineHolder, keyboard, screen, ansi, clock, wait, shell, {}, {}, {}, "."});
   std::size_t keys = 0;
   try {
     for (;;) {

@@ -9,7 +9,7 @@
 #include "ansi/ansi_display.hpp"
 #include "door/common/door_caller.hpp"
 #include "door/config/door_config.hpp"
-#include "door/line/serial_link.hpp"
+#include "door/line/line_holder.hpp"
 #include "door/terminal/remote_terminal.hpp"
 #include "platform/command_processor.hpp"
 #include "platform/keyboard.hpp"
@@ -159,7 +159,7 @@ struct DoorRig {
   ScriptedWait wait;
   FakeCommandProcessor shell;
   std::vector<std::string> localMessages;
-  SerialLink link{&line, [this](std::string_view text) {
+  LineHolder lineHolder{&line, [this](std::string_view text) {
                     localMessages.emplace_back(text);
                     screen.writeText(text);
                     screen.writeText("\r\n");
@@ -187,7 +187,7 @@ struct DoorRig {
   int sysopReleases = 0;
   int sysopRetakes = 0;
   RemoteTerminal terminal{caller, config,
-                          DoorDevices{link, keyboard, screen, ansi, clock, wait, shell, {},
+                          DoorDevices{lineHolder, keyboard, screen, ansi, clock, wait, shell, {},
                                       [this] { ++sysopReleases; }, [this] { ++sysopRetakes; }, dir.path(),
                                       shellAvailable}};
 

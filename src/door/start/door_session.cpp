@@ -29,15 +29,15 @@ class DoorSession::Control final : public DoorLineControl {
     }
     session_.terminal_->startOutput();
   }
-  void setPortNumber(int portNumber) override { session_.link_->setPortNumber(portNumber); }
+  void setPortNumber(int portNumber) override { session_.lineHolder_->setPortNumber(portNumber); }
   void openLine(int baudRate) override {
     // The drop file has been read: the caller's own line is known now.
     const CallerLinePlan& plan = session_.callerLine_->settle(session_.caller_);
     if (plan.handleUnusable)
       session_.screen_.writeText("The drop file names a line this door does not have; using standard input and output.\r\n");
     session_.followSettledLine(plan.line);
-    session_.link_->setHardwareFlowControl(session_.config_.ctsChecking);
-    session_.link_->openLine(baudRate);
+    session_.lineHolder_->setHardwareFlowControl(session_.config_.ctsChecking);
+    session_.lineHolder_->openLine(baudRate);
     session_.askCharset();
     session_.offerSpy();
   }
@@ -78,7 +78,7 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, C
   } else if (sysopTerminalBeside(line)) {
     takeSysopTerminal(true);
   }
-  link_ = std::make_unique<SerialLink>(line_.get(), [this](std::string_view text) {
+  lineHolder_ = std::make_unique<LineHolder>(line_.get(), [this](std::string_view text) {
     screen_.writeText(text);
     screen_.writeText("\r\n");
     showScreen();
@@ -88,7 +88,7 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, C
   // run that is a terminal the sysop named, taken here or once the drop
   // file has named the line; a spy's keys never open it.
   const bool shellAvailable = sysopShown_ || (mode == StartMode::kDropFile && console == SysopConsole::kTerminal);
-  DoorDevices devices{*link_,
+  DoorDevices devices{*lineHolder_,
                       keyboard_,
                       screen_,
                       ansi_,
@@ -122,7 +122,7 @@ void DoorSession::followSettledLine(const LineChoice& settled) {
 
 void DoorSession::askCharset() {
   if (!callerLine_->charsetUnknown()) return;
-  if (!caller_.ansiCapable || !link_->fossilActive()) {
+  if (!caller_.ansiCapable || !lineHolder_->lineOpen()) {
     // A terminal without ANSI never answers, and would show the question.
     callerLine_->charsetAnswered(false, {});
     return;
@@ -155,7 +155,7 @@ void DoorSession::offerSpy() {
 
 DoorLineControl& DoorSession::lineControl() { return *control_; }
 
-bool DoorSession::callerLineClosed() { return !caller_.localMode && link_->fossilActive() && line_->carrierLost(); }
+bool DoorSession::callerLineClosed() { return !caller_.localMode && lineHolder_->lineOpen() && line_->carrierLost(); }
 
 void DoorSession::takeSysopTerminal(bool shown) {
   sysop_ = std::make_unique<SysopTerminal>(STDIN_FILENO, STDOUT_FILENO);
@@ -174,7 +174,7 @@ void DoorSession::close() {
   closed_ = true;
   terminal_->beginClosing();
   if (!caller_.localMode) terminal_->flushOutput();
-  link_->closeFossil();
+  lineHolder_->closeLine();
   showScreen();
   if (sysop_) sysop_->giveBack();
   if (spy_) {

@@ -8,7 +8,7 @@
 #include "door/common/local_console.hpp"
 #include "door/config/door_config.hpp"
 #include "door/line/caller_line.hpp"
-#include "door/line/serial_link.hpp"
+#include "door/line/line_holder.hpp"
 #include "door/spy/spy_console.hpp"
 #include "door/start/command_line.hpp"
 #include "door/start/door_options.hpp"
@@ -110,7 +110,7 @@ class DoorSession {
   KeyboardSlot keyboard_;  // the sysop's terminal, once there is one
   bool sysopShown_ = false;
   std::unique_ptr<SpyConsole> spy_;  // the keyboard, when offered
-  std::unique_ptr<SerialLink> link_;
+  std::unique_ptr<LineHolder> lineHolder_;
   std::unique_ptr<PollInputWait> wait_;
   SystemCommandProcessor commandProcessor_;
   std::unique_ptr<RemoteTerminal> terminal_;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ansi/ansi_display.hpp"
-#include "door/line/serial_link.hpp"
+#include "door/line/line_holder.hpp"
 #include "door/terminal/input_wait.hpp"
 #include "platform/clock.hpp"
 #include "platform/command_processor.hpp"
@@ -14,7 +14,7 @@ namespace realm {
 
 // What the terminal works with; the real machine's parts or tests' fakes.
 struct DoorDevices {
-  SerialLink& link;  // the caller's line (not used in local mode)
+  LineHolder& lineHolder;  // the caller's line (not used in local mode)
   Keyboard& keyboard;
   LocalScreen& screen;
   ansi::AnsiDisplay& ansi;

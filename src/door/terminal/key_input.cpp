@@ -13,7 +13,7 @@ std::optional<char> RemoteTerminal::receiveRemote() {
     remoteAhead_.reset();
     return c;
   }
-  Line* line = devices_.link.line();
+  Line* line = devices_.lineHolder.line();
   if (!line) return std::nullopt;
   for (;;) {
     std::optional<char> c = line->receive();
@@ -35,7 +35,7 @@ std::optional<char> RemoteTerminal::receiveRemote() {
 // carriage return waits on the line too, but nothing would come of it.
 bool RemoteTerminal::remoteKeyWaiting() {
   if (remoteAhead_) return true;
-  Line* line = devices_.link.line();
+  Line* line = devices_.lineHolder.line();
   if (!line || !line->dataReady()) return false;
   remoteAhead_ = receiveRemote();
   return remoteAhead_.has_value();

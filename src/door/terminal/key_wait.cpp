@@ -7,7 +7,7 @@ namespace realm {
 
 bool RemoteTerminal::callerGone() {
   if (devices_.wait.hangup()) return true;
-  if (remote()) return !devices_.link.line() || devices_.link.line()->carrierLost();
+  if (remote()) return !devices_.lineHolder.line() || devices_.lineHolder.line()->carrierLost();
   // With nobody left at the keyboard of a local visit no key can come: the
   // wait ends as a lost caller does.
   return devices_.keyboard.closed() && !devices_.keyboard.keyPressed();

@@ -10,12 +10,12 @@ RemoteTerminal::RemoteTerminal(DoorCaller& caller, const DoorConfig& config, Doo
     : caller_(caller), config_(config), devices_(std::move(devices)), shellAvailable_(devices_.shellAvailable) {
   takeScreenColours();
   lastKeyMs_ = devices_.clock.monotonicMs();
-  if (Line* line = devices_.link.line())
+  if (Line* line = devices_.lineHolder.line())
     line->setStallCheck([this](long long stalledMs) { return givesUpStalledOutput(stalledMs); });
 }
 
 void RemoteTerminal::sendRemote(std::string_view bytes) {
-  if (remote() && devices_.link.line()) devices_.link.line()->send(bytes);
+  if (remote() && devices_.lineHolder.line()) devices_.lineHolder.line()->send(bytes);
 }
 
 void RemoteTerminal::writeLocal(std::string_view text) {
@@ -32,7 +32,7 @@ void RemoteTerminal::writeLocalLine(std::string_view text) {
 }
 
 void RemoteTerminal::flushOutput() {
-  if (remote() && devices_.link.line()) devices_.link.line()->flush();
+  if (remote() && devices_.lineHolder.line()) devices_.lineHolder.line()->flush();
   if (devices_.showScreen) devices_.showScreen();
 }
 

@@ -160,11 +160,11 @@ void RemoteTerminal::dosShell() {
   LocalScreen& screen = devices_.screen;
   screen.saveScreen();
   flushOutput();
-  if (remote()) devices_.link.suspendFossil();
+  if (remote()) devices_.lineHolder.lendLineToShell();
   if (devices_.releaseSysop) devices_.releaseSysop();
   devices_.commandProcessor.run();
   if (devices_.retakeSysop) devices_.retakeSysop();
-  if (remote()) devices_.link.resumeFossil();
+  if (remote()) devices_.lineHolder.takeLineBack();
   screen.restoreScreen();
 }
 

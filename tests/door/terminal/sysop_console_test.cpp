@@ -326,7 +326,7 @@ TEST(HotKeys, SystemInformation) {
 
 TEST(HotKeys, TheShellGetsTheLineAndTheSysopsTerminalBackAndTakesThemAgain) {
   DoorRig rig;
-  rig.link.openLine(2400);
+  rig.lineHolder.openLine(2400);
   rig.line.calls.clear();
   rig.terminal.sendText("before");
   std::vector<std::string> callsDuringShell;
@@ -343,19 +343,19 @@ TEST(HotKeys, TheShellGetsTheLineAndTheSysopsTerminalBackAndTakesThemAgain) {
   EXPECT_EQ(callsDuringShell, (std::vector<std::string>{"flush", "close"}));
   EXPECT_EQ(rig.line.calls, (std::vector<std::string>{"flush", "close", "open", "speed 2400", "flush"}));
   EXPECT_EQ(rig.sysopRetakes, 1);
-  EXPECT_TRUE(rig.link.fossilActive());
+  EXPECT_TRUE(rig.lineHolder.lineOpen());
   EXPECT_EQ(rig.line.sent, "before\r\nSysop using system, please stand-by....\r\n");
   EXPECT_EQ(rig.row(3), "Sysop using system, please stand-by....");  // the screen is back
 }
 
 TEST(HotKeys, ALineThatCannotBeTakenAgainAfterTheShellIsReported) {
   DoorRig rig;
-  rig.link.openLine(2400);
+  rig.lineHolder.openLine(2400);
   rig.shell.onRun = [&] { rig.line.openSucceeds = false; };
   rig.keyboard.extended(32);
   rig.keyboard.type("q");
   EXPECT_EQ(rig.terminal.getKey(), 'q');
-  EXPECT_FALSE(rig.link.fossilActive());
+  EXPECT_FALSE(rig.lineHolder.lineOpen());
   EXPECT_EQ(rig.localMessages.back(), "Somebody stole the Fossil driver! Switching to BIOS comm.");
 }
 

@@ -36,9 +36,9 @@ class LineRef final : public Line {
 struct Utf8Rig {
   DoorRig rig;
   Utf8Line line{std::make_unique<LineRef>(rig.line)};
-  SerialLink link{&line, [](std::string_view) {}};
+  LineHolder lineHolder{&line, [](std::string_view) {}};
   RemoteTerminal terminal{rig.caller, rig.config,
-                          DoorDevices{link, rig.keyboard, rig.screen, rig.ansi, rig.clock, rig.wait, rig.shell, {},
+                          DoorDevices{lineHolder, rig.keyboard, rig.screen, rig.ansi, rig.clock, rig.wait, rig.shell, {},
                                       {}, {}, rig.dir.path(), true}};
 };
 

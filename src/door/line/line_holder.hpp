@@ -5,22 +5,22 @@
 
 #include "platform/line.hpp"
 
-// The door's use of the caller's line around the FOSSIL driver's life:
-// opening at the line speed, giving the line up for the sysop's shell and
-// taking it again, and closing it at the end of the program. Its messages
-// go to the local screen only, each on a line of its own.
+// The door's hold on the caller's line, whatever kind of line it is:
+// opening it at the line speed, lending it to the sysop's shell and taking
+// it back, and closing it at the end of the program. Its messages go to the
+// local screen only, each on a line of its own.
 
 namespace realm {
 
-inline constexpr const char* kFossilInitialized = "Fossil initialized, setting baud rate.";
-inline constexpr const char* kFossilStolen = "Somebody stole the Fossil driver! Switching to BIOS comm.";
-inline constexpr const char* kFossilClosing = "De-initializing fossil.";
+inline constexpr const char* kLineOpenedText = "Fossil initialized, setting baud rate.";
+inline constexpr const char* kLineRefusedText = "Somebody stole the Fossil driver! Switching to BIOS comm.";
+inline constexpr const char* kLineClosingText = "De-initializing fossil.";
 
-class SerialLink {
+class LineHolder {
  public:
   using LocalLine = std::function<void(std::string_view)>;
   // `line` may be null (no line at all); `localLine` writes one local line.
-  SerialLink(Line* line, LocalLine localLine) : line_(line), localLine_(std::move(localLine)) {}
+  LineHolder(Line* line, LocalLine localLine) : line_(line), localLine_(std::move(localLine)) {}
 
   // The port number of the original driver calls (port minus 1); kept for
   // the record, a Linux line is chosen on the command line.
@@ -35,13 +35,13 @@ class SerialLink {
   // the table has no code for this one).
   void openLine(int speed);
   // Before the sysop's shell: flushes and gives the line back.
-  void suspendFossil();
+  void lendLineToShell();
   // After the shell: takes the line again, at the same speed.
-  void resumeFossil();
+  void takeLineBack();
   // At the end of the program: flushes and gives the line back, once.
-  void closeFossil();
+  void closeLine();
 
-  bool fossilActive() const { return fossilActive_; }
+  bool lineOpen() const { return lineOpen_; }
   int lineSpeed() const { return lineSpeed_; }
   Line* line() const { return line_; }
 
@@ -54,7 +54,7 @@ class SerialLink {
   int portNumber_ = 0;
   int lineSpeed_ = 0;
   std::optional<bool> hardwareFlowControl_;
-  bool fossilActive_ = false;
+  bool lineOpen_ = false;
 };
 
 }  // namespace realm

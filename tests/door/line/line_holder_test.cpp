@@ -1,4 +1,4 @@
-#include "door/line/serial_link.hpp"
+#include "door/line/line_holder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ using testing::FakeLine;
 struct LinkRig {
   FakeLine line;
   std::vector<std::string> local;
-  SerialLink link{&line, [this](std::string_view text) { local.emplace_back(text); }};
+  LineHolder lineHolder{&line, [this](std::string_view text) { local.emplace_back(text); }};
 };
 
-TEST(SerialLink, OpeningSaysWhetherTheLineAnsweredAndSetsTheSpeedEitherWay) {
+TEST(LineHolder, OpeningSaysWhetherTheLineAnsweredAndSetsTheSpeedEitherWay) {
   struct Case {
     bool answers;
     const char* message;
@@ -27,49 +27,49 @@ TEST(SerialLink, OpeningSaysWhetherTheLineAnsweredAndSetsTheSpeedEitherWay) {
   for (const Case& c : cases) {
     LinkRig rig;
     rig.line.openSucceeds = c.answers;
-    rig.link.openLine(2400);
+    rig.lineHolder.openLine(2400);
     EXPECT_EQ(rig.local, std::vector<std::string>{c.message});
     EXPECT_EQ(rig.line.calls, (std::vector<std::string>{"open", "speed 2400"}));
-    EXPECT_EQ(rig.link.fossilActive(), c.active);
+    EXPECT_EQ(rig.lineHolder.lineOpen(), c.active);
   }
 }
 
-TEST(SerialLink, ClosingFlushesBeforeItSaysSoAndHappensOnce) {
+TEST(LineHolder, ClosingFlushesBeforeItSaysSoAndHappensOnce) {
   LinkRig rig;
-  rig.link.openLine(9600);
+  rig.lineHolder.openLine(9600);
   rig.line.send("last words");
   rig.line.calls.clear();
-  rig.link.closeFossil();
-  rig.link.closeFossil();
+  rig.lineHolder.closeLine();
+  rig.lineHolder.closeLine();
   EXPECT_EQ(rig.line.sent, "last words");
   EXPECT_EQ(rig.line.calls, (std::vector<std::string>{"flush", "close"}));
   EXPECT_EQ(rig.local.back(), "De-initializing fossil.");
   EXPECT_EQ(rig.local.size(), 2u);
 }
 
-TEST(SerialLink, ALineNeverOpenedIsNotClosed) {
+TEST(LineHolder, ALineNeverOpenedIsNotClosed) {
   LinkRig rig;
   rig.line.openSucceeds = false;
-  rig.link.openLine(2400);
+  rig.lineHolder.openLine(2400);
   rig.line.calls.clear();
-  rig.link.suspendFossil();
-  rig.link.closeFossil();
+  rig.lineHolder.lendLineToShell();
+  rig.lineHolder.closeLine();
   EXPECT_TRUE(rig.line.calls.empty());
   EXPECT_EQ(rig.local.size(), 1u);
 }
 
-TEST(SerialLink, TheShellSuspendsAndResumesAtTheSameSpeed) {
+TEST(LineHolder, TheShellSuspendsAndResumesAtTheSameSpeed) {
   LinkRig rig;
-  rig.link.openLine(1200);
+  rig.lineHolder.openLine(1200);
   rig.line.calls.clear();
-  rig.link.suspendFossil();
-  EXPECT_FALSE(rig.link.fossilActive());
-  rig.link.resumeFossil();
-  EXPECT_TRUE(rig.link.fossilActive());
+  rig.lineHolder.lendLineToShell();
+  EXPECT_FALSE(rig.lineHolder.lineOpen());
+  rig.lineHolder.takeLineBack();
+  EXPECT_TRUE(rig.lineHolder.lineOpen());
   EXPECT_EQ(rig.line.calls, (std::vector<std::string>{"flush", "close", "open", "speed 1200"}));
 }
 
-TEST(SerialLink, TheCtsChoiceGoesToTheLineAtEveryOpeningOnceGiven) {
+TEST(LineHolder, TheCtsChoiceGoesToTheLineAtEveryOpeningOnceGiven) {
   struct Case {
     std::optional<bool> cts;  // Config.dor's CTS line; none: not given
     std::vector<std::string> atOpening;
@@ -80,13 +80,13 @@ TEST(SerialLink, TheCtsChoiceGoesToTheLineAtEveryOpeningOnceGiven) {
   };
   for (const Case& c : cases) {
     LinkRig rig;
-    if (c.cts) rig.link.setHardwareFlowControl(*c.cts);
-    rig.link.openLine(9600);
+    if (c.cts) rig.lineHolder.setHardwareFlowControl(*c.cts);
+    rig.lineHolder.openLine(9600);
     EXPECT_EQ(rig.line.calls, c.atOpening);
     // The shell gives the line up; taking it again sets the same again.
     rig.line.calls.clear();
-    rig.link.suspendFossil();
-    rig.link.resumeFossil();
+    rig.lineHolder.lendLineToShell();
+    rig.lineHolder.takeLineBack();
     std::vector<std::string> again{"flush", "close"};
     again.insert(again.end(), c.atOpening.begin(), c.atOpening.end());
     EXPECT_EQ(rig.line.calls, again);
