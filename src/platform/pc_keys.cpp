@@ -88,15 +88,14 @@ void PcKeyDecoder::feed(std::string_view bytes) {
 }
 
 void PcKeyDecoder::ground(unsigned char byte) {
-  const bool afterCr = afterCarriageReturn_;
-  afterCarriageReturn_ = byte == 13;
+  if (!folder_.keep(static_cast<char>(byte))) return;  // the LF or NUL of CR LF, CR NUL
   if (byte == 27) {
     state_ = State::escape;
   } else if (byte == 127) {
     // Mended: today's terminals send DEL for backspace; the PC's key is 8.
     codes_.push_back(8);
   } else if (byte == 10 || byte == 0) {
-    if (!afterCr) codes_.push_back(byte == 10 ? 13 : 0);
+    codes_.push_back(byte == 10 ? 13 : 0);  // a lone LF is Enter
   } else if (byte >= 0xC0 && byte < 0xF8) {
     state_ = State::utf8;
     utf8Left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/carriage_return_folder.hpp"
+
 // Turns the bytes a terminal sends for its keys into the key codes of the
 // PC keyboard: plain characters as they are, extended keys as 0 followed by
 // the PC scan code. A pure state machine: bytes go in, codes come out, no
@@ -56,7 +58,7 @@ class PcKeyDecoder {
   std::string parameters_;
   unsigned utf8Value_ = 0;
   int utf8Left_ = 0;
-  bool afterCarriageReturn_ = false;
+  CarriageReturnFolder folder_;
   std::deque<int> codes_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace realm {
@@ -60,6 +61,27 @@ TEST(PcKeyDecoder, ASequenceSplitAcrossReadsIsOneKey) {
   EXPECT_EQ(decoder.nextCode(), 0);
   EXPECT_EQ(decoder.nextCode(), 80);
   EXPECT_FALSE(decoder.keyWaiting());
+}
+
+TEST(PcKeyDecoder, EnterIsOneKeyWhereverTheReadsSplitIt) {
+  struct Case {
+    std::vector<std::string> reads;
+    std::vector<int> codes;
+  } cases[] = {
+      {{"\r", "\n"}, {13}},                            // CR LF over two reads
+      {{"\r", std::string(1, '\0')}, {13}},             // CR NUL over two reads
+      {{"\r\r\n"}, {13, 13}},                          // two Enters, the second as CR LF
+      {{"\n\n"}, {13, 13}},                            // each lone line feed is Enter
+      {{"\r\n", "\n"}, {13, 13}},                      // a line feed after CR LF is Enter
+      {{std::string(1, '\0')}, {0}},                    // a NUL alone is passed on
+  };
+  for (const Case& c : cases) {
+    PcKeyDecoder decoder;
+    for (const std::string& read : c.reads) decoder.feed(read);
+    std::vector<int> codes;
+    while (decoder.keyWaiting()) codes.push_back(decoder.nextCode());
+    EXPECT_EQ(codes, c.codes) << c.reads.size() << " reads";
+  }
 }
 
 TEST(PcKeyDecoder, AltScanCodesOfTheLetters) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/carriage_return_folder.hpp"
+
 // The telnet protocol on a caller's line that is an inherited TCP socket,
 // kept apart from any file descriptor: bytes received from the caller go
 // in, the caller's data bytes and the negotiation replies to send back come
@@ -26,20 +28,6 @@ constexpr std::uint8_t kOptionBinary = 0;
 constexpr std::uint8_t kOptionEcho = 1;
 constexpr std::uint8_t kOptionSuppressGoAhead = 3;
 }  // namespace telnet
-
-// Drops a line feed (10) or NUL (0) that directly follows a carriage return
-// (13), also when the two arrive in different reads, so that Enter typed as
-// CR LF or CR NUL is one key.
-class CarriageReturnFolder {
- public:
-  // True when the byte is passed on, false when it is the dropped follower.
-  bool keep(char c);
-  // The bytes with every dropped follower taken out.
-  std::string fold(std::string_view bytes);
-
- private:
-  bool afterCarriageReturn_ = false;
-};
 
 // What one read from the caller yields.
 struct TelnetInput {

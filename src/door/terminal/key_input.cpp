@@ -1,6 +1,6 @@
 // The remote terminal's keys: the caller's bytes made keys, the local
-// keyboard's codes with the sysop's hot keys, and the cursor keys decoded
-// from the caller's escape sequences.
+// keyboard's codes with the sysop's hot keys, and the keys decoded from
+// both (CallerKeyDecoder).
 
 #include "door/terminal/control_keys.hpp"
 #include "door/terminal/remote_terminal.hpp"
@@ -81,59 +81,27 @@ bool RemoteTerminal::takeLocalKey(std::optional<char>& key) {
   return true;
 }
 
-std::optional<char> RemoteTerminal::cursorKey(char final) {
-  switch (final) {
-    case 'A': return kKeyUp;
-    case 'B': return kKeyDown;
-    case 'C': return kKeyRight;
-    case 'D': return kKeyLeft;
-    default: return std::nullopt;  // a key the game has no use for
-  }
-}
-
-// Mended: after ESC [ only one more byte (two after a digit) was taken, so
-// the rest of a longer sequence became keys: the "1R" of a cursor position
-// report that came late answered the next question. The whole sequence,
-// parameters and intermediates up to its final byte, is taken now.
-std::optional<char> RemoteTerminal::controlSequenceKey() {
-  for (;;) {
-    const char c = waitKey();
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte <= 0x3f) continue;  // parameters and intermediates
-    if (byte >= 0x40 && byte <= 0x7e) return cursorKey(c);
-    pushedBackKey_ = c;  // no sequence goes on with it: the byte is a key of its own
-    return std::nullopt;
-  }
-}
-
+// Keys come out of the decoder; bytes go in from the key wait. The first
+// byte of every key is followed by the 20 ms pause, output flushed first;
+// the rest of a sequence is read at once. An ESC (or ESC O) with nothing
+// waiting behind it after the pause is a key as it stands.
 char RemoteTerminal::getKey() {
   for (;;) {
-    std::optional<char> result;
-    if (pushedBackKey_) {
-      result = pushedBackKey_;
-      pushedBackKey_.reset();
-    } else {
-      char k = waitKey();
+    while (decoder_.keyWaiting()) {
+      const char key = decoder_.nextKey();
+      if (key != kCtrlA && key != 0) return key;
+    }
+    const bool firstByte = !decoder_.inSequence();
+    char byte = waitKey();
+    if (firstByte) {
       // Intended: Ctrl-N is turned into Ctrl-A and so never returned, from
       // either keyboard.
-      if (k == kCtrlN) k = kCtrlA;
+      if (byte == kCtrlN) byte = kCtrlA;
       flushOutput();
       devices_.clock.delay(20);
-      if (k == kEscape && keyWaiting()) {
-        const char k2 = waitKey();
-        if (k2 == '[') {
-          result = controlSequenceKey();
-        } else if (k2 == 'O' && keyWaiting()) {
-          result = cursorKey(waitKey());  // application mode: ESC O and the letter
-        } else {
-          result = kEscape;
-          pushedBackKey_ = k2;
-        }
-      } else {
-        result = k;
-      }
     }
-    if (result && *result != kCtrlA && *result != 0) return *result;
+    decoder_.feed(byte);
+    if (decoder_.waitsForBurst() && !keyWaiting()) decoder_.endOfBurst();
   }
 }
 

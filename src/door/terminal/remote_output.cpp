@@ -79,7 +79,7 @@ void RemoteTerminal::startOutput() {
   takeScreenColours();
   pagingOn_ = true;
   lineCount_ = 1;
-  pushedBackKey_.reset();
+  decoder_ = CallerKeyDecoder();
   lastKeyMs_ = devices_.clock.monotonicMs();
   idleWarned_ = false;
 }

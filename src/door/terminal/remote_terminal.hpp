@@ -8,6 +8,7 @@
 #include "console/terminal.hpp"
 #include "door/common/door_caller.hpp"
 #include "door/config/door_config.hpp"
+#include "door/terminal/caller_keys.hpp"
 #include "door/line/telnet_filter.hpp"
 #include "door/terminal/door_devices.hpp"
 #include "door/terminal/elapsed_time.hpp"
@@ -21,12 +22,6 @@
 // sysop's hot keys (system information, help, chat, time, shell).
 
 namespace realm {
-
-// The pure decoding of the caller's cursor keys.
-inline constexpr char kKeyUp = 5;      // Ctrl-E
-inline constexpr char kKeyDown = 24;   // Ctrl-X
-inline constexpr char kKeyRight = 4;   // Ctrl-D
-inline constexpr char kKeyLeft = 19;   // Ctrl-S
 
 // How long output may wait for a caller who takes nothing when no
 // inactivity limit is set, so that no setting lets a caller hold the door;
@@ -56,7 +51,7 @@ class RemoteTerminal final : public Terminal {
   bool keyWaiting();
   char waitKey();
   bool fileExists(const std::filesystem::path& name) const;
-  // Paging on, line count 1, no key pushed back; the colours of the local
+  // Paging on, line count 1, no key held back; the colours of the local
   // screen become the current local colours.
   void startOutput();
   // Sends what is queued for the caller and brings the sysop's view up to
@@ -110,18 +105,14 @@ class RemoteTerminal final : public Terminal {
   void setPagingOn(bool on) { pagingOn_ = on; }
   bool ansiLocal() const { return ansiLocal_; }
   bool lastKeyRemote() const { return lastKeyRemote_; }
-  std::optional<char> pushedBackKey() const { return pushedBackKey_; }
+  // Keys decoded and not yet returned, or part of a sequence held back.
+  bool keysHeldBack() const { return decoder_.keyWaiting() || decoder_.inSequence(); }
   bool statusRedraw() const { return statusRedraw_; }
   int localForeground() const { return localForeground_; }
   int localBackground() const { return localBackground_; }
 
  private:
   bool remote() const { return !caller_.localMode; }
-  // The key of a cursor key's final byte (ESC [ A, ESC O A, ...); none for
-  // any other.
-  static std::optional<char> cursorKey(char final);
-  // After ESC [: reads the rest of the control sequence and gives its key.
-  std::optional<char> controlSequenceKey();
   void sendRemote(std::string_view bytes);
   void writeLocal(std::string_view text);
   // The local screen's colours, as the current local colours.
@@ -149,7 +140,7 @@ class RemoteTerminal final : public Terminal {
   bool ansiLocal_ = false;
   int localForeground_ = 7;
   int localBackground_ = 0;
-  std::optional<char> pushedBackKey_;
+  CallerKeyDecoder decoder_;
   // A caller's key already taken off the line by keyWaiting().
   std::optional<char> remoteAhead_;
   bool lastKeyRemote_ = false;

@@ -63,7 +63,7 @@ TEST(Utf8KeyWait, AFirstByteAloneIsNoKeyWaiting) {
   // the byte holds nothing back: the next key typed is the next key.
   u.rig.line.incoming = "\x1b\xc3";
   EXPECT_EQ(u.terminal.getKey(), '\x1b');
-  EXPECT_EQ(u.terminal.pushedBackKey(), std::nullopt);
+  EXPECT_FALSE(u.terminal.keysHeldBack());
   u.rig.callerTypesLater("x");
   EXPECT_EQ(u.terminal.getKey(), 'x');
 }
