@@ -90,10 +90,9 @@ NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::
   if (fd_ < 0) fail(errno, reportName_);
   struct stat old {};
   if (modeOf.empty() || ::lstat(modeOf.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
-  // Mended: a file replaced by a program run as root (the sysop's tools
-  // under sudo) became root's, so the door's own account could no longer
-  // open it for writing and stopped at the next barred name or message.
-  // The new file gets the old one's owner and group where this account may
+  // A file replaced by a program run as root (the sysop's tools under sudo)
+  // would become root's, and the door's own account could no longer open
+  // it for writing. The new file gets the old one's owner and group where this account may
   // give them (root may; any other account keeps its own: no error). The
   // owner goes first, since a change of owner clears the set-id bits.
   if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {

@@ -12,10 +12,9 @@
 namespace realm {
 namespace {
 
-// Mended: the end of the door's input pipe only said the caller had
-// stopped typing, and every key still in the pipe was answered first (20 ms
-// each: a pipe holds twenty minutes of them). It is the caller gone.
-TEST(CallerGone, MendedTwentyThousandKeysOnAPipeAndAHangUpEndTheDoorWithinASecond) {
+// The end of the door's input pipe is the caller gone, keys still in the
+// pipe or not (20 ms each: a pipe holds twenty minutes of them).
+TEST(CallerGone, TwentyThousandKeysOnAPipeAndAHangUpEndTheDoorWithinASecond) {
   testing::TempDir game;
   e2e::prepareGame(game.path());
   e2e::DoorVisit visit = e2e::startDoor(game.path());

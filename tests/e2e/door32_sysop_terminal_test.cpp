@@ -114,9 +114,9 @@ TEST(Door32SysopTerminal, TheTerminalNamedAsTheSysopsShowsTheScreenAndTakesTheHo
   EXPECT_EQ(door.errors(), "");
 }
 
-// Mended: the terminal beside the line was taken as the sysop's unasked, so
-// a BBS's pseudo-terminal gave its caller the status line and the shell.
-TEST(Door32SysopTerminal, MendedATerminalNotNamedAsTheSysopsGetsNothingAndItsAltDRunsNoShell) {
+// The terminal beside the line is the sysop's only when asked for, since a
+// BBS's pseudo-terminal would give its caller the status line and the shell.
+TEST(Door32SysopTerminal, ATerminalNotNamedAsTheSysopsGetsNothingAndItsAltDRunsNoShell) {
   struct Row {
     const char* what;
     LineNaming naming;

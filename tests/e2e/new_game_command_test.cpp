@@ -41,9 +41,9 @@ TEST(NewGameCommand, ArgumentsItCannotUseGiveTheUsageAndNoGame) {
   }
 }
 
-// Mended: "realmholds-newgame -h" wrote a whole game into a directory named
-// "-h". An argument that begins with "-" and is no option gives the usage.
-TEST(NewGameCommand, MendedAnArgumentBeginningWithADashIsNoDirectory) {
+// An argument that begins with "-" and is no option gives the usage, never
+// a whole game written into a directory named "-h".
+TEST(NewGameCommand, AnArgumentBeginningWithADashIsNoDirectory) {
   for (const char* word : {"-h", "-", "-x"}) {
     SCOPED_TRACE(word);
     testing::TempDir dir;

@@ -12,7 +12,7 @@ namespace {
 // its lock file as descriptor 3. A DOOR32.SYS that names descriptor 3 as
 // the caller's serial line once had the screens written into the lock file
 // and the caller shown nothing; the door now plays on standard I/O.
-TEST(OwnDescriptors, MendedADropFileHandleNamingTheLockFileIsNoLine) {
+TEST(OwnDescriptors, ADropFileHandleNamingTheLockFileIsNoLine) {
   testing::TempDir game;
   testing::TempDir scratch;
   e2e::prepareGame(game.path());
@@ -30,7 +30,7 @@ TEST(OwnDescriptors, MendedADropFileHandleNamingTheLockFileIsNoLine) {
 
 // The command line's own line choices that would write the screens into a
 // file the door has or can reach: each is refused before anything is read.
-TEST(OwnDescriptors, MendedALineTheDoorWasNotGivenIsRefused) {
+TEST(OwnDescriptors, ALineTheDoorWasNotGivenIsRefused) {
   testing::TempDir game;
   testing::TempDir scratch;
   e2e::prepareGame(game.path());
@@ -64,7 +64,7 @@ TEST(OwnDescriptors, MendedALineTheDoorWasNotGivenIsRefused) {
 
 // A lock file that cannot be made is reported as any other game file: one
 // run-time line on standard error and its code, never an abort.
-TEST(LockFile, MendedALockFileThatCannotBeMadeIsARunTimeError) {
+TEST(LockFile, ALockFileThatCannotBeMadeIsARunTimeError) {
   testing::TempDir game;
   e2e::prepareGame(game.path());
   std::filesystem::remove(game.path() / "REALMHLD.LCK");  // the new game's

@@ -75,8 +75,8 @@ TEST(SecondCopy, TheBusyLineWaitsForTheCallersKey) {
   const e2e::ChildEnd end = visit.end(5000);
   EXPECT_TRUE(end.ended) << visit.describe();
   EXPECT_EQ(end.status(), 0) << visit.describe();
-  // Mended: the log's line names the drop file's node and caller, read as
-  // a visit reads them.
+  // The log's line names the drop file's node and caller, read as a visit
+  // reads them.
   const std::string log = fileText(game.path() / "REALMHLD.LOG");
   EXPECT_NE(log.find("  node 1  MARY JONES  no nation  busy  0 min\n"), std::string::npos) << log;
 }

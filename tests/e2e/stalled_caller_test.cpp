@@ -13,7 +13,7 @@ namespace {
 // Once the door waited in write() for as long as the caller liked, holding
 // the game; now output that nobody takes for the inactivity limit (here two
 // seconds) gives the caller up as gone.
-TEST(StalledCaller, MendedACallerWhoStopsReadingCannotHoldTheDoor) {
+TEST(StalledCaller, ACallerWhoStopsReadingCannotHoldTheDoor) {
   testing::TempDir game;
   e2e::prepareGame(game.path());
   e2e::DoorVisit visit = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "--idle=2", "1"},

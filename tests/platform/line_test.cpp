@@ -109,7 +109,7 @@ TEST(DescriptorLine, CarrierIsLostWhenTheCallerHangsUp) {
 // gone at once, as a modem's is whatever its buffer holds; on a pipe, the
 // end of the caller's typing, the keys still count and its end of file
 // ends the line. A closed reader of the output pipe is a caller gone.
-TEST(DescriptorLine, MendedAHangUpAfterKeysTypedAheadIsNoticedAtOnce) {
+TEST(DescriptorLine, AHangUpAfterKeysTypedAheadIsNoticedAtOnce) {
   {
     SocketPair pair;
     auto line = makeDescriptorLine(pair.door);
@@ -331,7 +331,7 @@ TEST(DeviceLine, AMissingDeviceDoesNotOpenAndHasNoCarrier) {
   EXPECT_TRUE(line->carrierLost());
 }
 
-TEST(DeviceLine, MendedAPathThatIsNoCharacterDeviceIsNoLine) {
+TEST(DeviceLine, APathThatIsNoCharacterDeviceIsNoLine) {
   // "/dev/../tmp/x" and the like reached plain files, which then took the
   // caller's screens; a FIFO would have held the door in open().
   testing::TempDir dir;

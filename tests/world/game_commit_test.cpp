@@ -253,10 +253,9 @@ TEST(Journal, EncodeAndDecodeAgreeAndOnlyGameFilesAreNamed) {
   for (const Case& c : refused) EXPECT_FALSE(decodeJournal(encodeJournal({c.change}), kGameFiles)) << c.name;
 }
 
-// Mended: a symlink planted under a staged name made a save write through
-// it to a file outside the game directory, and a symlink in a game file's
-// place took the news there.
-TEST_F(GameDirectory, MendedNothingPlantedUnderAStagedNameIsFollowed) {
+// A symlink planted under a staged name, or in a game file's place, never
+// takes a save or the news to a file outside the game directory.
+TEST_F(GameDirectory, NothingPlantedUnderAStagedNameIsFollowed) {
   testing::TempDir elsewhere;
   const std::filesystem::path victim = elsewhere.path() / "victim";
   std::ofstream(victim) << "not the game's";
@@ -282,7 +281,7 @@ TEST_F(GameDirectory, MendedNothingPlantedUnderAStagedNameIsFollowed) {
   for (const char* name : names) EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at(name))));
 }
 
-TEST_F(GameDirectory, MendedAGameFileThatIsASymlinkOrAHardLinkIsNoGameFile) {
+TEST_F(GameDirectory, AGameFileThatIsASymlinkOrAHardLinkIsNoGameFile) {
   testing::TempDir elsewhere;
   struct Case {
     const char* file;
@@ -344,9 +343,9 @@ TEST_F(GameDirectory, ASavedFileKeepsThePermissionsOfTheOneItReplaces) {
   EXPECT_EQ(info.st_mode & 07777, 0664u);
 }
 
-// Mended: a save made as root gave the files to root, and the door's
-// account could then no longer write the barred names or the messages.
-TEST_F(GameDirectory, MendedASaveMadeAsRootKeepsTheOwnerOfTheFileItReplaces) {
+// A save made as root keeps the files the door's account's, so that it can
+// still write the barred names and the messages.
+TEST_F(GameDirectory, ASaveMadeAsRootKeepsTheOwnerOfTheFileItReplaces) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another account";
   constexpr uid_t kDoorAccount = 4321;
   constexpr gid_t kDoorGroup = 4322;

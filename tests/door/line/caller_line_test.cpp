@@ -271,7 +271,7 @@ TEST(PlanCallerLine, WhichLineAndWhetherItSpeaksTelnet) {
   }
 }
 
-TEST(PlanCallerLine, MendedAHandleNamingTheDoorsOwnFileIsNeverTheLine) {
+TEST(PlanCallerLine, AHandleNamingTheDoorsOwnFileIsNeverTheLine) {
   // The lock file the door opened at descriptor N, and a DOOR32.SYS of comm
   // type 1 whose handle happens to be N: once the screens were written
   // into the lock file.

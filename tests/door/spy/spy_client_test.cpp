@@ -93,9 +93,9 @@ TEST_F(SpyClient, WatchesAndTypesUntilOneEndGoes) {
   }
 }
 
-// Mended: the spy wrote whatever came over the socket to the sysop's
-// terminal; only what the door's screen mirror sends gets there.
-TEST_F(SpyClient, MendedOnlyTheScreensSequencesReachTheTerminal) {
+// Only what the door's screen mirror sends reaches the sysop's terminal,
+// whatever comes over the socket.
+TEST_F(SpyClient, OnlyTheScreensSequencesReachTheTerminal) {
   Descriptor door = testing::bindSpyName(true);
   ASSERT_GE(door.get(), 0);
   SpyChild spy;
@@ -108,9 +108,9 @@ TEST_F(SpyClient, MendedOnlyTheScreensSequencesReachTheTerminal) {
   EXPECT_TRUE(spy.end().exitedWith(0));
 }
 
-// Mended: a listener of another account in the socket's place was watched
-// as the door; the spy now asks the system whose end it reached.
-TEST_F(SpyClient, MendedAListenerOfAnotherAccountIsNoDoor) {
+// A listener of another account in the socket's place is no door: the spy
+// asks the system whose end it reached.
+TEST_F(SpyClient, AListenerOfAnotherAccountIsNoDoor) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to take another account";
   ASSERT_EQ(chmod(".", 0777), 0);
   int ready[2];

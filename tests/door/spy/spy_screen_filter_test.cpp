@@ -37,7 +37,7 @@ TEST(SpyScreenFilter, WhatTheScreenMirrorWritesPassesAsItIs) {
   EXPECT_EQ(passed(ScreenMirror::kTakeOver), ScreenMirror::kTakeOver);
 }
 
-TEST(SpyScreenFilter, MendedAnythingElseIsDroppedWhole) {
+TEST(SpyScreenFilter, AnythingElseIsDroppedWhole) {
   struct Row {
     const char* what;
     std::string bytes;

@@ -71,7 +71,7 @@ TEST(BusyCallerDescriptor, TheCallersOwnLineWhenTheDoorCanTellIt) {
 // then has been read by the door when it ends (a door that left at once
 // would leave it unread). Each case runs in a child that must end well
 // before the minute the door would wait.
-TEST(TellBusyCaller, MendedTheLineStaysUntilAKeyTheCallersLeavingOrTheTimeIsUp) {
+TEST(TellBusyCaller, TheLineStaysUntilAKeyTheCallersLeavingOrTheTimeIsUp) {
   using namespace testing;
   struct Row {
     const char* what;

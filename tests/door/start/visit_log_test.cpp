@@ -117,7 +117,7 @@ TEST(VisitLog, LinesAreAppendedAndALogThatCannotBeWrittenStopsNothing) {
   std::filesystem::create_symlink(elsewhere, linked.path() / kVisitLogFileName);
   EXPECT_FALSE(appendVisitLog(linked.path(), entry("A B", 0, "", "busy", 0)));
   EXPECT_EQ(fileText(elsewhere), "");
-  // Mended: a hard link to a file elsewhere is refused the same way.
+  // A hard link to a file elsewhere is refused the same way.
   testing::TempDir hardLinked;
   const std::filesystem::path target = hardLinked.path() / "target";
   std::ofstream(target) << "";

@@ -42,7 +42,7 @@ TEST(IdleLimit, AKeyFromEitherSideStartsTheCountAgain) {
   EXPECT_EQ(rig.wait.timeouts, (std::vector<int>{240'000, 50'000, 240'000, 40'000, 240'000, 1'000}));
 }
 
-TEST(IdleLimit, MendedALoneNulIsNoKeyAndNoActivity) {
+TEST(IdleLimit, ALoneNulIsNoKeyAndNoActivity) {
   // Some clients send a NUL now and then to keep the connection alive.
   DoorRig rig;
   rig.terminal.setIdleLimit(60);
@@ -61,7 +61,7 @@ TEST(IdleLimit, ANulBeforeAScanCodeStillGivesTheKey) {
   EXPECT_EQ(rig.terminal.getKey(), 'H');
 }
 
-TEST(IdleLimit, MendedTheWarningGivesTheTimeItLeaves) {
+TEST(IdleLimit, TheWarningGivesTheTimeItLeaves) {
   struct Row {
     int limitSeconds;
     long long warnedAtMs;  // a minute before the limit; half-way for two minutes or less

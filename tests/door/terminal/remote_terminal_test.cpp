@@ -285,7 +285,7 @@ TEST(Carrier, LossNoticedWhileWaiting) {
   EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
 }
 
-TEST(Carrier, MendedALossJustBeforeTheWaitEndsTheVisitWithoutWaiting) {
+TEST(Carrier, ALossJustBeforeTheWaitEndsTheVisitWithoutWaiting) {
   // The carrier goes while the door looks for a waiting key, after the
   // test at the top of the pass: with or without the status line (and so
   // with or without a limit on the wait), the door never waits.
@@ -307,7 +307,7 @@ TEST(Carrier, AHangUpSignalEndsTheVisitLikeALostCarrierEvenLocally) {
   EXPECT_EQ(rig.row(2), "Carrier Dropped, returning to bbs.");
 }
 
-TEST(Carrier, MendedALocalVisitWhoseKeyboardHasGoneEnds) {
+TEST(Carrier, ALocalVisitWhoseKeyboardHasGoneEnds) {
   DoorRig rig;
   rig.caller.localMode = true;
   rig.keyboard.gone = true;
