@@ -15,7 +15,7 @@
 #include "console/terminal.hpp"
 #include "newgame/new_game.hpp"
 #include "world/world_files.hpp"
-#include "platform/random.hpp"
+#include "platform/time/random.hpp"
 
 // The small kit the benchmarks share: a stopwatch, a scratch directory and
 // the one-line report.

@@ -3,7 +3,7 @@
 #include "measure.hpp"
 #include "newgame/new_game.hpp"
 #include "play/admission.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/typed_file.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 #include "console/console.hpp"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "door/config/door_config_io.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 
 using namespace realm;
 

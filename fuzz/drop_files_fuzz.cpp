@@ -8,7 +8,7 @@
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
 #include "door/dropfiles/drop_files.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 
 using namespace realm;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/terminal.hpp"
-#include "platform/clock.hpp"
-#include "platform/random.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/time/random.hpp"
 
 // Stand-ins that let a fuzz target drive the game console from raw bytes.
 

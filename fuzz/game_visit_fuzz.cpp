@@ -10,7 +10,7 @@
 #include "console/console.hpp"
 #include "fuzz_terminal.hpp"
 #include "newgame/new_game.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "play/visit.hpp"
 
 using namespace realm;

@@ -22,13 +22,13 @@
 #include "door/line/line_holder.hpp"
 #include "door/terminal/remote_terminal.hpp"
 #include "fuzz_terminal.hpp"
-#include "platform/command_processor.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/line.hpp"
-#include "platform/local_screen.hpp"
-#include "platform/pc_keys.hpp"
-#include "platform/runtime_error.hpp"
-#include "platform/speaker.hpp"
+#include "platform/pc/command_processor.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/line/line.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/pc/pc_keys.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/pc/speaker.hpp"
 
 using namespace realm;
 

@@ -14,7 +14,7 @@
 
 #include "door/line/telnet_filter.hpp"
 #include "door/line/telnet_line.hpp"
-#include "platform/line.hpp"
+#include "platform/line/line.hpp"
 
 using namespace realm;
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "play/admission.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 

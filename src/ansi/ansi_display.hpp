@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "ansi/music.hpp"
-#include "platform/local_screen.hpp"
-#include "platform/speaker.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/pc/speaker.hpp"
 
 // The local ANSI display: shows on the sysop's local screen what a text
 // file written for an ANSI terminal shows the caller. Characters are fed

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/speaker.hpp"
+#include "platform/pc/speaker.hpp"
 
 // Music strings carried by text files: a small language of notes (A..G
 // with # + - sharps and flats, a length and dots), note numbers (N),

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "platform/clock.hpp"
-#include "platform/random.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/time/random.hpp"
 #include "world/game_state.hpp"
 
 namespace realm {

@@ -1,8 +1,8 @@
 #include "league/league_files.hpp"
 
 #include "league/json_document.hpp"
-#include "platform/file_writes.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/file_writes.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm::league {
 

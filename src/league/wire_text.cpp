@@ -1,6 +1,6 @@
 #include "league/wire_text.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace realm::league {
 

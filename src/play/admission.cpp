@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/typed_file.hpp"
+#include "platform/files/typed_file.hpp"
 #include "world/side_stores.hpp"
 
 namespace realm {

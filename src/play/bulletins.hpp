@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 #include "play/world_page.hpp"
 #include "world/game_state.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "play/admission.hpp"
 #include "play/title_screen.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "turn/daily_maintenance.hpp"
 #include "world/world_files.hpp"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 #include "world/game_state.hpp"
 
 // The world page for the BBS's web site: one self-contained HTML5 page (no

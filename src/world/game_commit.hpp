@@ -2,7 +2,7 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/directory_commit.hpp"
+#include "platform/files/directory_commit.hpp"
 #include "world/tables.hpp"
 
 // The game directory changes whole: every save and every monthly turn is

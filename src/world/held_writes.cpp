@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "platform/runtime_error.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 
 namespace realm {
 

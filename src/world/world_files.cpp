@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/hangup_signal.hpp"
-#include "platform/runtime_error.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/signals/hangup_signal.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 #include "world/held_writes.hpp"
 
 namespace realm {

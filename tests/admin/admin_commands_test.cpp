@@ -8,9 +8,9 @@
 
 #include "admin/barred_callers.hpp"
 #include "console/caller_identity.hpp"
-#include "platform/file_writes.hpp"
-#include "platform/typed_file.hpp"
-#include "platform/visit_lock.hpp"
+#include "platform/files/file_writes.hpp"
+#include "platform/files/typed_file.hpp"
+#include "platform/files/visit_lock.hpp"
 #include "support/cut_writes.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fakes.hpp"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/local_screen.hpp"
-#include "platform/speaker.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/pc/speaker.hpp"
 
 namespace realm::ansi {
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ansi/ansi_display.hpp"
-#include "platform/local_screen.hpp"
-#include "platform/speaker.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/pc/speaker.hpp"
 
 namespace realm::ansi {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/speaker.hpp"
+#include "platform/pc/speaker.hpp"
 #include "support/fakes.hpp"
 
 namespace realm::ansi {

@@ -8,7 +8,7 @@
 
 #include "text/number_format.hpp"
 #include "departments/marked_lines.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/typed_file.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
 

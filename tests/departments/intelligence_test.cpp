@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "departments/forces/nuclear_tables.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "door/common/local_console.hpp"
-#include "platform/local_screen.hpp"
+#include "platform/pc/local_screen.hpp"
 
 namespace realm::testing {
 

@@ -5,7 +5,7 @@
 
 #include "game_directory.hpp"
 #include "text/number_format.hpp"
-#include "platform/visit_lock.hpp"
+#include "platform/files/visit_lock.hpp"
 #include "support/fixture.hpp"
 
 namespace realm::e2e {

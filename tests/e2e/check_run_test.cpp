@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "game_directory.hpp"
-#include "platform/visit_lock.hpp"
+#include "platform/files/visit_lock.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
 

@@ -17,7 +17,7 @@
 #include <iostream>
 #include <random>
 
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
 #include "visit_steps.hpp"
 #include "world/game_state.hpp"

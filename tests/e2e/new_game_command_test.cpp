@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game_directory.hpp"
-#include "platform/visit_lock.hpp"
+#include "platform/files/visit_lock.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {

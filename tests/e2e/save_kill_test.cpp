@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/caller_line.hpp"
 #include "support/child_process.hpp"
 #include "support/fixture.hpp"

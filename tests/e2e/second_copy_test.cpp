@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/visit_lock.hpp"
+#include "platform/files/visit_lock.hpp"
 #include "support/fixture.hpp"
 #include "visit_steps.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/typed_file.hpp"
+#include "platform/files/typed_file.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
 #include "world/held_writes.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "newgame/new_game.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "play/visit.hpp"
 #include "support/fixture.hpp"
 #include "support/repeating_random.hpp"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <map>
 
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"

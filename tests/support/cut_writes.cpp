@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime_error.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 #include "support/recording_file_system.hpp"
 #include "world/game_commit.hpp"
 #include "world/world_files.hpp"

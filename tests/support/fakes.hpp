@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/clock.hpp"
-#include "platform/random.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/time/random.hpp"
 
 namespace realm::testing {
 

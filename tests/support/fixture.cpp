@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/typed_file.hpp"
+#include "platform/files/typed_file.hpp"
 #include "world/message_record.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.hpp"
+#include "platform/files/file_system.hpp"
 
 // File systems a test puts in the program's place (SubstituteFileSystem):
 // one that records every change and flush made to one directory, and one

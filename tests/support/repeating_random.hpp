@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/random.hpp"
+#include "platform/time/random.hpp"
 
 namespace realm::testing {
 

@@ -15,7 +15,7 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/cut_writes.hpp"
 #include "support/directory_snapshot.hpp"
 #include "turn_scenario.hpp"

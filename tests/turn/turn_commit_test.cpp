@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <iostream>
 
-#include "platform/runtime_error.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 #include "support/cut_writes.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/typed_file.hpp"
+#include "platform/files/typed_file.hpp"
 #include "support/fixture.hpp"
 #include "support/repeating_random.hpp"
 #include "turn/daily_maintenance.hpp"

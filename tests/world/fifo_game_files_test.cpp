@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
 #include "support/child_process.hpp"
 #include "world/side_stores.hpp"

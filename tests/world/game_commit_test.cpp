@@ -15,11 +15,11 @@
 #include <iostream>
 #include <set>
 
-#include "platform/checksum.hpp"
-#include "platform/commit_journal.hpp"
+#include "platform/files/checksum.hpp"
+#include "platform/files/commit_journal.hpp"
 
-#include "platform/runtime_error.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 #include "support/cut_writes.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"

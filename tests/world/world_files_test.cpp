@@ -6,8 +6,8 @@
 #include <iterator>
 #include <numeric>
 
-#include "platform/runtime_error.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {

@@ -4,7 +4,7 @@
 
 #include "console/caller_identity.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/typed_file.hpp"
 #include "world/game_commit.hpp"
 
 namespace realm::admin {

@@ -9,9 +9,9 @@
 #include "admin/rulers.hpp"
 #include "admin/terminal_text.hpp"
 #include "admin/visit_summary.hpp"
-#include "platform/file_writes.hpp"
-#include "platform/runtime_error.hpp"
-#include "platform/visit_lock.hpp"
+#include "platform/files/file_writes.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/files/visit_lock.hpp"
 #include "world/world_files.hpp"
 
 namespace realm::admin {

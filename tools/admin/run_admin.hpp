@@ -3,7 +3,7 @@
 
 #include "admin/admin_command.hpp"
 #include "admin/admin_status.hpp"
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 
 namespace realm::admin {
 

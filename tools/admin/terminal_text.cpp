@@ -1,7 +1,7 @@
 #include "admin/terminal_text.hpp"
 
 #include "door/line/utf8_decoder.hpp"
-#include "platform/cp437.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace realm::admin {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "admin/terminal_text.hpp"
-#include "platform/regular_file.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/regular_file.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "text/number_format.hpp"
 
 namespace realm::admin {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "door/start/visit_log.hpp"
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 
 // The summary of `visits`: REALMHLD.LOG read line by line, per caller the
 // visits, their minutes and how they ended, in the log's own words.

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "league/league_board.hpp"
-#include "platform/clock.hpp"
-#include "platform/visit_lock.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/files/visit_lock.hpp"
 
 // The commands of realmholds-league, each run in the game directory of a
 // board of the league. Each gives the program's exit code.

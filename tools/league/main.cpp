@@ -9,7 +9,7 @@
 #include "league/league_files.hpp"
 #include "league/signing.hpp"
 #include "league/usage.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 
 int main(int argc, char** argv) {
   using namespace realm;

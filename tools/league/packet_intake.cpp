@@ -6,7 +6,7 @@
 
 #include "league/league_files.hpp"
 #include "league/signing.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/files/typed_file.hpp"
 
 namespace realm::league {
 

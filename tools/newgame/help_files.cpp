@@ -8,8 +8,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/file_writes.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/file_writes.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "world/tables.hpp"
 
 namespace realm {

@@ -10,7 +10,7 @@
 
 #include "newgame/help_files.hpp"
 #include "newgame/new_game.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/visit_lock.hpp"
+#include "platform/files/visit_lock.hpp"
 
 #include "world/arithmetic.hpp"
 #include "world/game_commit.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 
 // The door kit's record of the current caller and line: one for the whole
 // run, zero, false or empty at the start, filled once by the start-up (from

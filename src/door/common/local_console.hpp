@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/local_screen.hpp"
+#include "platform/pc/local_screen.hpp"
 
 // The sysop's side of the machine as the door's start-up and setup editor
 // use it: text written to the local screen (and nowhere else), and lines

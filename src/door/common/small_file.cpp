@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "platform/regular_file.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/regular_file.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 

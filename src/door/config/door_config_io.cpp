@@ -5,9 +5,9 @@
 
 #include "door/common/door_text.hpp"
 #include "door/common/small_file.hpp"
-#include "platform/hangup_signal.hpp"
-#include "platform/runtime_error.hpp"
-#include "platform/typed_file.hpp"
+#include "platform/signals/hangup_signal.hpp"
+#include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 
 namespace realm {
 

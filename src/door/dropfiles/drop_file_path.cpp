@@ -8,7 +8,7 @@
 #include "door/dropfiles/door_sys.hpp"
 #include "door/dropfiles/drop_files.hpp"
 #include "door/config/door_config_io.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "text/number_format.hpp"
 
 namespace realm {

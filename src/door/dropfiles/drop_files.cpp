@@ -15,7 +15,7 @@
 #include "door/dropfiles/door_sys.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "text/number_format.hpp"
 
 namespace realm {

@@ -6,7 +6,7 @@
 
 #include "door/line/telnet_line.hpp"
 #include "door/line/utf8_line.hpp"
-#include "platform/inherited_descriptors.hpp"
+#include "platform/line/inherited_descriptors.hpp"
 
 namespace realm {
 

@@ -5,7 +5,7 @@
 #include "door/common/door_caller.hpp"
 #include "door/line/line_choice.hpp"
 #include "door/line/utf8_line.hpp"
-#include "platform/line.hpp"
+#include "platform/line/line.hpp"
 
 // The caller's line as the door talks over it: the raw line (standard
 // input/output, an inherited descriptor or a serial device) with the

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/line.hpp"
+#include "platform/line/line.hpp"
 
 // A layer over the caller's line that turns what the line receives into
 // keys (the telnet layer takes out its commands, the UTF-8 layer decodes

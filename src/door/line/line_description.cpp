@@ -11,7 +11,7 @@
 
 #include <array>
 
-#include "platform/line.hpp"
+#include "platform/line/line.hpp"
 
 namespace realm {
 

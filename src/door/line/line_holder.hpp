@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/line.hpp"
+#include "platform/line/line.hpp"
 
 // The door's hold on the caller's line, whatever kind of line it is:
 // opening it at the line speed, lending it to the sysop's shell and taking

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/carriage_return_folder.hpp"
+#include "platform/line/carriage_return_folder.hpp"
 
 // The telnet protocol on a caller's line that is an inherited TCP socket,
 // kept apart from any file descriptor: bytes received from the caller go

@@ -1,6 +1,6 @@
 #include "door/line/utf8_decoder.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace realm {
 

@@ -14,8 +14,8 @@
 #include "door/spy/spy_peer_account.hpp"
 #include "door/spy/spy_protocol.hpp"
 #include "door/spy/spy_relay.hpp"
-#include "platform/hangup_signal.hpp"
-#include "platform/sysop_terminal.hpp"
+#include "platform/signals/hangup_signal.hpp"
+#include "platform/pc/sysop_terminal.hpp"
 
 namespace realm {
 

@@ -5,10 +5,10 @@
 
 #include "door/spy/spy_protocol.hpp"
 #include "door/spy/spy_socket.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/local_screen.hpp"
-#include "platform/pc_keys.hpp"
-#include "platform/screen_mirror.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/pc/pc_keys.hpp"
+#include "platform/pc/screen_mirror.hpp"
 
 // The sysop's console for a door that has no terminal of its own: a
 // Unix-domain socket in the game directory where `realmholds --spy`, run by

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/local_screen.hpp"
+#include "platform/pc/local_screen.hpp"
 
 namespace realm {
 

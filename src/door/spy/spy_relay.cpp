@@ -12,7 +12,7 @@
 
 #include "door/spy/spy_client.hpp"
 #include "door/spy/spy_screen_filter.hpp"
-#include "platform/hangup_signal.hpp"
+#include "platform/signals/hangup_signal.hpp"
 
 namespace realm {
 

@@ -1,6 +1,6 @@
 #include "door/spy/spy_screen_filter.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace realm {
 

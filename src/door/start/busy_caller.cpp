@@ -13,9 +13,9 @@
 #include "door/dropfiles/drop_files.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
 #include "door/line/telnet_filter.hpp"
-#include "platform/line.hpp"
-#include "platform/local_screen.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/line/line.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 

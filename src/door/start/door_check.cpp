@@ -14,9 +14,9 @@
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/line/line_description.hpp"
 #include "door/start/door_start.hpp"
-#include "platform/cp437.hpp"
-#include "platform/local_screen.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/pc/cp437.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 

@@ -4,7 +4,7 @@
 
 #include "door/line/caller_line.hpp"
 #include "door/start/command_line.hpp"
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 
 // "realmholds --check": the start of a visit read as the visit reads it and
 // told to the sysop, line by line. Config.dor and the drop file go through

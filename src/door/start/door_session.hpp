@@ -14,12 +14,12 @@
 #include "door/start/door_options.hpp"
 #include "door/start/door_start.hpp"
 #include "door/terminal/remote_terminal.hpp"
-#include "platform/clock.hpp"
-#include "platform/command_processor.hpp"
-#include "platform/line.hpp"
-#include "platform/local_screen.hpp"
-#include "platform/speaker.hpp"
-#include "platform/sysop_terminal.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/pc/command_processor.hpp"
+#include "platform/line/line.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/pc/speaker.hpp"
+#include "platform/pc/sysop_terminal.hpp"
 
 // Everything a real run of the door talks through, put together once in
 // main: the caller's line chosen on the command line, the sysop's terminal

@@ -8,7 +8,7 @@
 #include "door/dropfiles/drop_files.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
 #include "door/start/command_line.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "text/number_format.hpp"
 
 namespace realm {

@@ -8,7 +8,7 @@
 #include "door/common/local_console.hpp"
 #include "door/config/door_config.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 
 // The door's start-up: configuration, the "/C" switch, the caller (drop
 // file, local mode or the maintenance pseudo-caller), the line and the

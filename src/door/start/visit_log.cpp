@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/regular_file.hpp"
+#include "platform/files/regular_file.hpp"
 
 namespace realm {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "door/common/door_caller.hpp"
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 
 // The game's visit log, REALMHLD.LOG in the game directory: one line for
 // every run that touches the game, for the sysop who wants to know who came

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "door/terminal/input_wait.hpp"
-#include "platform/clock.hpp"
-#include "platform/line.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/line/line.hpp"
 
 // --utf8=auto: asks the caller's terminal whether it speaks UTF-8, as
 // today's BBSes do. From the start of the line it asks for the cursor

@@ -5,10 +5,10 @@
 #include "ansi/ansi_display.hpp"
 #include "door/line/line_holder.hpp"
 #include "door/terminal/input_wait.hpp"
-#include "platform/clock.hpp"
-#include "platform/command_processor.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/local_screen.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/pc/command_processor.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/pc/local_screen.hpp"
 
 namespace realm {
 

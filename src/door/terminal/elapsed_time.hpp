@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 
 namespace realm {
 

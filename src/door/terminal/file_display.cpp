@@ -11,8 +11,8 @@
 #include "door/common/door_text.hpp"
 #include "door/terminal/control_keys.hpp"
 #include "door/terminal/remote_terminal.hpp"
-#include "platform/regular_file.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/regular_file.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 

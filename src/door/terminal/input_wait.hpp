@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/hangup_signal.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/line.hpp"
+#include "platform/signals/hangup_signal.hpp"
+#include "platform/pc/keyboard.hpp"
+#include "platform/line/line.hpp"
 
 namespace realm {
 

@@ -2,7 +2,7 @@
 // with the line count that pages it, colours and clearing.
 
 #include "door/terminal/remote_terminal.hpp"
-#include "platform/ansi_colour.hpp"
+#include "platform/line/ansi_colour.hpp"
 
 namespace realm {
 

@@ -13,7 +13,7 @@
 #include "door/terminal/door_devices.hpp"
 #include "door/terminal/elapsed_time.hpp"
 #include "door/terminal/terminal_texts.hpp"
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 
 // The door's two-ended terminal: everything shown goes to the caller over
 // the line and to the sysop's local screen; keys come from either side.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "door/terminal/remote_terminal.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 

@@ -6,7 +6,7 @@
 #include "door/config/door_config_io.hpp"
 #include "door/local_script.hpp"
 #include "door/start/door_start.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"
 

@@ -5,7 +5,7 @@
 #include "door/config/door_config.hpp"
 #include "door/dropfiles/drop_files.hpp"
 #include "door/local_script.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {

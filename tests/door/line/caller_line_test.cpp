@@ -7,7 +7,7 @@
 
 #include <deque>
 
-#include "platform/inherited_descriptors.hpp"
+#include "platform/line/inherited_descriptors.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {

@@ -11,7 +11,7 @@
 #include "door/line/telnet_filter.hpp"
 #include "door/line/telnet_line.hpp"
 #include "door/telnet_bytes.hpp"
-#include "platform/line_peers.hpp"
+#include "platform/line/line_peers.hpp"
 
 namespace realm {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "door/spy/spy_console.hpp"
 #include "door/spy/spy_rig.hpp"
-#include "platform/hangup_signal.hpp"
-#include "platform/line_peers.hpp"
-#include "platform/screen_mirror.hpp"
+#include "platform/signals/hangup_signal.hpp"
+#include "platform/line/line_peers.hpp"
+#include "platform/pc/screen_mirror.hpp"
 
 namespace realm {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "door/spy/spy_rig.hpp"
 #include "support/child_process.hpp"
-#include "platform/line_peers.hpp"
+#include "platform/line/line_peers.hpp"
 
 namespace realm {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/local_screen.hpp"
-#include "platform/screen_mirror.hpp"
+#include "platform/pc/local_screen.hpp"
+#include "platform/pc/screen_mirror.hpp"
 
 namespace realm {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "door/telnet_bytes.hpp"
-#include "platform/line_peers.hpp"
+#include "platform/line/line_peers.hpp"
 #include "support/caller_line.hpp"
 #include "support/child_process.hpp"
 #include "support/fixture.hpp"

@@ -19,7 +19,7 @@
 #include "door/local_script.hpp"
 #include "door/start/busy_caller.hpp"
 #include "door/start/command_line.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
 #include "support/child_process.hpp"
 

@@ -12,7 +12,7 @@
 #include "door/config/door_config.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/start/busy_caller.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
 
 namespace realm {

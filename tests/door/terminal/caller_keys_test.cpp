@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc_keys.hpp"
+#include "platform/pc/pc_keys.hpp"
 
 namespace realm {
 namespace {

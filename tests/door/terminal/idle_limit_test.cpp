@@ -2,7 +2,7 @@
 
 #include "door/door_rig.hpp"
 #include "door/terminal/remote_terminal.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 namespace {

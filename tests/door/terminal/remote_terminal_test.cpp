@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/door_rig.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 namespace {

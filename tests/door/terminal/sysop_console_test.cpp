@@ -5,7 +5,7 @@
 #include "door/door_rig.hpp"
 #include "door/start/door_start.hpp"
 #include "door/terminal/remote_terminal.hpp"
-#include "platform/runtime_error.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 namespace {

@@ -1,0 +1,116 @@
+#include "platform/files/commit_journal.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/files/checksum.hpp"
+
+namespace realm {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x01};
+// No game file comes near this; a larger offset is damage.
+constexpr long long kLargestOffset = 1LL << 40;
+
+void put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void putName(std::vector<std::uint8_t>& out, const std::string& name) {
+  put(out, name.size(), 1);
+  out.insert(out.end(), name.begin(), name.end());
+}
+
+// Reads the journal's fields in order; any read past the end fails the
+// whole journal.
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool number(std::uint64_t& value, int bytes) {
+    if (bytes_.size() - at_ < static_cast<std::size_t>(bytes)) return false;
+    value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(bytes_[at_++]) << (8 * i);
+    return true;
+  }
+  bool take(std::size_t count, std::span<const std::uint8_t>& taken) {
+    if (bytes_.size() - at_ < count) return false;
+    taken = bytes_.subspan(at_, count);
+    at_ += count;
+    return true;
+  }
+  bool name(std::string& text) {
+    std::uint64_t length = 0;
+    std::span<const std::uint8_t> chars;
+    if (!number(length, 1) || !take(length, chars)) return false;
+    text.assign(chars.begin(), chars.end());
+    return true;
+  }
+  bool atEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+bool isOneOf(const std::string& name, std::span<const char* const> names) {
+  return std::any_of(names.begin(), names.end(), [&](const char* known) { return name == known; });
+}
+
+bool readChange(Reader& in, JournalChange& change, std::span<const char* const> names) {
+  std::uint64_t kind = 0, offset = 0, checksum = 0, count = 0;
+  std::span<const std::uint8_t> bytes;
+  if (!in.number(kind, 1) || !in.name(change.name) || !in.name(change.other) || !in.number(offset, 8) ||
+      !in.number(checksum, 4) || !in.number(count, 4) || !in.take(count, bytes))
+    return false;
+  change.step = static_cast<JournalStep>(kind);
+  change.offset = static_cast<long long>(offset);
+  change.checksum = static_cast<std::uint32_t>(checksum);
+  change.bytes.assign(bytes.begin(), bytes.end());
+  if (kind < 1 || kind > 4 || offset > static_cast<std::uint64_t>(kLargestOffset) || !isOneOf(change.name, names))
+    return false;
+  const bool rollOver = change.step == JournalStep::rollOver;
+  if (rollOver ? !isOneOf(change.other, names) || change.other == change.name : !change.other.empty()) return false;
+  return change.step == JournalStep::write || change.bytes.empty();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& changes) {
+  std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
+  put(out, changes.size(), 4);
+  for (const JournalChange& change : changes) {
+    put(out, static_cast<std::uint8_t>(change.step), 1);
+    putName(out, change.name);
+    putName(out, change.other);
+    put(out, static_cast<std::uint64_t>(change.offset), 8);
+    put(out, change.checksum, 4);
+    put(out, change.bytes.size(), 4);
+    out.insert(out.end(), change.bytes.begin(), change.bytes.end());
+  }
+  put(out, crc32(out), 4);
+  return out;
+}
+
+std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uint8_t> bytes,
+                                                        std::span<const char* const> names) {
+  if (bytes.size() < kMagic.size() + 8 || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
+    return std::nullopt;
+  const std::span<const std::uint8_t> body = bytes.first(bytes.size() - 4);
+  Reader trailer(bytes.last(4));
+  std::uint64_t stored = 0;
+  if (!trailer.number(stored, 4) || stored != crc32(body)) return std::nullopt;
+  Reader in(body.subspan(kMagic.size()));
+  std::uint64_t count = 0;
+  if (!in.number(count, 4)) return std::nullopt;
+  std::vector<JournalChange> changes;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    JournalChange change;
+    if (!readChange(in, change, names)) return std::nullopt;
+    changes.push_back(std::move(change));
+  }
+  if (!in.atEnd()) return std::nullopt;
+  return changes;
+}
+
+}  // namespace realm

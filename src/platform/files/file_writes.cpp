@@ -1,0 +1,239 @@
+#include "platform/files/file_writes.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/files/checksum.hpp"
+#include "platform/files/file_system.hpp"
+#include "platform/files/regular_file.hpp"
+#include "platform/files/runtime_error.hpp"
+
+namespace realm {
+
+namespace {
+
+long long diskSpaceLeft = -1;
+long failingStep = -1;
+int failingError = 0;
+long changesMade = 0;
+
+// Counts one change; true when the test hook makes this one fail.
+bool failsHere(int* error) {
+  ++changesMade;
+  if (failingStep < 0) return false;
+  if (failingStep-- > 0) return false;
+  *error = failingError;
+  return true;
+}
+
+[[noreturn]] void fail(int error, const std::string& where) { throw RuntimeError(error, where); }
+
+// Takes `size` bytes from the simulated disk; false (a full disk) when
+// fewer are left, which are then taken all the same.
+bool takeSpace(long long size) {
+  if (diskSpaceLeft < 0) return true;
+  const bool enough = diskSpaceLeft >= size;
+  diskSpaceLeft = enough ? diskSpaceLeft - size : 0;
+  return enough;
+}
+
+}  // namespace
+
+void simulateDiskSpace(long long bytesLeft) { diskSpaceLeft = bytesLeft; }
+
+void simulateWriteFailure(long step, int error) {
+  failingStep = step;
+  failingError = error;
+  changesMade = 0;
+}
+
+long fileChangesMade() { return changesMade; }
+
+bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, bool spaceReserved, int* error) {
+  const std::uint8_t* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    if (failsHere(error)) return false;
+    std::size_t chunk = size;
+    if (!spaceReserved && diskSpaceLeft >= 0) {
+      if (diskSpaceLeft == 0) {
+        *error = ENOSPC;
+        return false;
+      }
+      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(diskSpaceLeft));
+    }
+    const ssize_t written = fileSystem().pwrite(fd, data, chunk, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      *error = errno;
+      return false;
+    }
+    if (!spaceReserved && diskSpaceLeft >= 0) diskSpaceLeft -= written;
+    data += written;
+    offset += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf)
+    : path_(std::move(path)), reportName_(std::move(reportName)) {
+  int error = 0;
+  if (failsHere(&error)) fail(error, reportName_);
+  if (fileSystem().unlink(path_.c_str()) != 0 && errno != ENOENT) fail(errno, reportName_);
+  if (failsHere(&error)) fail(error, reportName_);
+  fd_ = openRegularFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  if (fd_ < 0) fail(errno, reportName_);
+  struct stat old {};
+  if (modeOf.empty() || ::lstat(modeOf.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+  // A file replaced by a program run as root (the sysop's tools under sudo)
+  // would become root's, and the door's own account could no longer open
+  // it for writing. The new file gets the old one's owner and group where this account may
+  // give them (root may; any other account keeps its own: no error). The
+  // owner goes first, since a change of owner clears the set-id bits.
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    // When they are not ours to give, the file stays this account's.
+    [[maybe_unused]] const int given = ::fchown(fd_, old.st_uid, old.st_gid);
+  }
+  if (::fchmod(fd_, old.st_mode & 07777) != 0) {
+    error = errno;
+    discard();
+    fail(error, reportName_);
+  }
+}
+
+NewFile::~NewFile() {
+  if (!finished_) discard();
+}
+
+void NewFile::append(std::span<const std::uint8_t> bytes) {
+  int error = 0;
+  if (!writeAllBytesAt(fd_, size_, bytes, false, &error)) fail(error, reportName_);
+  size_ += static_cast<long long>(bytes.size());
+  checksum_ = crc32(bytes, checksum_);
+}
+
+void NewFile::finish() {
+  int error = 0;
+  if (failsHere(&error) || fileSystem().fsync(fd_) != 0) {
+    if (error == 0) error = errno;
+    fail(error, reportName_);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) fail(errno, reportName_);
+  finished_ = true;
+}
+
+void NewFile::discard() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  fileSystem().unlink(path_.c_str());
+  finished_ = true;
+}
+
+void syncDirectory(const std::filesystem::path& directory, const std::string& reportName) {
+  const std::filesystem::path where = directory.empty() ? std::filesystem::path(".") : directory;
+  const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fail(errno, reportName);
+  int error = 0;
+  bool failed = failsHere(&error);
+  // A file system that cannot flush a directory (EINVAL) has nothing to flush.
+  if (!failed && fileSystem().fsync(fd) != 0 && errno != EINVAL) {
+    failed = true;
+    error = errno;
+  }
+  ::close(fd);
+  if (failed) fail(error, reportName);
+}
+
+void renameEntry(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& reportName) {
+  int error = 0;
+  if (failsHere(&error)) fail(error, reportName);
+  if (fileSystem().rename(from.c_str(), to.c_str()) != 0) fail(errno, reportName);
+}
+
+void removeEntryIfPresent(const std::filesystem::path& path, const std::string& reportName) {
+  int error = 0;
+  if (failsHere(&error)) fail(error, reportName);
+  if (fileSystem().unlink(path.c_str()) != 0 && errno != ENOENT) fail(errno, reportName);
+}
+
+int createFile(const std::filesystem::path& path, const std::string& reportName) {
+  int error = 0;
+  if (failsHere(&error)) fail(error, reportName);
+  const int fd = openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  if (fd < 0) fail(errno, reportName);
+  return fd;
+}
+
+void syncFileData(int fd, const std::string& reportName) {
+  int error = 0;
+  if (failsHere(&error) || fileSystem().fdatasync(fd) != 0) fail(error != 0 ? error : errno, reportName);
+}
+
+void setFileSize(int fd, long long size, const std::string& reportName) {
+  int error = 0;
+  if (failsHere(&error) || fileSystem().ftruncate(fd, static_cast<off_t>(size)) != 0)
+    fail(error != 0 ? error : errno, reportName);
+}
+
+void reserveSpace(int fd, long long offset, long long length, const std::string& reportName) {
+  if (length <= 0) return;
+  int error = 0;
+  if (failsHere(&error)) fail(error, reportName);
+  if (!takeSpace(length)) fail(ENOSPC, reportName);
+  // A file system that cannot set space aside (EOPNOTSUPP) finds it at the
+  // write; every other has it ready now.
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+    fail(errno, reportName);
+}
+
+EntryStatus entryStatus(const std::filesystem::path& path, const std::string& reportName) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};
+    fail(errno, reportName);
+  }
+  return {true, S_ISREG(info.st_mode), static_cast<long long>(info.st_size)};
+}
+
+std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t limit,
+                                         const std::string& reportName) {
+  const int fd = openRegularFile(path, O_RDONLY | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ELOOP) return std::nullopt;
+    fail(errno, reportName);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    fail(error, reportName);
+  }
+  // One byte more than the file holds shows a file still growing.
+  std::string text(std::min(static_cast<std::size_t>(info.st_size), limit) + 1, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      fail(error, reportName);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got > limit) fail(kShortRead, reportName);
+  text.resize(got);
+  return text;
+}
+
+}  // namespace realm
