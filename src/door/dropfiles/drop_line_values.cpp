@@ -58,4 +58,24 @@ void useRealName(DoorCaller& caller) {
   caller.nameSource = caller.realNameSource + ", the real name (--identity=real)";
 }
 
+// The name split shared by the RBBS-PC and PCBoard files: the characters
+// before the first separator form the first name, every later character
+// that is not a separator the last name; each name stops at 30.
+// Intended: later words run together ("JOHN VAN DYKE" gives JOHN VANDYKE);
+// the leader names stored from earlier visits depend on it.
+void splitRunTogether(std::string_view field, bool nulSeparates, DoorCaller& caller) {
+  auto separator = [&](char c) { return c == ' ' || (nulSeparates && c == '\0'); };
+  caller.firstName.clear();
+  caller.lastName.clear();
+  bool inLastName = false;
+  for (char c : field) {
+    if (separator(c)) {
+      inLastName = true;
+      continue;
+    }
+    std::string& name = inLastName ? caller.lastName : caller.firstName;
+    if (name.size() < kCallerNameLength) name += c;
+  }
+}
+
 }  // namespace realm::drop_line

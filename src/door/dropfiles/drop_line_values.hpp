@@ -27,6 +27,12 @@ std::int16_t speed(std::string_view line);
 // each cut to 30 characters and upper-cased.
 void splitFullName(std::string_view name, DoorCaller& caller);
 
+// The name split of the RBBS-PC and PCBoard files: the characters before
+// the first separator (a blank, or NUL too when `nulSeparates`) are the
+// first name, every later character that is no separator the last name;
+// each stops at 30.
+void splitRunTogether(std::string_view field, bool nulSeparates, DoorCaller& caller);
+
 // The caller's names from the login line (`loginLine`), or from the real
 // name line when that is empty or blank; the real name kept beside them,
 // and where each was found.
