@@ -63,115 +63,100 @@ std::optional<realm::league::LeagueBoard> loadLeague(std::string& problem) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The command line's own mistakes, each on a line of standard error: true
+// when there were any and the door must end with exit code 1.
+bool refuseCommandLine(realm::CommandLine& commandLine) {
   using namespace realm;
-  // Before anything of the door's own is opened: only what the BBS handed
-  // over may become the caller's line.
-  noteInheritedDescriptors();
-  // A caller who has gone is carrier loss, never a death by SIGPIPE (also
-  // for the busy line, written before the line is set up).
-  std::signal(SIGPIPE, SIG_IGN);
-  CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  // Asked for by the sysop at a shell: nothing is read, nothing is opened.
-  if (commandLine.options.help || commandLine.options.version) {
-    std::cout << (commandLine.options.help ? doorUsage() : doorVersion());
-    return 0;
-  }
   if (commandLine.line.kind == LineChoice::Kind::kDescriptor && !isInheritedDescriptor(commandLine.line.descriptor))
     commandLine.errors.push_back("--line=fd:" + std::to_string(commandLine.line.descriptor) +
                                  " names no descriptor the door was given");
   if (commandLine.options.check && (commandLine.options.spy || commandLine.options.bulletinsDirectory))
     commandLine.errors.push_back("--check checks a caller's visit; it does not go with --spy or --bulletins");
-  if (!commandLine.errors.empty()) {
-    for (const std::string& error : commandLine.errors) std::cerr << "realmholds: " << error << "\n";
-    return 1;
-  }
-  // The game directory first: every file after this is read there.
-  std::error_code noDirectory;
-  anchorDoorPaths(commandLine.options, std::filesystem::current_path(noDirectory));
-  if (std::optional<std::string> error = enterGameDirectory(commandLine.options)) {
-    std::cerr << "realmholds: " << *error << "\n";
-    return 1;
-  }
+  for (const std::string& error : commandLine.errors) std::cerr << "realmholds: " << error << "\n";
+  return !commandLine.errors.empty();
+}
 
-  // The check only reads: no lock, nothing on the line, no file changed.
-  if (commandLine.options.check) {
-    SystemClock clock;
-    return runDoorCheck({commandLine, clock, std::filesystem::current_path(noDirectory)}, std::cout);
+// Every run that touches the game leaves a line in its visit log: when it
+// began, how long it took, how it ended.
+class RunLog {
+ public:
+  explicit RunLog(realm::Clock& clock) : clock_(clock), startedMs_(clock.monotonicMs()) {
+    entry_.date = clock.today();
+    entry_.time = clock.now();
   }
-
-  // The spy only watches: it reads no file and takes no lock.
-  if (commandLine.options.spy) {
-    installHangupSignals();
-    return runSpy(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+  realm::VisitLogEntry& entry() { return entry_; }
+  void write(const std::string& ending) {
+    entry_.ending = ending;
+    entry_.minutes = (clock_.monotonicMs() - startedMs_) / 60000;
+    realm::appendVisitLog(".", entry_);
   }
 
-  SystemClock clock;
-  // Every run that touches the game leaves a line in its visit log.
-  VisitLogEntry logEntry;
-  logEntry.date = clock.today();
-  logEntry.time = clock.now();
-  const long long startedMs = clock.monotonicMs();
-  auto logRun = [&](const std::string& ending) {
-    logEntry.ending = ending;
-    logEntry.minutes = (clock.monotonicMs() - startedMs) / 60000;
-    appendVisitLog(".", logEntry);
-  };
+ private:
+  realm::Clock& clock_;
+  long long startedMs_;
+  realm::VisitLogEntry entry_;
+};
 
-  std::string leagueProblem;
-  const std::optional<league::LeagueBoard> leagueBoard = loadLeague(leagueProblem);
-
-  if (commandLine.options.bulletinsDirectory) {
-    try {
-      std::string busy;
-      const BbsSite site{readBbsName(), commandLine.options.connect};
-      const bool written = runBulletins(*commandLine.options.bulletinsDirectory, site, clock, busy,
-                                       leagueBoard ? &*leagueBoard : nullptr);
-      if (!written) std::cerr << "realmholds: " << busy << "\n";
-      logRun(written ? "bulletins written" : "bulletins: busy");
-      return 0;
-    } catch (const RuntimeError& error) {
-      std::cerr << error.report() << "\n";
-      logRun("bulletins: " + error.report());
-      return error.code();
-    }
+int writeBulletins(const realm::CommandLine& commandLine, realm::Clock& clock,
+                   const realm::league::LeagueBoard* leagueBoard, RunLog& log) {
+  using namespace realm;
+  try {
+    std::string busy;
+    const BbsSite site{readBbsName(), commandLine.options.connect};
+    const bool written = runBulletins(*commandLine.options.bulletinsDirectory, site, clock, busy, leagueBoard);
+    if (!written) std::cerr << "realmholds: " << busy << "\n";
+    log.write(written ? "bulletins written" : "bulletins: busy");
+    return 0;
+  } catch (const RuntimeError& error) {
+    std::cerr << error.report() << "\n";
+    log.write("bulletins: " + error.report());
+    return error.code();
   }
+}
 
-  const StartMode mode = startMode(commandLine.parameters);
-  // The setup editor touches no game file and needs no lock.
-  std::optional<RuntimeError> lockError;
-  std::optional<VisitLock> lock = mode == StartMode::kSetup ? std::nullopt : takeVisitLock(lockError);
+// Without the visit's lock the door ends: when another visit holds it, the
+// busy caller is told; when the lock cannot be made, the error is reported.
+// The exit code the door ends with.
+int endWithoutLock(const realm::CommandLine& commandLine, realm::StartMode mode,
+                   const std::optional<realm::RuntimeError>& lockError, RunLog& log) {
+  using namespace realm;
   if (lockError) {
     std::cerr << lockError->report() << "\n";
-    logRun(lockError->report());
+    log.write(lockError->report());
     return lockError->code();
   }
-  if (mode != StartMode::kSetup && !lock) {
-    // The lock comes before the drop file, so the drop file is read here,
-    // touching nothing, for the busy line's log entry to name the node and
-    // the caller.
-    if (mode == StartMode::kDropFile)
-      if (std::optional<DoorCaller> busy = busyCaller(commandLine, ".")) nameCaller(logEntry, *busy);
-    tellBusyCaller(busyCallerDescriptor(commandLine, "."));
-    logRun("busy");
-    return 0;
-  }
+  // The lock comes before the drop file, so the drop file is read here,
+  // touching nothing, for the busy line's log entry to name the node and
+  // the caller.
+  if (mode == StartMode::kDropFile)
+    if (std::optional<DoorCaller> busy = busyCaller(commandLine, ".")) nameCaller(log.entry(), *busy);
+  tellBusyCaller(busyCallerDescriptor(commandLine, "."));
+  log.write("busy");
+  return 0;
+}
 
-  const CallerCharset charset = commandLine.options.probeUtf8   ? CallerCharset::kAsk
-                                : commandLine.options.utf8      ? CallerCharset::kUtf8
-                                : commandLine.options.utf8Input ? CallerCharset::kUtf8Input
-                                                                : CallerCharset::kCp437;
-  DoorSession session(commandLine.line, mode, clock, charset, commandLine.options.idleSeconds,
-                      commandLine.options.console);
+realm::CallerCharset callerCharset(const realm::DoorOptions& options) {
+  using realm::CallerCharset;
+  return options.probeUtf8   ? CallerCharset::kAsk
+         : options.utf8      ? CallerCharset::kUtf8
+         : options.utf8Input ? CallerCharset::kUtf8Input
+                             : CallerCharset::kCp437;
+}
+
+// The caller's visit, from the door's start-up to its end: its log line and
+// its exit code. `leagueProblem` says why a league was left out, if it was.
+int playVisit(const realm::CommandLine& commandLine, realm::StartMode mode, realm::SystemClock& clock,
+              const realm::league::LeagueBoard* leagueBoard, const std::string& leagueProblem, RunLog& log) {
+  using namespace realm;
+  DoorSession session(commandLine.line, mode, clock, callerCharset(commandLine.options),
+                      commandLine.options.idleSeconds, commandLine.options.console);
   // A hang-up ends the door within a second even while it computes.
   armHangupDeadline();
   SeededRandom random(static_cast<std::uint64_t>(clock.monotonicMs()) ^ static_cast<std::uint64_t>(getpid()));
   Console console(session.terminal());
   GameState state;
   Game game{state, console, random, clock};
-  if (leagueBoard) game.league = &*leagueBoard;
+  game.league = leagueBoard;
   // What the sysop is told about the visit, on the local screen and in the log.
   std::string sysopNote = leagueProblem;
   game.tellSysop = [&](const std::string& note) {
@@ -179,11 +164,11 @@ int main(int argc, char** argv) {
     sysopNote = note;
   };
   auto logVisit = [&](const std::string& ending) {
-    nameCaller(logEntry, session.caller());
-    logEntry.nation = state.playerNation;
+    nameCaller(log.entry(), session.caller());
+    log.entry().nation = state.playerNation;
     if (state.playerNation >= 1 && state.playerNation <= kNations)
-      logEntry.nationName = state.nation(state.playerNation).nationName();
-    logRun(sysopNote.empty() ? ending : ending + "; " + sysopNote);
+      log.entry().nationName = state.nation(state.playerNation).nationName();
+    log.write(sysopNote.empty() ? ending : ending + "; " + sysopNote);
   };
   auto stopOnRuntimeError = [&](const RuntimeError& error) {
     // What to change comes first, then the report the log keeps as ever.
@@ -229,4 +214,56 @@ int main(int argc, char** argv) {
   }
   logVisit(ending);
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace realm;
+  // Before anything of the door's own is opened: only what the BBS handed
+  // over may become the caller's line.
+  noteInheritedDescriptors();
+  // A caller who has gone is carrier loss, never a death by SIGPIPE (also
+  // for the busy line, written before the line is set up).
+  std::signal(SIGPIPE, SIG_IGN);
+  CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  // Asked for by the sysop at a shell: nothing is read, nothing is opened.
+  if (commandLine.options.help || commandLine.options.version) {
+    std::cout << (commandLine.options.help ? doorUsage() : doorVersion());
+    return 0;
+  }
+  if (refuseCommandLine(commandLine)) return 1;
+  // The game directory first: every file after this is read there.
+  std::error_code noDirectory;
+  anchorDoorPaths(commandLine.options, std::filesystem::current_path(noDirectory));
+  if (std::optional<std::string> error = enterGameDirectory(commandLine.options)) {
+    std::cerr << "realmholds: " << *error << "\n";
+    return 1;
+  }
+
+  // The check only reads: no lock, nothing on the line, no file changed.
+  if (commandLine.options.check) {
+    SystemClock clock;
+    return runDoorCheck({commandLine, clock, std::filesystem::current_path(noDirectory)}, std::cout);
+  }
+
+  // The spy only watches: it reads no file and takes no lock.
+  if (commandLine.options.spy) {
+    installHangupSignals();
+    return runSpy(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+  }
+
+  SystemClock clock;
+  RunLog log(clock);
+  std::string leagueProblem;
+  const std::optional<league::LeagueBoard> leagueBoard = loadLeague(leagueProblem);
+  const league::LeagueBoard* playedLeague = leagueBoard ? &*leagueBoard : nullptr;
+  if (commandLine.options.bulletinsDirectory) return writeBulletins(commandLine, clock, playedLeague, log);
+
+  const StartMode mode = startMode(commandLine.parameters);
+  // The setup editor touches no game file and needs no lock.
+  std::optional<RuntimeError> lockError;
+  const std::optional<VisitLock> lock = mode == StartMode::kSetup ? std::nullopt : takeVisitLock(lockError);
+  if (mode != StartMode::kSetup && !lock) return endWithoutLock(commandLine, mode, lockError, log);
+  return playVisit(commandLine, mode, clock, playedLeague, leagueProblem, log);
 }
