@@ -86,6 +86,32 @@ void MusicPlayer::playNote(int note, double fullLength, int dots) {
   speaker_.delay(rest);
 }
 
+// A note by letter at position i: its sharp or flat, its length and its
+// dots follow it; i ends on the last of them.
+void MusicPlayer::playLetterNote(char letter, const std::string& s, std::size_t& i) {
+  int note = octave_ * 12 + kLetterOffset[letter - 'A'] + 1;
+  if (s[i + 1] == '#' || s[i + 1] == '+') {
+    ++i;
+    ++note;
+  } else if (s[i + 1] == '-') {
+    ++i;
+    --note;
+  }
+  double full = (noteLength_ / 0.25) * beat_;
+  if (nextDigit(s, i)) {
+    const double n = readNumber(s, i);
+    // Mended: a note length of 0 would divide by zero; the note keeps the
+    // current length instead, as L0 does.
+    if (n > 0.0) full = (4.0 / n) * beat_;
+  }
+  int dots = 0;
+  while (s[i + 1] == '.') {
+    ++i;
+    ++dots;
+  }
+  playNote(note, full, dots);
+}
+
 void MusicPlayer::playMusic(std::string_view text) {
   // 1-based positions as in the command language; the blank at the end
   // lets every command look one character ahead.
@@ -96,30 +122,9 @@ void MusicPlayer::playMusic(std::string_view text) {
   for (std::size_t i = 1; i < length; ++i) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
     switch (c) {
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
-        int note = octave_ * 12 + kLetterOffset[c - 'A'] + 1;
-        if (s[i + 1] == '#' || s[i + 1] == '+') {
-          ++i;
-          ++note;
-        } else if (s[i + 1] == '-') {
-          ++i;
-          --note;
-        }
-        double full = (noteLength_ / 0.25) * beat_;
-        if (nextDigit(s, i)) {
-          const double n = readNumber(s, i);
-          // Mended: a note length of 0 would divide by zero; the note keeps
-          // the current length instead, as L0 does.
-          if (n > 0.0) full = (4.0 / n) * beat_;
-        }
-        int dots = 0;
-        while (s[i + 1] == '.') {
-          ++i;
-          ++dots;
-        }
-        playNote(note, full, dots);
+      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
+        playLetterNote(c, s, i);
         break;
-      }
       case 'N': {
         const double n = readNumber(s, i);
         const double full = (noteLength_ / 0.25) * beat_;

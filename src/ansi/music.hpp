@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "platform/pc/speaker.hpp"
@@ -31,6 +32,7 @@ class MusicPlayer {
 
  private:
   void playNote(int note, double fullLength, int dots);
+  void playLetterNote(char letter, const std::string& s, std::size_t& i);
 
   Speaker& speaker_;
   int octave_ = 4;

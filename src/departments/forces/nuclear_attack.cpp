@@ -116,122 +116,154 @@ void absorbRetaliation(Game& game, double vulnerable, double sub) {
   }
 }
 
-void launchNuclearAttack(Game& game) {
-  GameState& state = game.state;
-  Console& con = game.console;
-  NationRecord& player = game.player();
+namespace {
 
+// The nations chosen as targets, by number.
+using Targets = std::array<bool, kNations + 1>;
+
+bool isTarget(const Targets& targets, int n) { return n >= 1 && n <= kNations && targets[static_cast<std::size_t>(n)]; }
+
+// Warheads on their way: those defense can stop, and the submarines'.
+struct Warheads {
+  double vulnerable = 0;
+  double sub = 0;
+};
+
+// Nations toggled in and out of the targets until Q.
+Targets chooseTargets(Game& game) {
+  Console& con = game.console;
   con.printLine("Select target nations, and hit \"Q\" after last one.");
   con.printLine("\"Q\" will NOT abort.");
-  std::array<bool, kNations + 1> target{};
+  Targets targets{};
   for (;;) {
-    const std::optional<int> pickedNation =
+    const std::optional<int> picked =
         pickNation(game, "Toggle ", PostureFilter::kHostile, NationView::kWarheads, FilterSense::kNotMyPosture);
-    if (!pickedNation) break;
-    const int chosen = *pickedNation;
-    std::size_t t = static_cast<std::size_t>(chosen);
-    target[t] = !target[t];
-    con.printLine(state.nation(chosen).nationName() +
-                  (target[t] ? " is now a target." : " is no longer a target."));
+    if (!picked) return targets;
+    const std::size_t t = static_cast<std::size_t>(*picked);
+    targets[t] = !targets[t];
+    con.printLine(game.state.nation(*picked).nationName() +
+                  (targets[t] ? " is now a target." : " is no longer a target."));
   }
+}
 
-  auto isTarget = [&](int n) { return n >= 1 && n <= kNations && target[static_cast<std::size_t>(n)]; };
+// A target that holds a region, the list of targets and the caller's Yes.
+bool confirmTargets(Game& game, const Targets& targets) {
+  GameState& state = game.state;
+  Console& con = game.console;
   bool anyRegion = false;
   for (int r = 1; r <= kRegions; ++r)
-    if (isTarget(state.region(r).owner())) anyRegion = true;
+    if (isTarget(targets, state.region(r).owner())) anyRegion = true;
   if (!anyRegion) {
     con.printLine("No regions targeted.");
-    return;
+    return false;
   }
-
   con.printLine("Target nation(s):");
   for (int t = 1; t <= kNations; ++t)
-    if (isTarget(t)) con.printLine(state.nation(t).nationName());
+    if (isTarget(targets, t)) con.printLine(state.nation(t).nationName());
   con.question("Do you really wish to launch the attack? ");
   game.lastAnswer = con.askYesNo();
   game.commandAborted = false;
-  if (!game.lastAnswer) return;
+  return game.lastAnswer;
+}
 
-  // The targets and their allies and friends fire back before the attacker
-  // commits anything.
-  // Intended: a nation allied or friendly to several targets fires for each
-  // of them in turn, each time its level of what it has left.
-  double incoming = 0, incomingSub = 0;
+// The targets and their allies and friends fire back before the attacker
+// commits anything.
+// Intended: a nation allied or friendly to several targets fires for each
+// of them in turn, each time its level of what it has left.
+Warheads fireRetaliation(Game& game, const Targets& targets) {
+  GameState& state = game.state;
+  Warheads incoming;
   for (int t = 1; t <= kNations; ++t) {
-    if (!isTarget(t)) continue;
+    if (!isTarget(targets, t)) continue;
     for (int j = 1; j <= kNations; ++j) {
       const NationRecord& nation = state.nation(j);
-      bool bystander = !isTarget(j) && j != state.playerNation;
+      const bool bystander = !isTarget(targets, j) && j != state.playerNation;
+      int level = 0;
       switch (nation.relation(t)) {
-        case 'S':
-          launchRetaliation(game, j, nation.retaliationLevel(kRetaliateHome), incoming, incomingSub);
-          break;
-        case 'A':
-          if (bystander)
-            launchRetaliation(game, j, nation.retaliationLevel(kRetaliateAllies), incoming, incomingSub);
-          break;
-        case 'F':
-          if (bystander)
-            launchRetaliation(game, j, nation.retaliationLevel(kRetaliateFriends), incoming, incomingSub);
-          break;
+        case 'S': level = kRetaliateHome; break;
+        case 'A': level = bystander ? kRetaliateAllies : 0; break;
+        case 'F': level = bystander ? kRetaliateFriends : 0; break;
         default: break;
       }
+      if (level != 0) launchRetaliation(game, j, nation.retaliationLevel(level), incoming.vulnerable, incoming.sub);
     }
   }
-  con.print(numberText(incoming + incomingSub) + " warhead(s) will be launched in retaliation, ");
-  con.printLine(numberText(incomingSub) + " of them from submarines.");
+  game.console.print(numberText(incoming.vulnerable + incoming.sub) + " warhead(s) will be launched in retaliation, ");
+  game.console.printLine(numberText(incoming.sub) + " of them from submarines.");
+  return incoming;
+}
 
+// The attacker's forces, kind by kind; `used` when any unit fired.
+Warheads chooseForces(Game& game, bool& used) {
+  Console& con = game.console;
+  NationRecord& player = game.player();
   con.printLine("Select forces to use:");
-  double vulnerable = 0, sub = 0;
-  bool weaponsUsed = false;
+  Warheads fired;
   for (int k = 1; k <= kNuclearKinds; ++k) {
-    double owned = player.nuclearForce(k);
-    con.question(std::string(nuclearWeaponNames[static_cast<std::size_t>(k)]) + " [" + numberText(owned) +
-                 "] :");
-    double fired = askLaunchedNumber(game, owned);
-    player.setNuclearForce(k, owned - fired);
-    if (fired > 0) weaponsUsed = true;
-    double warheads = fired * warheadsPerUnit[static_cast<std::size_t>(k)];
-    if (k == kSubmarines)
-      sub += warheads;
-    else
-      vulnerable += warheads;
+    const double owned = player.nuclearForce(k);
+    con.question(std::string(nuclearWeaponNames[static_cast<std::size_t>(k)]) + " [" + numberText(owned) + "] :");
+    const double units = askLaunchedNumber(game, owned);
+    player.setNuclearForce(k, owned - units);
+    if (units > 0) used = true;
+    const double warheads = units * warheadsPerUnit[static_cast<std::size_t>(k)];
+    (k == kSubmarines ? fired.sub : fired.vulnerable) += warheads;
   }
+  return fired;
+}
 
-  // Region by region from region 1, round and round the targets' regions
-  // until every warhead is dropped; region 1 is always visited.
+// Region by region from region 1, round and round the targets' regions
+// until every warhead is dropped; region 1 is always visited.
+void dropWarheads(Game& game, const Targets& targets, Warheads left) {
+  Console& con = game.console;
   for (int r = 1;; r = r % kRegions + 1) {
-    RegionRecord& region = state.region(r);
-    if (isTarget(region.owner())) {
+    RegionRecord& region = game.state.region(r);
+    if (isTarget(targets, region.owner())) {
       con.printLine("Targetting " + region.regionName());
-      con.printLine(numberText(vulnerable) + " vulnerable warhead(s) and " + numberText(sub) +
+      con.printLine(numberText(left.vulnerable) + " vulnerable warhead(s) and " + numberText(left.sub) +
                     " sub warhead(s) left.");
       con.question("Drop how many normal warheads? ");
-      double dropped = askLaunchedNumber(game, vulnerable);
-      vulnerable -= dropped;
+      const double dropped = askLaunchedNumber(game, left.vulnerable);
+      left.vulnerable -= dropped;
       con.question("Drop how many submarine warheads? ");
-      double droppedSub = askLaunchedNumber(game, sub);
-      sub -= droppedSub;
+      const double droppedSub = askLaunchedNumber(game, left.sub);
+      left.sub -= droppedSub;
       strikeRegion(game, r, dropped, droppedSub);
     }
-    if (vulnerable < 1 && sub < 1) break;
+    if (left.vulnerable < 1 && left.sub < 1) return;
   }
+}
 
-  con.newLine();
-  if (incoming > 0 || incomingSub > 0) con.printLine("Now tracking incoming enemy missiles. . .");
-  con.newLine();
-  absorbRetaliation(game, incoming, incomingSub);
-
+// The news of an attack that fired anything, the world's new population and
+// the targets' messages.
+void announceAttack(Game& game, const Targets& targets, bool weaponsUsed) {
+  GameState& state = game.state;
+  const NationRecord& player = game.player();
   if (weaponsUsed) {
     writeNews(state, "**** " + player.nationName() + " launched a nuclear attack.");
     writeNews(state, "Target nations:");
     for (int t = 1; t <= kNations; ++t)
-      if (isTarget(t)) writeNews(state, "   " + state.nation(t).nationName());
+      if (isTarget(targets, t)) writeNews(state, "   " + state.nation(t).nationName());
   }
   recomputeWorldPopulation(state);
   for (int t = 1; t <= kNations; ++t)
-    if (isTarget(t))
-      sendMessage(state, "\a\a\a" + player.nationName() + " nuked you!", kNoSender, t);
+    if (isTarget(targets, t)) sendMessage(state, "\a\a\a" + player.nationName() + " nuked you!", kNoSender, t);
+}
+
+}  // namespace
+
+void launchNuclearAttack(Game& game) {
+  const Targets targets = chooseTargets(game);
+  if (!confirmTargets(game, targets)) return;
+  const Warheads incoming = fireRetaliation(game, targets);
+  bool weaponsUsed = false;
+  dropWarheads(game, targets, chooseForces(game, weaponsUsed));
+
+  Console& con = game.console;
+  con.newLine();
+  if (incoming.vulnerable > 0 || incoming.sub > 0) con.printLine("Now tracking incoming enemy missiles. . .");
+  con.newLine();
+  absorbRetaliation(game, incoming.vulnerable, incoming.sub);
+  announceAttack(game, targets, weaponsUsed);
 }
 
 }  // namespace realm

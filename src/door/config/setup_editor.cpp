@@ -63,6 +63,41 @@ std::optional<int> digitAnswer(const std::string& answer, char first, char last)
 
 // Carries out one selection; gives the selection that decides whether the
 // editor goes on (item 19's answer takes its place).
+// Item 4: the BBS type, from its numbered list.
+void askBbsType(DoorConfig& c, LocalConsole& local) {
+  local.writeLine("Please enter the type of bbs software that your system uses:");
+  local.writeLine();
+  local.writeLine("          1. Kelpbbs version 2.0 and above");
+  local.writeLine("          2. Rbbs-pc version 15.1 and lower (uses messages file)");
+  local.writeLine("          3. QuickBBS");
+  local.writeLine("          4. PC-Board (not supported yet)");
+  local.writeLine("          5. WWIV (not supported yet)");
+  local.writeLine("          6. OPUS (not supported yet)");
+  local.writeLine("          7. Rbbs-pc version 16.1 and above (uses dorinfo.def)");
+  local.writeLine("          8. Door32.sys (Synchronet, Mystic, ENiGMA and others)");
+  local.writeLine("          9. Door.sys (52-line or 31-line form)");
+  local.writeLine();
+  if (auto type = digitAnswer(ask(local, "Enter your selection (number only)"), '1', '9')) c.bbsType = *type;
+}
+
+// Item 5: the com port, 0 for the drop file's.
+void askComPort(DoorConfig& c, LocalConsole& local) {
+  local.writeLine("Enter the com port your system will be using:");
+  local.writeLine();
+  local.writeLine("              0. Variable - determined from bbs config file");
+  for (int port = 1; port <= 4; ++port) local.writeLine("              " + std::to_string(port) + ". COM" + std::to_string(port));
+  local.writeLine();
+  if (auto port = digitAnswer(ask(local, "Enter the com port to use."), '0', '4')) c.comPort = *port;
+}
+
+// Item 6: the status line on or off.
+void askStatusLine(DoorConfig& c, LocalConsole& local) {
+  local.writeLine("The status line is displayed on line 25 of the screen and includes");
+  local.writeLine("The players name, time left, and the current time and date.");
+  local.writeLine();
+  c.statusLine = startsWith(ask(local, "Do you wish to enable the status line?"), 'Y');
+}
+
 std::string runItem(const std::string& selection, DoorConfig& c, LocalConsole& local) {
   struct NumberItem {
     const char* key;
@@ -118,39 +153,11 @@ std::string runItem(const std::string& selection, DoorConfig& c, LocalConsole& l
     }
     return {};
   }
-  if (selection == "4") {
+  if (selection == "4" || selection == "5" || selection == "6") {
     local.clear();
-    local.writeLine("Please enter the type of bbs software that your system uses:");
-    local.writeLine();
-    local.writeLine("          1. Kelpbbs version 2.0 and above");
-    local.writeLine("          2. Rbbs-pc version 15.1 and lower (uses messages file)");
-    local.writeLine("          3. QuickBBS");
-    local.writeLine("          4. PC-Board (not supported yet)");
-    local.writeLine("          5. WWIV (not supported yet)");
-    local.writeLine("          6. OPUS (not supported yet)");
-    local.writeLine("          7. Rbbs-pc version 16.1 and above (uses dorinfo.def)");
-    local.writeLine("          8. Door32.sys (Synchronet, Mystic, ENiGMA and others)");
-    local.writeLine("          9. Door.sys (52-line or 31-line form)");
-    local.writeLine();
-    if (auto type = digitAnswer(ask(local, "Enter your selection (number only)"), '1', '9')) c.bbsType = *type;
-    return {};
-  }
-  if (selection == "5") {
-    local.clear();
-    local.writeLine("Enter the com port your system will be using:");
-    local.writeLine();
-    local.writeLine("              0. Variable - determined from bbs config file");
-    for (int port = 1; port <= 4; ++port) local.writeLine("              " + std::to_string(port) + ". COM" + std::to_string(port));
-    local.writeLine();
-    if (auto port = digitAnswer(ask(local, "Enter the com port to use."), '0', '4')) c.comPort = *port;
-    return {};
-  }
-  if (selection == "6") {
-    local.clear();
-    local.writeLine("The status line is displayed on line 25 of the screen and includes");
-    local.writeLine("The players name, time left, and the current time and date.");
-    local.writeLine();
-    c.statusLine = startsWith(ask(local, "Do you wish to enable the status line?"), 'Y');
+    if (selection == "4") askBbsType(c, local);
+    if (selection == "5") askComPort(c, local);
+    if (selection == "6") askStatusLine(c, local);
     return {};
   }
   if (selection == "19") {

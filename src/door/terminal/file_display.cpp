@@ -75,6 +75,25 @@ class TextFile {
   bool ended_ = false;
 };
 
+// After an "@" at the start of a line: its three digits are the access
+// level the line needs, and a line above the caller's is dropped to its end.
+// The hidden line still counts toward the page: `previous` is its line feed.
+void skipLineAboveAccess(TextFile& file, long accessLevel, std::optional<char>& previous) {
+  std::string digits;
+  for (int i = 0; i < 3; ++i) {
+    std::optional<char> d = file.next();
+    if (!d) break;
+    digits += *d;
+  }
+  if (textValue(digits, -32768, 32767) <= accessLevel) return;
+  while (std::optional<char> dropped = file.next()) {
+    if (*dropped == '\n') {
+      previous = dropped;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 bool RemoteTerminal::fileExists(const std::filesystem::path& name) const {
@@ -138,25 +157,8 @@ void RemoteTerminal::showFile(std::string_view baseName) {
     std::optional<char> c = file.next();
     if (!c) break;
     previous = c;
-    bool skip = false;
-    if (devices_.screen.cursorColumn() == 1 && *c == '@') {
-      std::string digits;
-      for (int i = 0; i < 3; ++i) {
-        std::optional<char> d = file.next();
-        if (!d) break;
-        digits += *d;
-      }
-      const long level = textValue(digits, -32768, 32767);
-      if (level > caller_.accessLevel) {
-        while (std::optional<char> dropped = file.next()) {
-          if (*dropped == '\n') {
-            previous = dropped;  // the hidden line still counts toward the page
-            break;
-          }
-        }
-      }
-      skip = true;
-    }
+    const bool skip = devices_.screen.cursorColumn() == 1 && *c == '@';
+    if (skip) skipLineAboveAccess(file, caller_.accessLevel, previous);
     if (keyWaiting()) remembered = getKey();
     if (remembered == kCtrlS) remembered = getKey();
     if (remembered == kCtrlK || remembered == kCtrlC) {
