@@ -1,6 +1,4 @@
-// The remote terminal's text files: the variant for the caller's graphics
-// level, paused by the page, cut short by the caller's keys, with the lines
-// above the caller's access level left out.
+#include "door/terminal/file_display.hpp"
 
 #include <unistd.h>
 
@@ -10,7 +8,7 @@
 
 #include "door/common/door_text.hpp"
 #include "door/terminal/control_keys.hpp"
-#include "door/terminal/remote_terminal.hpp"
+#include "door/terminal/terminal_texts.hpp"
 #include "platform/files/regular_file.hpp"
 #include "platform/files/runtime_error.hpp"
 
@@ -96,7 +94,7 @@ void skipLineAboveAccess(TextFile& file, long accessLevel, std::optional<char>& 
 
 }  // namespace
 
-bool RemoteTerminal::fileExists(const std::filesystem::path& name) const {
+bool FileDisplay::exists(const std::filesystem::path& name) const {
   // Only a regular file exists: a FIFO in a help file's place would hold the
   // door in open() for ever.
   const int fd = openRegularFile(devices_.directory / name);
@@ -105,14 +103,14 @@ bool RemoteTerminal::fileExists(const std::filesystem::path& name) const {
   return true;
 }
 
-void RemoteTerminal::showFile(std::string_view baseName) {
-  const bool savedPaging = pagingOn_;
-  const bool savedAnsiLocal = ansiLocal_;
-  pagingOn_ = false;
-  ansiLocal_ = true;
+void FileDisplay::show(std::string_view baseName) {
+  const bool savedPaging = output_.pagingOn();
+  const bool savedAnsiLocal = output_.ansiLocal();
+  output_.setPagingOn(false);
+  output_.setAnsiLocal(true);
   auto restore = [&] {
-    pagingOn_ = savedPaging;
-    ansiLocal_ = savedAnsiLocal;
+    output_.setPagingOn(savedPaging);
+    output_.setAnsiLocal(savedAnsiLocal);
   };
 
   bool nonStop = false;
@@ -128,7 +126,7 @@ void RemoteTerminal::showFile(std::string_view baseName) {
   std::string chosen = "ERROR";
   for (int level = std::min<int>(caller_.graphicsLevel, 4); level >= 1; --level) {
     std::string candidate = std::string(baseName) + kVariantSuffix[level];
-    if (fileExists(candidate)) {
+    if (exists(candidate)) {
       chosen = candidate;
       // The "G" and "C" variants are never paused.
       if (level == 2 || level == 3) nonStop = true;
@@ -137,8 +135,8 @@ void RemoteTerminal::showFile(std::string_view baseName) {
   }
 
   TextFile file(devices_.directory / chosen);
-  if (!file.isOpen() || !fileExists(chosen)) {
-    sendLine("File " + std::string(baseName) + " missing - please inform sysop");
+  if (!file.isOpen() || !exists(chosen)) {
+    output_.sendLine("File " + std::string(baseName) + " missing - please inform sysop");
     restore();
     return;
   }
@@ -147,9 +145,9 @@ void RemoteTerminal::showFile(std::string_view baseName) {
     if (previous == '\n') ++pageLine;
     if (pageLine == 24 && !nonStop) {
       pageLine = 1;
-      sendText(kFilePausePrompt);
-      const char k = getKey();
-      for (int i = 0; i < LocalScreen::kColumns && devices_.screen.cursorColumn() > 1; ++i) sendText("\b \b");
+      output_.sendText(kFilePausePrompt);
+      const char k = keys_.getKey();
+      for (int i = 0; i < LocalScreen::kColumns && devices_.screen.cursorColumn() > 1; ++i) output_.sendText("\b \b");
       devices_.screen.clearToEndOfLine();
       if (k == 'S' || k == 's') stop = true;
       if (k == 'N' || k == 'n') nonStop = true;
@@ -159,13 +157,13 @@ void RemoteTerminal::showFile(std::string_view baseName) {
     previous = c;
     const bool skip = devices_.screen.cursorColumn() == 1 && *c == '@';
     if (skip) skipLineAboveAccess(file, caller_.accessLevel, previous);
-    if (keyWaiting()) remembered = getKey();
-    if (remembered == kCtrlS) remembered = getKey();
+    if (input_.keyWaiting()) remembered = keys_.getKey();
+    if (remembered == kCtrlS) remembered = keys_.getKey();
     if (remembered == kCtrlK || remembered == kCtrlC) {
       restore();
       return;
     }
-    if (!skip) sendText(std::string_view(&*c, 1));
+    if (!skip) output_.sendText(std::string_view(&*c, 1));
   }
   restore();
 }

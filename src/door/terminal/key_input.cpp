@@ -1,13 +1,8 @@
-// The remote terminal's keys: the caller's bytes made keys, the local
-// keyboard's codes with the sysop's hot keys, and the keys decoded from
-// both (CallerKeyDecoder).
-
-#include "door/terminal/control_keys.hpp"
-#include "door/terminal/remote_terminal.hpp"
+#include "door/terminal/key_input.hpp"
 
 namespace realm {
 
-std::optional<char> RemoteTerminal::receiveRemote() {
+std::optional<char> KeyInput::receiveRemote() {
   if (remoteAhead_) {
     std::optional<char> c = remoteAhead_;
     remoteAhead_.reset();
@@ -33,7 +28,7 @@ std::optional<char> RemoteTerminal::receiveRemote() {
 
 // Only a byte that makes a key counts: the line feed or NUL behind a
 // carriage return waits on the line too, but nothing would come of it.
-bool RemoteTerminal::remoteKeyWaiting() {
+bool KeyInput::remoteKeyWaiting() {
   if (remoteAhead_) return true;
   Line* line = devices_.lineHolder.line();
   if (!line || !line->dataReady()) return false;
@@ -41,68 +36,31 @@ bool RemoteTerminal::remoteKeyWaiting() {
   return remoteAhead_.has_value();
 }
 
-bool RemoteTerminal::keyWaiting() {
-  if (remote() && remoteKeyWaiting()) return true;
+bool KeyInput::keyWaiting() {
+  if (!caller_.localMode && remoteKeyWaiting()) return true;
   return devices_.keyboard.keyPressed();
 }
 
-bool RemoteTerminal::takeLocalKey(std::optional<char>& key) {
+std::optional<LocalKey> KeyInput::takeLocalKey() {
   Keyboard& keyboard = devices_.keyboard;
-  if (!keyboard.keyPressed()) return false;
+  if (!keyboard.keyPressed()) return std::nullopt;
   int code = keyboard.readKey();
   if (code == 0) {
-    if (!keyboard.keyPressed()) return true;  // a 0 alone is no key
+    if (!keyboard.keyPressed()) return LocalKey{};  // a 0 alone is no key
     const int scan = keyboard.readKey();
     switch (scan) {
-      case 23: showSystemInfo(); return true;   // Alt-I
-      case 46: chatMode(); return true;         // Alt-C
-      case 72: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit + 2); return true;  // up
-      case 80: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit - 2); return true;  // down
-      case 32:                                  // Alt-D
-        if (!shellAvailable_) {
-          if (shellRefusal_) shellRefusal_();
-          return true;
-        }
-        sendLine("");
-        sendLine(kSysopStandBy);
-        dosShell();
-        return true;
-      case 35:                                  // Alt-H
-        sendLine("");
-        sendLine(kSysopStandBy);
-        showHelpPanel();
-        return true;
-      default: code = scan; break;              // F1 is ";", the left arrow "K"
+      case 23: return LocalKey{.hotKey = HotKey::kSystemInfo};  // Alt-I
+      case 46: return LocalKey{.hotKey = HotKey::kChat};        // Alt-C
+      case 72: return LocalKey{.hotKey = HotKey::kTimeUp};      // up
+      case 80: return LocalKey{.hotKey = HotKey::kTimeDown};    // down
+      case 32: return LocalKey{.hotKey = HotKey::kShell};       // Alt-D
+      case 35: return LocalKey{.hotKey = HotKey::kHelp};        // Alt-H
+      default: code = scan; break;  // F1 is ";", the left arrow "K"
     }
   } else if (code == 127) {
     code = 8;
   }
-  key = static_cast<char>(code);
-  return true;
-}
-
-// Keys come out of the decoder; bytes go in from the key wait. The first
-// byte of every key is followed by the 20 ms pause, output flushed first;
-// the rest of a sequence is read at once. An ESC (or ESC O) with nothing
-// waiting behind it after the pause is a key as it stands.
-char RemoteTerminal::getKey() {
-  for (;;) {
-    while (decoder_.keyWaiting()) {
-      const char key = decoder_.nextKey();
-      if (key != kCtrlA && key != 0) return key;
-    }
-    const bool firstByte = !decoder_.inSequence();
-    char byte = waitKey();
-    if (firstByte) {
-      // Intended: Ctrl-N is turned into Ctrl-A and so never returned, from
-      // either keyboard.
-      if (byte == kCtrlN) byte = kCtrlA;
-      flushOutput();
-      devices_.clock.delay(20);
-    }
-    decoder_.feed(byte);
-    if (decoder_.waitsForBurst() && !keyWaiting()) decoder_.endOfBurst();
-  }
+  return LocalKey{.key = static_cast<char>(code)};
 }
 
 }  // namespace realm

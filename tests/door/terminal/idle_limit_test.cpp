@@ -2,6 +2,7 @@
 
 #include "door/door_rig.hpp"
 #include "door/terminal/remote_terminal.hpp"
+#include "door/terminal/terminal_texts.hpp"
 #include "platform/files/runtime_error.hpp"
 
 namespace realm {

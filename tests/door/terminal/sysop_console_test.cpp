@@ -4,6 +4,7 @@
 #include "door/config/door_config_io.hpp"
 #include "door/door_rig.hpp"
 #include "door/start/door_start.hpp"
+#include "door/terminal/elapsed_time.hpp"
 #include "door/terminal/remote_terminal.hpp"
 #include "platform/files/runtime_error.hpp"
 
@@ -51,7 +52,7 @@ TEST(StatusLine, TheTimeLimitEndsTheVisitWhenFewerThanTwoMinutesAreLeft) {
     rig.caller.visitStart = c.start;
     rig.caller.timeAllowed = static_cast<std::int16_t>(c.allowed);
     rig.clock.time = c.now;
-    const int code = exitCode([&] { rig.terminal.updateStatusLine(); });
+    const int code = exitCode([&] { rig.terminal.sysopDesk().updateStatusLine(); });
     EXPECT_EQ(code, c.ends ? 0 : -1) << c.countDown;
     // The closing lines are written below the count-down and scroll it up
     // three rows: the window is still the whole screen.
@@ -77,7 +78,7 @@ TEST(StatusLine, CountDownFormatWithoutLeadingZeros) {
   for (const Case& c : cases) {
     rig.clock.time = TimeOfDay{12, 0, 0, 0};
     testing::advance(rig.clock, c.secondsIn * 1000LL);
-    rig.terminal.updateStatusLine();
+    rig.terminal.sysopDesk().updateStatusLine();
     EXPECT_EQ(rig.screen.rowText(25).substr(69, 8), c.countDown) << c.secondsIn;
   }
 }
@@ -86,12 +87,12 @@ TEST(StatusLine, NameAndTitleOnceInTheStatusColoursThenTheWindowKeepsRow25Free) 
   DoorRig rig;
   rig.terminal.setLocalForeground(14);
   rig.screen.moveCursor(5, 3);
-  rig.terminal.updateStatusLine();
+  rig.terminal.sysopDesk().updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25), "MARY JONES" + std::string(21, ' ') + "Hatchway - Node 1" + std::string(21, ' ') +
                                         "59:60" + std::string(6, ' '));
   EXPECT_EQ(rig.screen.cell(1, 25).attribute, 0x70);   // black on light grey
   EXPECT_EQ(rig.screen.cell(80, 25).attribute, 0x70);
-  EXPECT_FALSE(rig.terminal.statusRedraw());
+  EXPECT_FALSE(rig.terminal.sysopDesk().statusRedraw());
   EXPECT_EQ(rig.screen.window(), (ScreenWindow{1, 1, 80, 24}));
   EXPECT_EQ(rig.screen.cursorColumn(), 5);
   EXPECT_EQ(rig.screen.cursorRow(), 3);
@@ -100,7 +101,7 @@ TEST(StatusLine, NameAndTitleOnceInTheStatusColoursThenTheWindowKeepsRow25Free) 
   EXPECT_EQ(rig.line.all(), "");  // nothing for the caller
   // The name part is not drawn again.
   rig.caller.firstName = "ANN";
-  rig.terminal.updateStatusLine();
+  rig.terminal.sysopDesk().updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25).substr(0, 10), "MARY JONES");
 }
 
@@ -139,7 +140,7 @@ TEST(StatusLine, TheConfiguredLocalColoursComeBackAfterItForEveryCaller) {
     DoorStart start{rig.config, rig.caller, local, rig.clock, control, {"1"}, rig.dir.path()};
     doorStart(start);
     ASSERT_EQ(rig.config.foreground, 14);
-    rig.terminal.updateStatusLine();
+    rig.terminal.sysopDesk().updateStatusLine();
     EXPECT_EQ(rig.screen.cell(1, 25).attribute, 0x70);  // the status line in its own colours
     EXPECT_EQ(rig.screen.foreground(), 14);
     EXPECT_EQ(rig.screen.background(), 1);
@@ -153,7 +154,7 @@ TEST(StatusLine, MendedTheLastCellOfRow25IsNeverWrittenSoTheScreenDoesNotScroll)
   DoorRig rig;
   rig.caller.timeCredit = 32000;  // a five-digit count-down reaches column 80
   rig.terminal.sendText("top line");
-  rig.terminal.updateStatusLine();
+  rig.terminal.sysopDesk().updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25).substr(69), "32059:60   ");  // the last blank is the cleared cell
   EXPECT_EQ(rig.row(1), "top line");
 }
@@ -166,8 +167,8 @@ TEST(StatusLine, ThreeUpArrowsWithTenMinutesShow15_60) {
   rig.keyboard.type("x");
   EXPECT_EQ(rig.terminal.getKey(), 'x');
   EXPECT_EQ(rig.caller.timeCredit, 6);
-  EXPECT_EQ(rig.terminal.minutesLeft(), 16);
-  rig.terminal.updateStatusLine();
+  EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 16);
+  rig.terminal.sysopDesk().updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25).substr(69, 5), "15:60");
 }
 
@@ -180,7 +181,7 @@ TEST(StatusLine, TheDownArrowTakesTwoMinutesAndCanEndTheVisit) {
     rig.keyboard.type("x");
     EXPECT_EQ(rig.terminal.getKey(), 'x');
     EXPECT_EQ(rig.caller.timeCredit, -4);
-    EXPECT_EQ(rig.terminal.minutesLeft(), 6);
+    EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 6);
   }
   {
     // 3 minutes less 2: fewer than 2 left, and the visit ends at the key wait.
@@ -261,7 +262,7 @@ TEST(HotKeys, HelpPanelIsShownAndTheScreenPutBackExactly) {
     for (int r = 1; r <= 20; ++r) shown.push_back(rig.row(r));
     rig.keyboard.extended(59);  // any key, extended too
   });
-  rig.terminal.showHelpPanel();
+  rig.terminal.sysopDesk().showHelpPanel();
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "                         - - - Hostlink Help - - -",
                        "",
@@ -302,7 +303,7 @@ TEST(HotKeys, SystemInformation) {
     for (int r = 1; r <= 17; ++r) shown.push_back(rig.row(r));
     rig.keyboard.type("k");
   });
-  rig.terminal.showSystemInfo();
+  rig.terminal.sysopDesk().showSystemInfo();
   EXPECT_EQ(shown, (std::vector<std::string>{"",
                                              "- Current system information -",
                                              "",

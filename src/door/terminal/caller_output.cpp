@@ -1,24 +1,23 @@
-// The remote terminal's output: to the caller's line and the local screen,
-// with the line count that pages it, colours and clearing.
+#include "door/terminal/caller_output.hpp"
 
-#include "door/terminal/remote_terminal.hpp"
+#include <string>
+
+#include "door/terminal/terminal_texts.hpp"
 #include "platform/line/ansi_colour.hpp"
 
 namespace realm {
 
-RemoteTerminal::RemoteTerminal(DoorCaller& caller, const DoorConfig& config, DoorDevices devices)
-    : caller_(caller), config_(config), devices_(std::move(devices)), shellAvailable_(devices_.shellAvailable) {
+CallerOutput::CallerOutput(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices,
+                           std::function<char()> pageKey)
+    : caller_(caller), config_(config), devices_(devices), pageKey_(std::move(pageKey)) {
   takeScreenColours();
-  lastKeyMs_ = devices_.clock.monotonicMs();
-  if (Line* line = devices_.lineHolder.line())
-    line->setStallCheck([this](long long stalledMs) { return givesUpStalledOutput(stalledMs); });
 }
 
-void RemoteTerminal::sendRemote(std::string_view bytes) {
+void CallerOutput::sendRemote(std::string_view bytes) {
   if (remote() && devices_.lineHolder.line()) devices_.lineHolder.line()->send(bytes);
 }
 
-void RemoteTerminal::writeLocal(std::string_view text) {
+void CallerOutput::writeLocal(std::string_view text) {
   if (ansiLocal_) {
     devices_.ansi.putText(text);
   } else {
@@ -26,22 +25,22 @@ void RemoteTerminal::writeLocal(std::string_view text) {
   }
 }
 
-void RemoteTerminal::writeLocalLine(std::string_view text) {
+void CallerOutput::writeLocalLine(std::string_view text) {
   devices_.screen.writeText(text);
   devices_.screen.writeText("\r\n");
 }
 
-void RemoteTerminal::flushOutput() {
+void CallerOutput::flush() {
   if (remote() && devices_.lineHolder.line()) devices_.lineHolder.line()->flush();
   if (devices_.showScreen) devices_.showScreen();
 }
 
-void RemoteTerminal::sendText(std::string_view text) {
+void CallerOutput::sendText(std::string_view text) {
   sendRemote(text);
   writeLocal(text);
 }
 
-void RemoteTerminal::sendLine(std::string_view text) {
+void CallerOutput::sendLine(std::string_view text) {
   std::string line(text);
   line += "\r\n";
   sendRemote(line);
@@ -52,16 +51,16 @@ void RemoteTerminal::sendLine(std::string_view text) {
   }
 }
 
-void RemoteTerminal::morePrompt() {
+void CallerOutput::morePrompt() {
   sendText(kMorePrompt);
-  getKey();
+  pageKey_();
   sendText("\b\b\b\b\b\b");
   // The caller's next output overwrites the prompt; the local screen
   // blanks it at once.
   writeLocal("      \b\b\b\b\b\b");
 }
 
-void RemoteTerminal::clearScreens() {
+void CallerOutput::clearScreens() {
   // Mended: a form feed alone clears the screen of code page 437 terminals
   // only; xterm, tmux, PuTTY and most telnet clients take it as a line feed,
   // so every screen was drawn over the last. An ANSI caller also gets the
@@ -72,42 +71,39 @@ void RemoteTerminal::clearScreens() {
   lineCount_ = 1;
 }
 
-void RemoteTerminal::startOutput() {
+void CallerOutput::start() {
   // The start-up has given the local screen the configured colours by now;
   // for a caller without ANSI nothing else would make them the current ones,
   // and the status line would put back light grey on black.
   takeScreenColours();
   pagingOn_ = true;
   lineCount_ = 1;
-  decoder_ = CallerKeyDecoder();
-  lastKeyMs_ = devices_.clock.monotonicMs();
-  idleWarned_ = false;
 }
 
-void RemoteTerminal::setForeground(int colour) {
+void CallerOutput::setForeground(int colour) {
   if (!caller_.ansiCapable || colour < 0 || colour > 15) return;
   setLocalForeground(colour);
   sendRemote(ansiForeground(colour));
 }
 
-void RemoteTerminal::setBackground(int colour) {
+void CallerOutput::setBackground(int colour) {
   if (!caller_.ansiCapable || colour < 0 || colour > 15) return;
   if (colour >= 8) colour -= 8;
   setLocalBackground(colour);
   sendRemote(ansiBackground(colour));
 }
 
-void RemoteTerminal::setLocalForeground(int colour) {
+void CallerOutput::setLocalForeground(int colour) {
   if (config_.colourDisplay) devices_.screen.setForeground(colour);
   localForeground_ = colour;
 }
 
-void RemoteTerminal::setLocalBackground(int colour) {
+void CallerOutput::setLocalBackground(int colour) {
   if (config_.colourDisplay) devices_.screen.setBackground(colour);
   localBackground_ = colour;
 }
 
-void RemoteTerminal::takeScreenColours() {
+void CallerOutput::takeScreenColours() {
   const LocalScreen& screen = devices_.screen;
   localForeground_ = screen.foreground() + (screen.blinking() ? 16 : 0);
   localBackground_ = screen.background();

@@ -1,43 +1,78 @@
-// The sysop console half of the remote terminal: time keeping, the status
-// line, the time limit, carrier loss and the sysop's hot keys.
+#include "door/terminal/sysop_desk.hpp"
 
 #include <cstdint>
+#include <string>
 
-#include "door/terminal/remote_terminal.hpp"
+#include "door/terminal/elapsed_time.hpp"
+#include "door/terminal/key_wait.hpp"
+#include "door/terminal/terminal_texts.hpp"
 #include "platform/files/runtime_error.hpp"
 
 namespace realm {
 
-int RemoteTerminal::minutesLeft() {
+SysopDesk::SysopDesk(DoorCaller& caller, const DoorConfig& config, DoorDevices& devices, CallerOutput& output,
+                           Terminal& keys, KeyWait& wait)
+    : caller_(caller),
+      config_(config),
+      devices_(devices),
+      output_(output),
+      keys_(keys),
+      wait_(wait),
+      shellAvailable_(devices.shellAvailable) {}
+
+void SysopDesk::hotKey(HotKey key) {
+  switch (key) {
+    case HotKey::kSystemInfo: showSystemInfo(); return;
+    case HotKey::kChat: chatMode(); return;
+    case HotKey::kTimeUp: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit + 2); return;
+    case HotKey::kTimeDown: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit - 2); return;
+    case HotKey::kShell:
+      if (!shellAvailable_) {
+        if (shellRefusal_) shellRefusal_();
+        return;
+      }
+      output_.sendLine("");
+      output_.sendLine(kSysopStandBy);
+      dosShell();
+      return;
+    case HotKey::kHelp:
+      output_.sendLine("");
+      output_.sendLine(kSysopStandBy);
+      showHelpPanel();
+      return;
+  }
+}
+
+int SysopDesk::minutesLeft() {
   const ElapsedTime elapsed = elapsedTime(caller_.visitStart, devices_.clock.now());
   return static_cast<std::int16_t>(caller_.timeAllowed - (elapsed.hours * 60 + elapsed.minutes) + caller_.timeCredit);
 }
 
-long long RemoteTerminal::msUntilTimeLimit() {
+long long SysopDesk::msUntilTimeLimit() {
   // The limit falls when the elapsed minutes leave fewer than 2: at the
   // start of the minute after the next-to-last.
   const ElapsedTime elapsed = elapsedTime(caller_.visitStart, devices_.clock.now());
   return (minutesLeft() - 1) * 60'000LL - elapsed.seconds * 1000LL;
 }
 
-void RemoteTerminal::keepTime() {
+void SysopDesk::keepTime() {
   if (config_.statusLine)
     updateStatusLine();
   else if (minutesLeft() < 2)
     endForTimeLimit();
 }
 
-void RemoteTerminal::endForTimeLimit() {
+void SysopDesk::endForTimeLimit() {
   // Intended: the closing lines are counted like any other; when the
   // first of them fills the page, "<More>" comes up, and its key wait
   // finds the time gone at once and says so again before the end.
-  sendLine(kTimeLimitExceeded);
-  sendLine("");
-  flushOutput();
+  output_.sendLine(kTimeLimitExceeded);
+  output_.sendLine("");
+  output_.flush();
   throw ProgramExit(0, "time limit");
 }
 
-void RemoteTerminal::writeStatusText(int column, std::string_view text) {
+void SysopDesk::writeStatusText(int column, std::string_view text) {
   LocalScreen& screen = devices_.screen;
   screen.moveCursor(column, LocalScreen::kRows);
   // Mended: the last cell of row 25 is never written, since writing it
@@ -47,17 +82,17 @@ void RemoteTerminal::writeStatusText(int column, std::string_view text) {
   screen.writeText(text.substr(0, static_cast<std::size_t>(room)));
 }
 
-void RemoteTerminal::updateStatusLine() {
+void SysopDesk::updateStatusLine() {
   LocalScreen& screen = devices_.screen;
   const int column = screen.absoluteColumn();
   const int row = screen.absoluteRow();
   screen.cursorOff();
   screen.setWindow(1, 1, LocalScreen::kColumns, LocalScreen::kRows);
 
-  const int foreground = localForeground_;
-  const int background = localBackground_;
-  setLocalForeground(config_.statusForeground);
-  setLocalBackground(config_.statusBackground);
+  const int foreground = output_.localForeground();
+  const int background = output_.localBackground();
+  output_.setLocalForeground(config_.statusForeground);
+  output_.setLocalBackground(config_.statusBackground);
 
   if (statusRedraw_) {
     screen.moveCursor(1, LocalScreen::kRows);
@@ -78,16 +113,16 @@ void RemoteTerminal::updateStatusLine() {
     endForTimeLimit();
   }
 
-  setLocalForeground(foreground);
-  setLocalBackground(background);
+  output_.setLocalForeground(foreground);
+  output_.setLocalBackground(background);
   screen.setWindow(1, 1, LocalScreen::kColumns, LocalScreen::kRows - 1);
   screen.moveCursor(column, row);
   screen.cursorOn();
 }
 
-void RemoteTerminal::carrierDropped() {
-  writeLocalLine("");
-  writeLocalLine(kCarrierDropped);
+void SysopDesk::carrierDropped() {
+  output_.writeLocalLine("");
+  output_.writeLocalLine(kCarrierDropped);
   if (devices_.showScreen) devices_.showScreen();
   throw ProgramExit(0, devices_.wait.hangup() ? "hang-up signal" : "carrier lost");
 }
@@ -96,8 +131,8 @@ namespace {
 constexpr int kPanelCarrierCheckMs = 1000;
 }  // namespace
 
-void RemoteTerminal::waitLocalKey() {
-  flushOutput();
+void SysopDesk::waitLocalKey() {
+  output_.flush();
   Keyboard& keyboard = devices_.keyboard;
   for (;;) {
     if (keyboard.keyPressed()) {
@@ -109,57 +144,57 @@ void RemoteTerminal::waitLocalKey() {
     // hung up meanwhile kept the door until the sysop came back. The line
     // is looked at once a second (never woken by the caller's keys, which
     // wait for the game).
-    if (keyboard.closed() || callerGone()) return;
+    if (keyboard.closed() || wait_.callerGone()) return;
     devices_.wait.waitForInput(false, kPanelCarrierCheckMs);
   }
 }
 
-void RemoteTerminal::showHelpPanel() {
+void SysopDesk::showHelpPanel() {
   LocalScreen& screen = devices_.screen;
   screen.saveScreen();
   screen.clearWindow();
-  writeLocalLine("                         - - - Hostlink Help - - -");
-  writeLocalLine("");
-  writeLocalLine("             ALT-I  System info        ALT-C  Forced chat mode ");
-  writeLocalLine("             UP-ARR Time limit + 2     DN-ARR Time limit - 2   ");
-  writeLocalLine("             ALT-D  Drop to DOS        ALT-H  Help             ");
-  writeLocalLine("");
+  output_.writeLocalLine("                         - - - Hostlink Help - - -");
+  output_.writeLocalLine("");
+  output_.writeLocalLine("             ALT-I  System info        ALT-C  Forced chat mode ");
+  output_.writeLocalLine("             UP-ARR Time limit + 2     DN-ARR Time limit - 2   ");
+  output_.writeLocalLine("             ALT-D  Drop to DOS        ALT-H  Help             ");
+  output_.writeLocalLine("");
   screen.moveCursor(1, 20);
   screen.writeText("                       - Any key to continue -");
   waitLocalKey();
   screen.restoreScreen();
 }
 
-void RemoteTerminal::showSystemInfo() {
-  sendLine("");
-  sendLine(kSysopStandBy);
+void SysopDesk::showSystemInfo() {
+  output_.sendLine("");
+  output_.sendLine(kSysopStandBy);
   LocalScreen& screen = devices_.screen;
   screen.saveScreen();
   screen.clearWindow();
   auto number = [](long value) { return std::to_string(value); };
-  writeLocalLine("");
-  writeLocalLine("- Current system information -");
-  writeLocalLine("");
-  writeLocalLine("    Baud rate: " + number(caller_.baudRate));
-  writeLocalLine(std::string("        Local: ") + (caller_.localMode ? "TRUE" : "FALSE"));
-  writeLocalLine("     Graphics: " + number(caller_.graphicsLevel));
-  writeLocalLine("    Time left: " + number(caller_.timeAllowed));
-  writeLocalLine("     Com Port: " + number(caller_.comPort));
-  writeLocalLine("         User: " + caller_.firstName + " " + caller_.lastName);
-  writeLocalLine(" Access level: " + number(caller_.accessLevel));
-  writeLocalLine("  Time-credit: " + number(caller_.timeCredit));
-  writeLocalLine("    Time-left: " + number(minutesLeft()));
-  writeLocalLine("  Node number: " + number(caller_.nodeNumber));
-  writeLocalLine("");
+  output_.writeLocalLine("");
+  output_.writeLocalLine("- Current system information -");
+  output_.writeLocalLine("");
+  output_.writeLocalLine("    Baud rate: " + number(caller_.baudRate));
+  output_.writeLocalLine(std::string("        Local: ") + (caller_.localMode ? "TRUE" : "FALSE"));
+  output_.writeLocalLine("     Graphics: " + number(caller_.graphicsLevel));
+  output_.writeLocalLine("    Time left: " + number(caller_.timeAllowed));
+  output_.writeLocalLine("     Com Port: " + number(caller_.comPort));
+  output_.writeLocalLine("         User: " + caller_.firstName + " " + caller_.lastName);
+  output_.writeLocalLine(" Access level: " + number(caller_.accessLevel));
+  output_.writeLocalLine("  Time-credit: " + number(caller_.timeCredit));
+  output_.writeLocalLine("    Time-left: " + number(minutesLeft()));
+  output_.writeLocalLine("  Node number: " + number(caller_.nodeNumber));
+  output_.writeLocalLine("");
   screen.writeText("  - - - Hit any key - - - ");
   waitLocalKey();
   screen.restoreScreen();
 }
 
-void RemoteTerminal::dosShell() {
+void SysopDesk::dosShell() {
   LocalScreen& screen = devices_.screen;
   screen.saveScreen();
-  flushOutput();
+  output_.flush();
   if (remote()) devices_.lineHolder.lendLineToShell();
   if (devices_.releaseSysop) devices_.releaseSysop();
   devices_.commandProcessor.run();
@@ -168,30 +203,30 @@ void RemoteTerminal::dosShell() {
   screen.restoreScreen();
 }
 
-void RemoteTerminal::chatMode() {
+void SysopDesk::chatMode() {
   LocalScreen& screen = devices_.screen;
-  setForeground(12);
-  sendLine("");
-  sendLine("");
-  sendLine(kChatEnabled);
-  setForeground(9);
+  output_.setForeground(12);
+  output_.sendLine("");
+  output_.sendLine("");
+  output_.sendLine(kChatEnabled);
+  output_.setForeground(9);
 
   bool previousRemote = false;  // the sysop speaks first
   int wrapColumn = 0;
   std::string word;
   char k = 0;
   do {
-    k = getKey();
-    if (lastKeyRemote_ != previousRemote) {
-      setForeground(lastKeyRemote_ ? 14 : 9);
-      previousRemote = lastKeyRemote_;
+    k = keys_.getKey();
+    if (wait_.lastKeyRemote() != previousRemote) {
+      output_.setForeground(wait_.lastKeyRemote() ? 14 : 9);
+      previousRemote = wait_.lastKeyRemote();
     }
-    sendText(std::string_view(&k, 1));
+    output_.sendText(std::string_view(&k, 1));
     if (k == 8) {
-      sendText(" \b");
+      output_.sendText(" \b");
       if (!word.empty()) word.pop_back();
     } else if (k == 13) {
-      sendText("\n");
+      output_.sendText("\n");
       wrapColumn = 0;
       word.clear();
     }
@@ -203,15 +238,15 @@ void RemoteTerminal::chatMode() {
     }
     if (screen.cursorColumn() > 75) {
       if (wrapColumn == 0) {
-        sendLine("");
+        output_.sendLine("");
       } else {
-        while (screen.cursorColumn() > wrapColumn) sendText("\b \b");
-        sendLine("");
-        sendText(word);
+        while (screen.cursorColumn() > wrapColumn) output_.sendText("\b \b");
+        output_.sendLine("");
+        output_.sendText(word);
       }
     }
   } while (k != 27);
-  setForeground(config_.foreground);
+  output_.setForeground(config_.foreground);
 }
 
 }  // namespace realm

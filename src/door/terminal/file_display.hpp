@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+#include "console/terminal.hpp"
+#include "door/common/door_caller.hpp"
+#include "door/terminal/caller_output.hpp"
+#include "door/terminal/door_devices.hpp"
+#include "door/terminal/key_input.hpp"
+
+// The terminal's text files: the variant for the caller's graphics level,
+// paused by the page, cut short by the caller's keys, with the lines above
+// the caller's access level left out.
+
+namespace realm {
+
+class FileDisplay {
+ public:
+  // `keys` gives the game's keys (the pause's answer, Ctrl-S, Ctrl-K).
+  FileDisplay(const DoorCaller& caller, DoorDevices& devices, CallerOutput& output, Terminal& keys, KeyInput& input)
+      : caller_(caller), devices_(devices), output_(output), keys_(keys), input_(input) {}
+
+  // Shows a text file by base name, page by page, reporting a missing file.
+  void show(std::string_view baseName);
+  // A regular file of that name in the directory of the files.
+  bool exists(const std::filesystem::path& name) const;
+
+ private:
+  const DoorCaller& caller_;
+  DoorDevices& devices_;
+  CallerOutput& output_;
+  Terminal& keys_;
+  KeyInput& input_;
+};
+
+}  // namespace realm

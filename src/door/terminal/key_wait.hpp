@@ -1,0 +1,68 @@
+#pragma once
+
+#include "door/common/door_caller.hpp"
+#include "door/config/door_config.hpp"
+#include "door/terminal/caller_output.hpp"
+#include "door/terminal/door_devices.hpp"
+#include "door/terminal/key_input.hpp"
+
+// The wait for a key, from either side: the status line kept current once a
+// second, the sysop's hot keys worked, the time and inactivity limits, and
+// the end of the visit when the caller has gone. It sleeps between passes.
+
+namespace realm {
+
+class SysopDesk;
+
+// How long output may wait for a caller who takes nothing when no
+// inactivity limit is set, so that no setting lets a caller hold the door;
+// and at the end of the program, when the caller has nothing more to do.
+inline constexpr long long kStalledOutputLimitMs = 300'000;
+inline constexpr long long kClosingStallLimitMs = 5'000;
+
+class KeyWait {
+ public:
+  KeyWait(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices, KeyInput& input,
+          CallerOutput& output, SysopDesk& console);
+
+  // The next key from either keyboard, as it came.
+  char waitKey();
+  bool lastKeyRemote() const { return lastKeyRemote_; }
+  // A hang-up, a lost carrier, or a local visit's keyboard gone.
+  bool callerGone();
+  // The inactivity limit starts again from now (a new visit's output).
+  void restartIdle();
+
+  // Seconds without a key from either side after which the visit ends as
+  // the time limit ends it, with a warning a minute before; 0 for none.
+  void setIdleLimit(int seconds);
+  // Whether output that has waited `stalledMs` for a caller who takes
+  // nothing gives the caller up: a hang-up, the time limit, or the
+  // inactivity limit (kStalledOutputLimitMs without one).
+  bool givesUpStalledOutput(long long stalledMs);
+  // The program is ending: output waits a few seconds at most from now on.
+  void beginClosing() { closing_ = true; }
+
+ private:
+  bool remote() const { return !caller_.localMode; }
+  void endIfCallerGone();
+  // Warns or ends the visit once the inactivity limit is near or reached.
+  void checkIdle(long long nowMs);
+  // The time until the wait must look again (the status line, the
+  // inactivity warning and limit); -1 when nothing is due.
+  int msUntilDue(long long nowMs, long long nextStatusMs);
+
+  const DoorCaller& caller_;
+  const DoorConfig& config_;
+  DoorDevices& devices_;
+  KeyInput& input_;
+  CallerOutput& output_;
+  SysopDesk& console_;
+  bool lastKeyRemote_ = false;
+  long long idleLimitMs_ = 0;
+  long long lastKeyMs_ = 0;  // monotonic time of the last key, or of the start
+  bool idleWarned_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace realm

@@ -1,0 +1,49 @@
+#include "door/terminal/remote_terminal.hpp"
+
+#include "door/terminal/control_keys.hpp"
+
+namespace realm {
+
+RemoteTerminal::RemoteTerminal(DoorCaller& caller, const DoorConfig& config, DoorDevices devices)
+    : caller_(caller),
+      devices_(std::move(devices)),
+      output_(caller, config, devices_, [this] { return getKey(); }),
+      input_(caller, devices_),
+      console_(caller, config, devices_, output_, *this, wait_),
+      wait_(caller, config, devices_, input_, output_, console_),
+      files_(caller, devices_, output_, *this, input_) {
+  if (Line* line = devices_.lineHolder.line())
+    line->setStallCheck([this](long long stalledMs) { return wait_.givesUpStalledOutput(stalledMs); });
+}
+
+void RemoteTerminal::startOutput() {
+  output_.start();
+  decoder_ = CallerKeyDecoder();
+  wait_.restartIdle();
+}
+
+// Keys come out of the decoder; bytes go in from the key wait. The first
+// byte of every key is followed by the 20 ms pause, output flushed first;
+// the rest of a sequence is read at once. An ESC (or ESC O) with nothing
+// waiting behind it after the pause is a key as it stands.
+char RemoteTerminal::getKey() {
+  for (;;) {
+    while (decoder_.keyWaiting()) {
+      const char key = decoder_.nextKey();
+      if (key != kCtrlA && key != 0) return key;
+    }
+    const bool firstByte = !decoder_.inSequence();
+    char byte = wait_.waitKey();
+    if (firstByte) {
+      // Intended: Ctrl-N is turned into Ctrl-A and so never returned, from
+      // either keyboard.
+      if (byte == kCtrlN) byte = kCtrlA;
+      output_.flush();
+      devices_.clock.delay(20);
+    }
+    decoder_.feed(byte);
+    if (decoder_.waitsForBurst() && !input_.keyWaiting()) decoder_.endOfBurst();
+  }
+}
+
+}  // namespace realm
