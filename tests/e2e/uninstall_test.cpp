@@ -10,8 +10,9 @@
 namespace realm {
 namespace {
 
-// Long enough for a whole build on a busy two-core machine.
-constexpr int kBuildMs = 270000;
+// Long enough for a whole build on a two-core machine busy with the other
+// tests (the test's own limit, in tests/CMakeLists.txt, is longer still).
+constexpr int kBuildMs = 900000;
 
 // The make of the Makefile, with nothing of an outer make (its job server)
 // passed on.
