@@ -6,21 +6,11 @@
 #include "measure.hpp"
 #include "world/side_stores.hpp"
 
-namespace {
-
-class NoRandom : public realm::Random {
- public:
-  double real() override { return 0; }
-  int below(int) override { return 0; }
-};
-
-}  // namespace
-
 int main() {
   using namespace realm;
   GameState spied = bench::loadedNewGame();
   spied.playerNation = 1;
-  NoRandom random;
+  bench::NoRandom random;
   SystemClock clock;
   auto intercept = [&] {
     spied.player().setSpyOperationsLeft(5);

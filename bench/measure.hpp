@@ -22,6 +22,14 @@
 
 namespace bench {
 
+// A random source that always draws the lowest value, so a measured run
+// takes the same path every time.
+class NoRandom : public realm::Random {
+ public:
+  double real() override { return 0; }
+  int below(int) override { return 0; }
+};
+
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -8,16 +8,6 @@
 #include "world/world_files.hpp"
 #include "console/console.hpp"
 
-namespace {
-
-class NoRandom : public realm::Random {
- public:
-  double real() override { return 0; }
-  int below(int) override { return 0; }
-};
-
-}  // namespace
-
 int main() {
   using namespace realm;
   GameState state = bench::loadedNewGame();
@@ -41,7 +31,7 @@ int main() {
 
   bench::SilentTerminal terminal;
   Console console(terminal);
-  NoRandom random;
+  bench::NoRandom random;
   SystemClock clock;
   Game game(state, console, random, clock);
   double deliver = bench::meanMilliseconds(5, [&] { deliverMessages(game, 1); });
