@@ -1,6 +1,7 @@
 // The sysop's game-keeping commands on a game a caller plays: refused while
 // the visit lasts, each one commit once it has ended, and the game plays on
 // as they left it.
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -153,6 +154,19 @@ TEST(AdminCommands, ACommandLineItCannotUseGivesTheUsageAndTouchesNothing) {
     EXPECT_TRUE(run.errors.starts_with("usage: realmholds-admin DIR rulers\n")) << run.errors;
     testing::expectSameDirectory(snapshotDirectory(game.path()), before);
   }
+}
+
+TEST(AdminCommands, AReportThatCannotBeWrittenOutIsNoSuccess) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  testing::Child admin({.arguments = {e2e::kAdminProgram, game.path().string(), "rulers"},
+                        .descriptors = {{1, full}}});
+  ::close(full);
+  const testing::ChildEnd end = admin.endWithin(testing::kStepMs);
+  EXPECT_TRUE(end.exitedWith(6)) << admin.describe();
+  EXPECT_EQ(admin.errors(), "realmholds-admin: standard output could not be written\n");
 }
 
 }  // namespace

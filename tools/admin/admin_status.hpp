@@ -12,6 +12,7 @@ enum AdminStatus : int {
   kNoGame = 3,       // no game in the directory, or a game file that cannot be read
   kBusy = 4,         // a visit is being played: nothing read or changed
   kNotWritten = 5,   // the change could not be written (a full disk): the game is as it was
+  kOutputLost = 6,   // the command was done, but its report could not be written out
 };
 
 }  // namespace realm::admin

@@ -15,5 +15,11 @@ int main(int argc, char** argv) {
     return realm::admin::kUsage;
   }
   realm::SystemClock clock;
-  return realm::admin::runAdminCommand(*command, clock, std::cout, std::cerr);
+  const int status = realm::admin::runAdminCommand(*command, clock, std::cout, std::cerr);
+  // A table sent to a full disk or a closed pipe is no success.
+  if (!std::cout.flush() && status == realm::admin::kDone) {
+    std::cerr << "realmholds-admin: standard output could not be written\n";
+    return realm::admin::kOutputLost;
+  }
+  return status;
 }
