@@ -244,7 +244,13 @@ int main(int argc, char** argv) {
   // The check only reads: no lock, nothing on the line, no file changed.
   if (commandLine.options.check) {
     SystemClock clock;
-    return runDoorCheck({commandLine, clock, std::filesystem::current_path(noDirectory)}, std::cout);
+    const int status = runDoorCheck({commandLine, clock, std::filesystem::current_path(noDirectory)}, std::cout);
+    // A report lost to a full disk or a closed pipe is no success.
+    if (!std::cout.flush()) {
+      std::cerr << "realmholds: the check's report could not be written to standard output\n";
+      return 1;
+    }
+    return status;
   }
 
   // The spy only watches: it reads no file and takes no lock.

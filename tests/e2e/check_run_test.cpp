@@ -2,6 +2,7 @@
 // parameters: it tells what a visit would read and use, and leaves the game
 // directory and the caller's line as they were.
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -199,6 +200,18 @@ TEST(CheckRun, WithoutAConfigDorItsStatusIsTheVisits) {
     const testing::ProgramRun visit = testing::runProgram({kDoorProgram, dropFileOption}, {}, kStepMs, game.path());
     EXPECT_EQ(visit.status, row.exitCode) << testing::describe(visit);
   }
+}
+
+TEST(CheckRun, AReportThatCannotBeWrittenOutIsNoSuccess) {
+  testing::TempDir game;
+  prepareGame(game.path());
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  testing::Child check({.arguments = {kDoorProgram, "--check"}, .directory = game.path(), .descriptors = {{1, full}}});
+  ::close(full);
+  const testing::ChildEnd end = check.endWithin(kStepMs);
+  EXPECT_TRUE(end.exitedWith(1)) << check.describe();
+  EXPECT_EQ(check.errors(), "realmholds: the check's report could not be written to standard output\n");
 }
 
 TEST(CheckRun, ADoor32WithTheCallersSocketShowsItsPeerAndSendsItNothing) {
