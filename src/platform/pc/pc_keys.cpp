@@ -1,21 +1,11 @@
 #include "platform/pc/pc_keys.hpp"
 
 #include <cctype>
+#include <optional>
 
 #include "platform/pc/cp437.hpp"
 
 namespace realm {
-
-namespace {
-
-// The code page 437 byte that shows a Unicode code point; -1 for none.
-int cp437ByteOf(char32_t codePoint) {
-  for (int byte = 128; byte < 256; ++byte)
-    if (cp437CodePoint(static_cast<unsigned char>(byte)) == codePoint) return byte;
-  return -1;
-}
-
-}  // namespace
 
 int PcKeyDecoder::altScanCode(char letter) {
   static constexpr int kScan[26] = {
@@ -80,7 +70,7 @@ void PcKeyDecoder::feed(std::string_view bytes) {
         utf8Value_ = (utf8Value_ << 6) | (byte & 0x3F);
         if (--utf8Left_ == 0) {
           state_ = State::ground;
-          if (int pc = cp437ByteOf(static_cast<char32_t>(utf8Value_)); pc >= 0) codes_.push_back(pc);
+          if (std::optional<unsigned char> pc = cp437HighByte(static_cast<char32_t>(utf8Value_))) codes_.push_back(*pc);
         }
         break;
     }
