@@ -11,7 +11,8 @@
 
 namespace realm::league {
 
-// The game's lock, waiting up to `waitSeconds` while a visit holds it.
+// The game's lock, waiting up to `waitSeconds` while a visit holds it; with
+// it held, a commit a run cut off is completed before anything is read.
 std::optional<VisitLock> waitForGameLock(const std::filesystem::path& gameDirectory, Clock& clock, int waitSeconds);
 
 // Signs the outbox's packets and hands them to the mailer for the hub.

@@ -17,7 +17,6 @@ int runSend(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     log.line("send: a visit is in progress; the packets wait for the next send");
     return 0;
   }
-  completeInterruptedGameCommit(gameDirectory);
   GameState game;
   game.directory = gameDirectory;
   Outbox outbox = pendingOutbox(game);

@@ -69,7 +69,6 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     log.line("toss: a visit is in progress; the packets wait for the next toss");
     return 0;
   }
-  completeInterruptedGameCommit(gameDirectory);
   // At the hub, the inbound is the hub's to forward; what is this world's
   // to apply it hands over.
   std::vector<std::filesystem::path> sources{localInDirectory(board)};
