@@ -1,6 +1,7 @@
 #include "door/start/door_start.hpp"
 
 #include "console/caller_identity.hpp"
+#include "door/common/caller_lines.hpp"
 #include "door/common/door_text.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/config/setup_editor.hpp"
@@ -25,16 +26,9 @@ std::string askName(LocalConsole& local, const char* question) {
 }  // namespace
 
 void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
-  auto number = [](long value) { return std::to_string(value); };
   local.writeLine();
   local.writeLine("Com port information");
-  local.writeLine("    Baud rate: " + number(caller.baudRate));
-  local.writeLine(std::string("        Local: ") + (caller.localMode ? "TRUE" : "FALSE"));
-  local.writeLine("     Graphics: " + number(caller.graphicsLevel));
-  local.writeLine("    Time left: " + number(caller.timeAllowed));
-  local.writeLine("     Com Port: " + number(caller.comPort));
-  local.writeLine("         User: " + caller.firstName + " " + caller.lastName);
-  local.writeLine(" Access level: " + number(caller.accessLevel));
+  for (const std::string& line : callerInfoLines(caller)) local.writeLine(line);
   local.writeLine();
   // The pause gives the sysop time to read the panel; with nobody watching
   // the local screen it would only keep the caller waiting a second.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "door/common/caller_lines.hpp"
 #include "door/terminal/elapsed_time.hpp"
 #include "door/terminal/key_wait.hpp"
 #include "door/terminal/terminal_texts.hpp"
@@ -175,13 +176,7 @@ void SysopDesk::showSystemInfo() {
   output_.writeLocalLine("");
   output_.writeLocalLine("- Current system information -");
   output_.writeLocalLine("");
-  output_.writeLocalLine("    Baud rate: " + number(caller_.baudRate));
-  output_.writeLocalLine(std::string("        Local: ") + (caller_.localMode ? "TRUE" : "FALSE"));
-  output_.writeLocalLine("     Graphics: " + number(caller_.graphicsLevel));
-  output_.writeLocalLine("    Time left: " + number(caller_.timeAllowed));
-  output_.writeLocalLine("     Com Port: " + number(caller_.comPort));
-  output_.writeLocalLine("         User: " + caller_.firstName + " " + caller_.lastName);
-  output_.writeLocalLine(" Access level: " + number(caller_.accessLevel));
+  for (const std::string& line : callerInfoLines(caller_)) output_.writeLocalLine(line);
   output_.writeLocalLine("  Time-credit: " + number(caller_.timeCredit));
   output_.writeLocalLine("    Time-left: " + number(minutesLeft()));
   output_.writeLocalLine("  Node number: " + number(caller_.nodeNumber));
