@@ -12,6 +12,7 @@
 
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "support/played_save.hpp"
 #include "support/power_cut.hpp"
 #include "support/recording_file_system.hpp"
 #include "turn_scenario.hpp"
@@ -22,19 +23,6 @@ namespace {
 using testing::DirectorySnapshot;
 using testing::snapshotDirectory;
 
-// A visit from its load to its save: every nation, region and the world
-// record change.
-void loadPlayAndSave(const std::filesystem::path& directory) {
-  GameState visit;
-  visit.directory = directory;
-  loadWorld(visit);
-  for (int n = 1; n <= kNations; ++n) visit.nation(n).setTreasury(777);
-  for (int r = 1; r <= kRegions; ++r) visit.region(r).setMen(5);
-  visit.world.setYear(2001);
-  recomputeWorldPopulation(visit);
-  saveWorld(visit);
-}
-
 struct CutCase {
   const char* name;
   int month;                  // the game's month before the operation
@@ -43,7 +31,7 @@ struct CutCase {
 };
 
 const CutCase kCases[] = {
-    {"a save", 1, 0, loadPlayAndSave},
+    {"a save", 1, 0, testing::loadPlayAndSave},
     {"a turn of January", 1, 0, testing::loadAndRunTheTurn},
     {"a turn into the new year", 12, 0, testing::loadAndRunTheTurn},
     {"a turn with a grown paper and message store", 4, 300, testing::loadAndRunTheTurn},

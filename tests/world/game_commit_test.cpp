@@ -23,6 +23,7 @@
 #include "support/cut_writes.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "support/played_save.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -46,16 +47,7 @@ struct GameDirectory : ::testing::Test {
   std::filesystem::path at(const std::string& name) const { return dir.path() / name; }
   // A visit from its load to its save: every nation, region and the world
   // record change, as after a month of play.
-  void playAndSave() const {
-    GameState visit;
-    visit.directory = dir.path();
-    loadWorld(visit);
-    for (int n = 1; n <= kNations; ++n) visit.nation(n).setTreasury(777);
-    for (int r = 1; r <= kRegions; ++r) visit.region(r).setMen(5);
-    visit.world.setYear(2001);
-    recomputeWorldPopulation(visit);
-    saveWorld(visit);
-  }
+  void playAndSave() const { testing::loadPlayAndSave(dir.path()); }
   // The step at which a save leaves its journal when cut there.
   long firstCutLeavingTheJournal(const DirectorySnapshot& before) {
     for (long step = 0; step < 100; ++step) {
