@@ -10,8 +10,7 @@
 
 namespace realm {
 
-// The commit journal: there only while a commit is under way, or after one
-// was cut off until the next run completes it.
+// The commit journal: kept between commits, made by the first.
 inline constexpr const char* kJournalFile = "REALMHLD.JNL";
 
 // A league's state and outbox: in the game directory only where a league
@@ -31,9 +30,9 @@ class GameDirectoryCommit : public DirectoryCommit {
       : DirectoryCommit(directory, kJournalFile, kGameFiles) {}
 };
 
-// Completes a commit of the game directory that was cut off after its
-// journal was written (or clears away one cut off before); every run does
-// this before it reads a game file.
+// Settles the game directory's journal (completing a commit cut off after
+// its journal was written, clearing away one cut off before); every run
+// does this before it reads a game file.
 inline void completeInterruptedGameCommit(const std::filesystem::path& directory) {
   completeInterruptedCommit(directory, kJournalFile, kGameFiles);
 }

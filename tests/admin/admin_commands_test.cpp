@@ -15,7 +15,9 @@
 #include "support/directory_snapshot.hpp"
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"
+#include "support/game_snapshot.hpp"
 #include "text/number_format.hpp"
+#include "world/game_commit.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -48,6 +50,8 @@ struct AdminGame : ::testing::Test {
     state.nation(7).setTreasury(-2500000);
     testing::writeGameFiles(state);
     for (const char* barred : {"Bo Dee #1", "Jos\x82 D\xa1" "az #1", "Bo Dee #1", "ab cd #1"}) barCaller(state, barred);
+    // As a visit's load leaves it.
+    completeInterruptedGameCommit(dir.path());
     // A game that has been played has its lock file, which stays.
     ASSERT_TRUE(VisitLock::tryAcquire(dir.path()));
   }
@@ -126,7 +130,6 @@ TEST_F(AdminGame, FreeMakesTheNationLeaderlessAndChangesNothingElse) {
   EXPECT_EQ(testing::fileText(dir.path() / kRegionsFile), regions);
   EXPECT_EQ(testing::fileText(dir.path() / kWorldFile), world);
   EXPECT_EQ(testing::fileText(dir.path() / kTrashcanFile), trashcan);  // the ruler is not barred
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / kJournalFile));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "NATIONS.RLM.new"));
 }
 
@@ -230,7 +233,7 @@ TEST_F(AdminGame, AFullDiskLeavesTheGameAsItWas) {
     simulateDiskSpace(-1);
     EXPECT_EQ(ran.status, kNotWritten);
     EXPECT_TRUE(ran.errors.starts_with("Runtime error 28 at ")) << ran.errors;
-    testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+    testing::expectSameDirectory(testing::gameView(snapshotDirectory(dir.path())), testing::gameView(before));
   }
 }
 

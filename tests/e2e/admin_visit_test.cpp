@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "support/game_snapshot.hpp"
 #include "visit_steps.hpp"
 #include "world/game_commit.hpp"
 
@@ -30,7 +32,7 @@ testing::ProgramRun runAdmin(const std::filesystem::path& dir, const std::vector
 class CommitCounter {
  public:
   explicit CommitCounter(const std::filesystem::path& dir) : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (watch_ >= 0) inotify_add_watch(watch_, dir.c_str(), IN_CREATE);
+    if (watch_ >= 0) inotify_add_watch(watch_, dir.c_str(), IN_CLOSE_WRITE);
   }
   ~CommitCounter() {
     if (watch_ >= 0) ::close(watch_);
@@ -38,8 +40,9 @@ class CommitCounter {
   CommitCounter(const CommitCounter&) = delete;
   CommitCounter& operator=(const CommitCounter&) = delete;
   bool watching() const { return watch_ >= 0; }
-  // The commits since the last call (the events of a program that has ended
-  // are all queued).
+  // The commits since the last call: the journal written and closed (the
+  // events of a program that has ended are all queued). A load that finds
+  // the journal settled only reads it.
   int commitsMade() {
     int commits = 0;
     alignas(inotify_event) char buffer[4096];
@@ -107,19 +110,18 @@ TEST(AdminCommands, RefusedDuringAVisitThenOneCommitEachAndTheGamePlaysOn) {
 
   CommitCounter commits(dir);
   ASSERT_TRUE(commits.watching());
-  DirectorySnapshot before = snapshotDirectory(dir);
-  testing::ProgramRun run = runAdmin(dir, {"free", "2"});
-  ASSERT_EQ(run.status, 0) << testing::describe(run);
-  EXPECT_EQ(commits.commitsMade(), 1);
-  DirectorySnapshot after = snapshotDirectory(dir);
-  EXPECT_EQ(testing::snapshotDifferences(before, after), "NATIONS.RLM differs");
-
-  before = after;
-  run = runAdmin(dir, {"unbar", "bo", "dee"});
-  ASSERT_EQ(run.status, 0) << testing::describe(run);
-  EXPECT_EQ(commits.commitsMade(), 1);
-  after = snapshotDirectory(dir);
-  EXPECT_EQ(testing::snapshotDifferences(before, after), "TRASHCAN.RLM differs");
+  for (const auto& [words, changed] : {std::pair<std::vector<std::string>, std::string>{{"free", "2"}, kNationsFile},
+                                       {{"unbar", "bo", "dee"}, kTrashcanFile}}) {
+    SCOPED_TRACE(words.front());
+    const DirectorySnapshot before = testing::settledGameView(dir);
+    commits.commitsMade();
+    const testing::ProgramRun run = runAdmin(dir, words);
+    ASSERT_EQ(run.status, 0) << testing::describe(run);
+    EXPECT_EQ(commits.commitsMade(), 1);
+    DirectorySnapshot after = testing::gameView(snapshotDirectory(dir));
+    after.erase(kJournalFile);
+    EXPECT_EQ(testing::snapshotDifferences(before, after), changed + " differs");
+  }
 
   // Bo Dee, barred before, calls and is offered the nation Mary Jones ruled.
   e2e::writeFile(dir / "DORINFO1.DEF",
@@ -135,7 +137,7 @@ TEST(AdminCommands, RefusedDuringAVisitThenOneCommitEachAndTheGamePlaysOn) {
   EXPECT_EQ(e2e::nationRuledBy(dir, "Mary Jones #1"), 0);
 
   // The visits as the log has them.
-  run = runAdmin(dir, {"visits"});
+  const testing::ProgramRun run = runAdmin(dir, {"visits"});
   EXPECT_EQ(run.status, 0) << testing::describe(run);
   EXPECT_NE(run.output.find("BO DEE: 1 visit, "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("MARY JONES: 1 visit, "), std::string::npos) << run.output;

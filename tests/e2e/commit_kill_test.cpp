@@ -19,7 +19,9 @@
 
 #include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
+#include "support/game_snapshot.hpp"
 #include "visit_steps.hpp"
+#include "world/game_commit.hpp"
 #include "world/game_state.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -38,7 +40,7 @@ constexpr int kNewTaxRate = 35;
 // The parts of a visit a kill may fall in, in the order they come: to the
 // title (the load), to the offer of a nation, from taking it to the menu
 // (the messages and the turn), the turn's commit (from its journal made to
-// its removal), the caller's command, from the quit to
+// its close), the caller's command, from the quit to
 // the end, and the last save's commit.
 enum Phase { kStart, kAdmission, kTurn, kTurnCommit, kCommand, kQuit, kLastCommit, kPhases };
 const char* const kPhaseNames[] = {"start", "admission", "turn", "turn's commit", "command", "quit", "last commit"};
@@ -94,7 +96,7 @@ class KilledVisit {
   KilledVisit(const std::filesystem::path& dir, Phase killIn, long long killAfterUs)
       : visit_(e2e::startDoor(dir)), caller_(visit_.caller()), killIn_(killIn), killAfterUs_(killAfterUs) {
     watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_ >= 0) inotify_add_watch(watch_, dir.c_str(), IN_CREATE | IN_DELETE);
+    if (watch_ >= 0) inotify_add_watch(watch_, dir.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
     phaseStart_ = monotonicUs();
     if (killIn_ == kStart) killAt_ = phaseStart_ + killAfterUs_;
   }
@@ -152,8 +154,10 @@ class KilledVisit {
     if (next == killIn_) killAt_ = now + killAfterUs_;
   }
 
-  // The commits show in the directory: the journal made, the journal
-  // removed.
+  // The commits show in the directory: the journal written (a commit
+  // starts; the settling of the one before it, which a commit may do first,
+  // starts one too, and the commit's own write starts it again), the
+  // journal closed after writing (it ends).
   void takeEvents() {
     alignas(inotify_event) char buffer[4096];
     ssize_t n;
@@ -162,13 +166,14 @@ class KilledVisit {
         const auto* event = reinterpret_cast<const inotify_event*>(at);
         const std::string name = event->len > 0 ? event->name : "";
         const long long now = monotonicUs();
-        if ((event->mask & IN_CREATE) && name == "REALMHLD.JNL") {
+        const bool committingPhase = phase_ == kTurn || phase_ == kQuit;
+        if ((event->mask & IN_MODIFY) && name == "REALMHLD.JNL" && committingPhase && committing_ == kPhases) {
           commitStart_ = now;
           const Phase commit = phase_ == kTurn ? kTurnCommit : kLastCommit;
           if (commit == killIn_) killAt_ = now + killAfterUs_;
           committing_ = commit;
         }
-        if ((event->mask & IN_DELETE) && name == "REALMHLD.JNL" && committing_ != kPhases) {
+        if ((event->mask & IN_CLOSE_WRITE) && name == "REALMHLD.JNL" && committing_ != kPhases) {
           phaseUs_[committing_] = now - commitStart_;
           committing_ = kPhases;
         }
@@ -232,7 +237,7 @@ struct Finding {
 
 Finding inspect(const std::filesystem::path& dir, const Files& before, int month, double oldTax) {
   Finding finding;
-  finding.journal = std::filesystem::exists(dir / "REALMHLD.JNL");
+  finding.journal = testing::gameView(testing::snapshotDirectory(dir)).contains(kJournalFile);
   GameState state;
   state.directory = dir;
   try {

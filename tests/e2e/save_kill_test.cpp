@@ -9,6 +9,8 @@
 #include "support/caller_line.hpp"
 #include "support/child_process.hpp"
 #include "support/fixture.hpp"
+#include "support/game_snapshot.hpp"
+#include "world/game_commit.hpp"
 #include "world/world_files.hpp"
 
 namespace realm {
@@ -73,9 +75,13 @@ TEST(KilledDuringSave, NeverLeavesAShortTornOrUnloadableWorld) {
     for (int n = 2; n <= kNations; ++n) ASSERT_EQ(loaded.nation(n).treasury(), nations) << "round " << round;
     for (int r = 1; r <= kRegions; ++r) ASSERT_EQ(loaded.region(r).men(), nations) << "round " << round;
     ASSERT_EQ(loaded.world.year(), nations) << "round " << round;
-    // The load has completed or cleared away what the kill left.
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    // The load has completed or cleared away what the kill left: no staged
+    // file, and the journal, if any, settled.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      if (entry.path().filename() == kJournalFile) continue;
       EXPECT_EQ(entry.path().extension(), ".RLM") << entry.path() << " round " << round;
+    }
+    EXPECT_FALSE(testing::gameView(testing::snapshotDirectory(dir.path())).contains(kJournalFile)) << round;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
+#include "world/game_commit.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -147,6 +148,8 @@ TEST(RefusedVisit, OnANewDayNoRefusalRunsTheMonthOrChangesAGameFile) {
     t.state.world.setMaintenanceDate("26/12/21");  // yesterday: the month is due
     c.prepare(t.state);
     saveWorld(t.state);
+    // The save's journal settled, as the visit's load leaves it.
+    completeInterruptedGameCommit(t.dir.path());
     std::map<std::string, std::vector<char>> before;
     for (const auto& entry : std::filesystem::directory_iterator(t.dir.path()))
       before[entry.path().filename().string()] = fileBytes(entry.path());

@@ -4,23 +4,12 @@
 
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/typed_file.hpp"
+#include "support/game_snapshot.hpp"
 #include "support/recording_file_system.hpp"
 #include "world/game_commit.hpp"
 #include "world/world_files.hpp"
 
 namespace realm::testing {
-
-namespace {
-
-// What the next visit finds: its load completes a commit that was cut off.
-DirectorySnapshot nextLoadFinds(const std::filesystem::path& directory) {
-  GameState state;
-  state.directory = directory;
-  loadWorld(state);
-  return snapshotDirectory(directory);
-}
-
-}  // namespace
 
 bool namesAGameFileOrTheJournal(const std::string& report, int error) {
   for (const char* name : kGameFiles)
@@ -35,6 +24,8 @@ CutTally cutAtEveryChange(const std::filesystem::path& directory, const Director
   // the disk: what a power cut leaves is the power-cut test's.
   UnflushedFileSystem unflushed;
   const SubstituteFileSystem quick(unflushed);
+  const DirectorySnapshot oldGame = settledGameView(directory, before);
+  const DirectorySnapshot newGame = settledGameView(directory, after);
   for (long step = 0;; ++step) {
     SCOPED_TRACE("cut at change " + std::to_string(step));
     restoreDirectory(directory, before);
@@ -51,29 +42,34 @@ CutTally cutAtEveryChange(const std::filesystem::path& directory, const Director
     simulateWriteFailure(-1, 0);
     if (ranThrough) {
       EXPECT_FALSE(failed);
-      const DirectorySnapshot done = snapshotDirectory(directory);
-      EXPECT_TRUE(done == after) << snapshotDifferences(done, after);
+      const DirectorySnapshot done = gameView(snapshotDirectory(directory));
+      EXPECT_TRUE(done == gameView(after)) << snapshotDifferences(done, gameView(after));
       break;
     }
     ++tally.cuts;
     EXPECT_TRUE(failed);
-    // Without a journal left, a commit has cleaned up after itself: the
-    // files are all old or all new, and no staged file is left over.
-    const DirectorySnapshot left = snapshotDirectory(directory);
+    // Without a commit in the journal, a commit has cleaned up after
+    // itself: the files are all old or all new, and no staged file is left
+    // over.
+    const DirectorySnapshot left = gameView(snapshotDirectory(directory));
     if (!left.contains(kJournalFile)) {
-      EXPECT_TRUE(left == before || left == after) << snapshotDifferences(left, before);
+      EXPECT_TRUE(left == oldGame || left == newGame) << snapshotDifferences(left, oldGame);
     }
-    const DirectorySnapshot found = nextLoadFinds(directory);
-    if (found == before)
+    // What the next visit finds: its load settles the journal.
+    GameState next;
+    next.directory = directory;
+    loadWorld(next);
+    const DirectorySnapshot found = gameView(snapshotDirectory(directory));
+    if (found == oldGame)
       ++tally.oldStates;
-    else if (found == after)
+    else if (found == newGame)
       ++tally.newStates;
     else
-      ADD_FAILURE() << "the next load found neither the state before (" << snapshotDifferences(found, before)
-                    << ") nor the state after (" << snapshotDifferences(found, after) << ")";
+      ADD_FAILURE() << "the next load found neither the state before (" << snapshotDifferences(found, oldGame)
+                    << ") nor the state after (" << snapshotDifferences(found, newGame) << ")";
     operation();
-    const DirectorySnapshot playedOn = snapshotDirectory(directory);
-    EXPECT_TRUE(playedOn == after) << "playing on: " << snapshotDifferences(playedOn, after);
+    const DirectorySnapshot playedOn = settledGameView(directory);
+    EXPECT_TRUE(playedOn == newGame) << "playing on: " << snapshotDifferences(playedOn, newGame);
   }
   return tally;
 }

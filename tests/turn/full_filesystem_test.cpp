@@ -18,6 +18,7 @@
 #include "platform/files/runtime_error.hpp"
 #include "support/cut_writes.hpp"
 #include "support/directory_snapshot.hpp"
+#include "support/game_snapshot.hpp"
 #include "turn_scenario.hpp"
 
 namespace realm {
@@ -82,8 +83,9 @@ TEST(FullFileSystem, ATurnIntoANewYearStopsWithErrorTwentyEightReplacingNothingA
   testing::TempDir reference;
   testing::writeGameBeforeTheTurn(reference.path(), 12);
   const DirectorySnapshot before = snapshotDirectory(reference.path());
+  const DirectorySnapshot oldGame = testing::settledGameView(reference.path());
   testing::loadAndRunTheTurn(reference.path());
-  const DirectorySnapshot after = snapshotDirectory(reference.path());
+  const DirectorySnapshot newGame = testing::settledGameView(reference.path());
 
   const std::filesystem::path game = disk / "game";
   const std::filesystem::path filler = disk / "filler";
@@ -106,17 +108,18 @@ TEST(FullFileSystem, ATurnIntoANewYearStopsWithErrorTwentyEightReplacingNothingA
     std::filesystem::remove(filler);
     if (!failed) {
       succeeded = true;
-      expectSame(snapshotDirectory(game), after);
+      expectSame(testing::settledGameView(game), newGame);
       continue;
     }
     ++failures;
-    expectSame(snapshotDirectory(game), before);
+    expectSame(testing::settledGameView(game), oldGame);
     testing::loadAndRunTheTurn(game);
-    expectSame(snapshotDirectory(game), after);
+    expectSame(testing::settledGameView(game), newGame);
   }
   std::cout << "full file system: " << failures << " turns stopped by the full disk, each leaving the old game\n";
-  // The world files alone take seven pages.
-  EXPECT_GE(failures, 7);
+  // The turn's journal, written over the one the game kept, and the new
+  // year's paper take six pages more than the game held.
+  EXPECT_GE(failures, 6);
   EXPECT_TRUE(succeeded);
 }
 

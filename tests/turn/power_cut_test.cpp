@@ -4,6 +4,8 @@
 // never flushed may be lost, kept in part, torn at a sector or kept out of
 // order). The real load of each finds exactly the game before or exactly
 // the game after, never a mixture, and playing on reaches the game after.
+// Some start with the journal an earlier visit's save kept, which the
+// operation's load settles before its own commit writes over it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "support/game_snapshot.hpp"
 #include "support/played_save.hpp"
 #include "support/power_cut.hpp"
 #include "support/recording_file_system.hpp"
@@ -23,29 +26,65 @@ namespace {
 using testing::DirectorySnapshot;
 using testing::snapshotDirectory;
 
+// A first visit of the day: the turn, then the caller's save, in one run
+// (the save's commit settles the turn's first).
+void loadRunTheTurnAndSave(const std::filesystem::path& directory) {
+  GameState state;
+  state.directory = directory;
+  loadWorld(state);
+  state.playerNation = 1;
+  testing::ScriptTerminal terminal;
+  Console console{terminal};
+  testing::RepeatingRandom random;
+  testing::FakeClock clock;
+  clock.date = {2026, 12, 22};
+  Game game{state, console, random, clock};
+  runDailyMaintenance(game);
+  state.nation(1).setTreasury(4321);
+  saveWorld(state);
+}
+
+// An earlier visit's save, whose journal the next commit finds kept.
+void saveAnEarlierVisit(const std::filesystem::path& directory) {
+  GameState visit;
+  visit.directory = directory;
+  loadWorld(visit);
+  visit.nation(3).setTreasury(555);
+  visit.region(7).setMen(55);
+  recomputeWorldPopulation(visit);
+  saveWorld(visit);
+}
+
 struct CutCase {
   const char* name;
   int month;                  // the game's month before the operation
   int grownBy;                // news lines and waiting messages added
+  void (*earlier)(const std::filesystem::path&);  // run before, or null
   void (*operation)(const std::filesystem::path&);
+  // For an operation of two commits, its first alone: a cut between them
+  // finds the game it leaves. Else null.
+  void (*firstCommit)(const std::filesystem::path&) = nullptr;
 };
 
 const CutCase kCases[] = {
-    {"a save", 1, 0, testing::loadPlayAndSave},
-    {"a turn of January", 1, 0, testing::loadAndRunTheTurn},
-    {"a turn into the new year", 12, 0, testing::loadAndRunTheTurn},
-    {"a turn with a grown paper and message store", 4, 300, testing::loadAndRunTheTurn},
-    {"a turn into the new year with a grown paper", 12, 300, testing::loadAndRunTheTurn},
+    {"a save", 1, 0, nullptr, testing::loadPlayAndSave},
+    {"a save after an earlier visit's", 1, 0, saveAnEarlierVisit, testing::loadPlayAndSave},
+    {"a turn of January", 1, 0, nullptr, testing::loadAndRunTheTurn},
+    {"a turn and a save in one visit", 4, 0, saveAnEarlierVisit, loadRunTheTurnAndSave, testing::loadAndRunTheTurn},
+    {"a turn into the new year", 12, 0, nullptr, testing::loadAndRunTheTurn},
+    {"a turn with a grown paper and message store", 4, 300, nullptr, testing::loadAndRunTheTurn},
+    {"a turn into the new year with a grown paper", 12, 300, saveAnEarlierVisit, testing::loadAndRunTheTurn},
 };
 
 TEST(PowerCut, EveryDirectoryACutLeavesLoadsAsTheGameBeforeOrAfterAndPlaysOn) {
   testing::PowerCutTally tally;
-  int states = 0, oldGames = 0, newGames = 0;
+  int states = 0, oldGames = 0, newGames = 0, betweenGames = 0;
   for (const CutCase& c : kCases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
     testing::writeGameBeforeTheTurn(dir.path(), c.month);
     testing::growStores(dir.path(), c.grownBy, c.grownBy);
+    if (c.earlier) c.earlier(dir.path());
     const DirectorySnapshot before = snapshotDirectory(dir.path());
     std::vector<testing::FileOperation> operations;
     std::map<std::string, int> starting;
@@ -61,32 +100,43 @@ TEST(PowerCut, EveryDirectoryACutLeavesLoadsAsTheGameBeforeOrAfterAndPlaysOn) {
     // The flushes are the record's; the checks need none.
     testing::UnflushedFileSystem unflushed;
     const SubstituteFileSystem quick(unflushed);
+    const DirectorySnapshot oldGame = testing::settledGameView(dir.path(), before);
+    const DirectorySnapshot newGame = testing::settledGameView(dir.path(), after);
+    DirectorySnapshot betweenGame;
+    if (c.firstCommit) {
+      testing::restoreDirectory(dir.path(), before);
+      c.firstCommit(dir.path());
+      betweenGame = testing::settledGameView(dir.path());
+    }
     for (const DirectorySnapshot& left : testing::powerCutStates(before, starting, operations, tally)) {
       ++states;
       testing::restoreDirectory(dir.path(), left);
       GameState loaded;
       loaded.directory = dir.path();
       ASSERT_NO_THROW(loadWorld(loaded)) << testing::snapshotDifferences(left, before);
-      const DirectorySnapshot found = snapshotDirectory(dir.path());
-      if (found == before) {
+      const DirectorySnapshot found = testing::gameView(snapshotDirectory(dir.path()));
+      if (found == oldGame) {
         ++oldGames;
-      } else if (found == after) {
+      } else if (found == newGame) {
         ++newGames;
+      } else if (c.firstCommit && found == betweenGame) {
+        ++betweenGames;
       } else {
         ADD_FAILURE() << "left: " << testing::snapshotDifferences(left, before) << "; found neither the game before ("
-                      << testing::snapshotDifferences(found, before) << ") nor after ("
-                      << testing::snapshotDifferences(found, after) << ")";
+                      << testing::snapshotDifferences(found, oldGame) << ") nor after ("
+                      << testing::snapshotDifferences(found, newGame) << ")";
         continue;
       }
       c.operation(dir.path());
-      testing::expectSameDirectory(snapshotDirectory(dir.path()), after);
+      testing::expectSameDirectory(testing::settledGameView(dir.path()), newGame);
     }
   }
   std::cout << "power cuts: " << tally.cuts << " cut points, " << tally.variants << " variants, " << states
-            << " different directories; the load found " << oldGames << " games as before and " << newGames
-            << " as after\n";
+            << " different directories; the load found " << oldGames << " games as before, " << newGames
+            << " as after and " << betweenGames << " between two commits\n";
   EXPECT_GT(oldGames, 0);
   EXPECT_GT(newGames, 0);
+  EXPECT_GT(betweenGames, 0);
 }
 
 }  // namespace

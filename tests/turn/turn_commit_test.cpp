@@ -15,6 +15,7 @@
 #include "support/cut_writes.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "support/game_snapshot.hpp"
 #include "turn_scenario.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -112,8 +113,9 @@ TEST(MonthlyTurnCommit, MendedAFullDiskDuringTheTurnReplacesNothingAndTheRetryWr
   testing::TempDir dir;
   testing::writeGameBeforeTheTurn(dir.path(), 12);
   const DirectorySnapshot before = snapshotDirectory(dir.path());
+  const DirectorySnapshot oldGame = testing::settledGameView(dir.path());
   testing::loadAndRunTheTurn(dir.path());
-  const DirectorySnapshot after = snapshotDirectory(dir.path());
+  const DirectorySnapshot newGame = testing::settledGameView(dir.path());
   // From no byte at all, a kilobyte more each time, until the disk holds
   // the whole commit.
   int failures = 0;
@@ -131,13 +133,13 @@ TEST(MonthlyTurnCommit, MendedAFullDiskDuringTheTurnReplacesNothingAndTheRetryWr
     simulateDiskSpace(-1);
     if (!failed) break;
     ++failures;
-    expectSameDirectory(snapshotDirectory(dir.path()), before);
+    expectSameDirectory(testing::settledGameView(dir.path()), oldGame);
     testing::loadAndRunTheTurn(dir.path());
-    expectSameDirectory(snapshotDirectory(dir.path()), after);
+    expectSameDirectory(testing::settledGameView(dir.path()), newGame);
   }
   // The world files alone are 19,943 bytes.
   EXPECT_GE(failures, 20);
-  expectSameDirectory(snapshotDirectory(dir.path()), after);
+  expectSameDirectory(testing::settledGameView(dir.path()), newGame);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/cut_writes.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "support/game_snapshot.hpp"
 #include "support/played_save.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -34,6 +35,7 @@ using testing::DirectorySnapshot;
 using testing::snapshotDirectory;
 
 using testing::expectSameDirectory;
+using testing::gameView;
 
 // A fixture game in a temporary directory.
 struct GameDirectory : ::testing::Test {
@@ -45,17 +47,20 @@ struct GameDirectory : ::testing::Test {
     testing::writeGameFiles(state);
   }
   std::filesystem::path at(const std::string& name) const { return dir.path() / name; }
+  // The directory as the game reads it (the journal by what it holds).
+  DirectorySnapshot game() const { return gameView(snapshotDirectory(dir.path())); }
   // A visit from its load to its save: every nation, region and the world
   // record change, as after a month of play.
   void playAndSave() const { testing::loadPlayAndSave(dir.path()); }
-  // The step at which a save leaves its journal when cut there.
+  // The step at which a save leaves its journal holding its commit when
+  // cut there.
   long firstCutLeavingTheJournal(const DirectorySnapshot& before) {
     for (long step = 0; step < 100; ++step) {
       testing::restoreDirectory(dir.path(), before);
       simulateWriteFailure(step, EIO);
       EXPECT_THROW(playAndSave(), RuntimeError);
       simulateWriteFailure(-1, 0);
-      if (std::filesystem::exists(at(kJournalFile))) return step;
+      if (game().contains(kJournalFile)) return step;
     }
     return -1;
   }
@@ -96,18 +101,18 @@ TEST_F(GameDirectory, MendedAFullDiskAtAnyByteOfTheSaveReplacesNothing) {
       EXPECT_TRUE(testing::namesAGameFileOrTheJournal(error.report(), 28)) << error.report();
     }
     simulateDiskSpace(-1);
-    expectSameDirectory(snapshotDirectory(dir.path()), before);
+    expectSameDirectory(game(), gameView(before));
   }
 }
 
 TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
   const DirectorySnapshot before = snapshotDirectory(dir.path());
   playAndSave();
-  const DirectorySnapshot after = snapshotDirectory(dir.path());
+  const DirectorySnapshot after = testing::settledGameView(dir.path());
   const long step = firstCutLeavingTheJournal(before);
   ASSERT_GE(step, 0);
   // What a sysop finds: the journal beside the old files, which it names.
-  DirectorySnapshot left = snapshotDirectory(dir.path());
+  DirectorySnapshot left = game();
   const std::string& journal = left[kJournalFile];
   const auto changes = decodeJournal({reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()}, kGameFiles);
   ASSERT_TRUE(changes);
@@ -118,7 +123,7 @@ TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
   loaded.directory = dir.path();
   loadWorld(loaded);
   EXPECT_EQ(loaded.nation(20).treasury(), 777);
-  expectSameDirectory(snapshotDirectory(dir.path()), after);
+  expectSameDirectory(game(), after);
 }
 
 // A journal cut short or damaged anywhere is no commit: the load removes it
@@ -126,7 +131,7 @@ TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
 TEST_F(GameDirectory, AJournalThatIsNotWholeIsNoCommitAndTheLoadKeepsTheOldFiles) {
   const DirectorySnapshot before = snapshotDirectory(dir.path());
   ASSERT_GE(firstCutLeavingTheJournal(before), 0);
-  const std::string journal = snapshotDirectory(dir.path())[kJournalFile];
+  const std::string journal = game()[kJournalFile];
   std::vector<std::string> damaged;
   for (std::size_t size = 0; size < journal.size(); size += 97) damaged.push_back(journal.substr(0, size));
   damaged.push_back(journal.substr(0, journal.size() - 1));
@@ -143,7 +148,7 @@ TEST_F(GameDirectory, AJournalThatIsNotWholeIsNoCommitAndTheLoadKeepsTheOldFiles
     GameState loaded;
     loaded.directory = dir.path();
     loadWorld(loaded);
-    expectSameDirectory(snapshotDirectory(dir.path()), before);
+    expectSameDirectory(game(), gameView(before));
   }
 }
 
@@ -175,7 +180,7 @@ TEST_F(GameDirectory, AStagedFileThatIsNotTheOneTheJournalNamesStopsTheLoadAndCh
   loaded.directory = dir.path();
   loadWorld(loaded);
   EXPECT_EQ(testing::fileText(at(kLastYearFile)), bytes);
-  EXPECT_FALSE(std::filesystem::exists(at(kJournalFile)));
+  EXPECT_FALSE(game().contains(kJournalFile));
   EXPECT_FALSE(std::filesystem::exists(at(staged)));
 }
 
@@ -205,7 +210,7 @@ TEST_F(GameDirectory, WhatACommitCutOffBeforeItsJournalLeftIsRemovedByTheNextLoa
   GameState loaded;
   loaded.directory = dir.path();
   loadWorld(loaded);
-  expectSameDirectory(snapshotDirectory(dir.path()), before);
+  expectSameDirectory(game(), gameView(before));
 }
 
 TEST(Journal, TextAndParseAgree) {
@@ -255,6 +260,7 @@ TEST_F(GameDirectory, NothingPlantedUnderAStagedNameIsFollowed) {
   // files stands in for it.
   const char* names[] = {"NATIONS.RLM.new",  "REGIONS.RLM.new",  "WORLD.RLM.new",    "MESSAGES.RLM.new",
                          "TRASHCAN.RLM.new", "THISYEAR.RLM.new", "LASTYEAR.RLM.new", "REALMHLD.JNL"};
+  std::filesystem::remove(at(kJournalFile));  // the one the fixture's commit kept
   for (const char* name : names) std::filesystem::create_symlink(victim, at(name));
   {
     GameDirectoryCommit commit(dir.path());
@@ -270,7 +276,12 @@ TEST_F(GameDirectory, NothingPlantedUnderAStagedNameIsFollowed) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at(file)))) << file;
     EXPECT_EQ(std::filesystem::file_size(at(file)), NewsLine::kSize) << file;
   }
-  for (const char* name : names) EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at(name))));
+  for (const char* name : names) {
+    if (name == std::string(kJournalFile)) continue;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at(name)))) << name;
+  }
+  // The journal, kept, is the game's own file in the symlink's place.
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at(kJournalFile))));
 }
 
 TEST_F(GameDirectory, AGameFileThatIsASymlinkOrAHardLinkIsNoGameFile) {
@@ -314,6 +325,7 @@ TEST_F(GameDirectory, AJournalThatIsASymlinkIsNotFollowed) {
   testing::TempDir elsewhere;
   // A journal elsewhere that would rename a planted nations file into place.
   std::ofstream(elsewhere.path() / "journal") << "REALMHOLDS COMMIT\nNATIONS.RLM 3\nEND\n";
+  std::filesystem::remove(at(kJournalFile));  // the one the fixture's commit kept
   std::filesystem::create_symlink(elsewhere.path() / "journal", at(kJournalFile));
   std::ofstream(at("NATIONS.RLM.new")) << "abc";
   const std::string nations = testing::fileText(at(kNationsFile));
@@ -323,7 +335,7 @@ TEST_F(GameDirectory, AJournalThatIsASymlinkIsNotFollowed) {
   EXPECT_EQ(testing::fileText(at(kNationsFile)), nations);
   EXPECT_FALSE(std::filesystem::exists(at("NATIONS.RLM.new")));
   saveWorld(loaded);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at(kJournalFile))));
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(at(kJournalFile))));
   EXPECT_EQ(testing::fileText(elsewhere.path() / "journal"), "REALMHOLDS COMMIT\nNATIONS.RLM 3\nEND\n");
 }
 

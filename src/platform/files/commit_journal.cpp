@@ -9,7 +9,12 @@ namespace realm {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x01};
+constexpr std::array<std::uint8_t, 8> kMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x02};
+// The release before's journal: the same but for its version byte and the
+// length, which it has not.
+constexpr std::array<std::uint8_t, 8> kWholeFileMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x01};
+// Magic, length, count and CRC.
+constexpr std::size_t kShortestJournal = kJournalHeaderBytes + 8;
 // No game file comes near this; a larger offset is damage.
 constexpr long long kLargestOffset = 1LL << 40;
 
@@ -78,6 +83,7 @@ bool readChange(Reader& in, JournalChange& change, std::span<const char* const> 
 
 std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& changes) {
   std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
+  put(out, 0, 8);  // the length, known at the end
   put(out, changes.size(), 4);
   for (const JournalChange& change : changes) {
     put(out, static_cast<std::uint8_t>(change.step), 1);
@@ -88,19 +94,36 @@ std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& change
     put(out, change.bytes.size(), 4);
     out.insert(out.end(), change.bytes.begin(), change.bytes.end());
   }
+  const std::uint64_t length = out.size() + 4;
+  for (int i = 0; i < 8; ++i) out[kMagic.size() + i] = static_cast<std::uint8_t>(length >> (8 * i));
   put(out, crc32(out), 4);
   return out;
 }
 
+std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, std::size_t fileSize) {
+  if (start.size() >= kWholeFileMagic.size() && std::equal(kWholeFileMagic.begin(), kWholeFileMagic.end(), start.begin()))
+    return fileSize;
+  if (start.size() < kJournalHeaderBytes || !std::equal(kMagic.begin(), kMagic.end(), start.begin()))
+    return std::nullopt;
+  std::uint64_t length = 0;
+  Reader header(start.subspan(kMagic.size(), 8));
+  header.number(length, 8);
+  if (length < kShortestJournal || length > fileSize) return std::nullopt;
+  return static_cast<std::size_t>(length);
+}
+
 std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uint8_t> bytes,
                                                         std::span<const char* const> names) {
-  if (bytes.size() < kMagic.size() + 8 || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
-    return std::nullopt;
-  const std::span<const std::uint8_t> body = bytes.first(bytes.size() - 4);
-  Reader trailer(bytes.last(4));
+  const std::optional<std::size_t> length = journalLength(bytes.first(std::min(bytes.size(), kJournalHeaderBytes)),
+                                                          bytes.size());
+  if (!length || *length < kWholeFileMagic.size() + 8) return std::nullopt;
+  const std::span<const std::uint8_t> journal = bytes.first(*length);
+  const std::span<const std::uint8_t> body = journal.first(journal.size() - 4);
+  Reader trailer(journal.last(4));
   std::uint64_t stored = 0;
   if (!trailer.number(stored, 4) || stored != crc32(body)) return std::nullopt;
-  Reader in(body.subspan(kMagic.size()));
+  const bool wholeFile = std::equal(kWholeFileMagic.begin(), kWholeFileMagic.end(), journal.begin());
+  Reader in(body.subspan(wholeFile ? kWholeFileMagic.size() : kJournalHeaderBytes));
   std::uint64_t count = 0;
   if (!in.number(count, 4)) return std::nullopt;
   std::vector<JournalChange> changes;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,8 +12,13 @@
 // result, so a journal found after a commit that had finished some of its
 // changes (or all of them) is completed by making every one again.
 //
-// The file, all numbers little-endian:
-//   8 bytes  "RLMJNL" 0x1A 0x01
+// The journal is one file kept between commits: each commit writes its
+// journal over the last one, from the start, and a journal of no changes
+// marks every commit it held as made and on disk. All numbers
+// little-endian:
+//   8 bytes  "RLMJNL" 0x1A 0x02
+//   u64      the journal's length in bytes, all of it; what the file holds
+//            past it is left of a longer journal before
 //   u32      number of changes
 //   each change:
 //     u8     kind (1 write, 2 set size, 3 replace, 4 roll over)
@@ -24,7 +30,8 @@
 //     u32, n write: the bytes written, their count first; else count 0
 //   u32      CRC-32 of every byte before it
 // A journal cut short, torn or damaged fails the CRC (or the lengths) and is
-// no journal: its commit never took place.
+// no journal: its commit never took place. The journal of the release
+// before (version byte 0x01) has no length: it is the whole file.
 
 namespace realm {
 
@@ -45,9 +52,16 @@ struct JournalChange {
   bool operator==(const JournalChange&) const = default;
 };
 
+// The bytes a journal's header takes: as many as its length needs to be read.
+inline constexpr std::size_t kJournalHeaderBytes = 16;
+
 std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& changes);
-// The changes of a whole journal that names only files of `names`, or
-// nothing when `bytes` is not one.
+// How many bytes from the start of `file` the journal there takes, read
+// from the first kJournalHeaderBytes: its length, or `fileSize` for a
+// journal of the release before; nothing when the start is no journal's.
+std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, std::size_t fileSize);
+// The changes of a whole journal at the start of `bytes` that names only
+// files of `names`, or nothing when there is none.
 std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uint8_t> bytes,
                                                         std::span<const char* const> names);
 

@@ -42,23 +42,80 @@ std::optional<JournalEntry> parseEntry(std::string_view line, std::span<const ch
   return entry;
 }
 
-// What a commit cut off before its journal was flushed left: staged files,
-// a journal that is not whole (or not a regular file). Removing them is
-// housekeeping only, so a name that cannot be removed is left. The
-// directory is listed once and only what is there is removed.
-void removeLeftovers(const std::filesystem::path& directory, const std::string& journal,
-                     std::span<const char* const> names) {
+// The bytes of `fd` from `offset`, `count` of them or fewer at its end.
+std::vector<std::uint8_t> readBytesAt(int fd, long long offset, std::size_t count, const std::string& name) {
+  std::vector<std::uint8_t> bytes(count);
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + static_cast<long long>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw RuntimeError(errno, name);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+// The journal at the start of the file `journal`, or nothing when no
+// regular file has the name. A text journal or the release before's is the
+// whole file, this release's its length's worth; for anything else its
+// first bytes, which decode as no journal.
+std::optional<std::vector<std::uint8_t>> readJournal(const std::filesystem::path& path, const std::string& journal) {
+  const int fd = openRegularFile(path, O_RDONLY | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ELOOP) return std::nullopt;
+    throw RuntimeError(errno, journal);
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw RuntimeError(errno, journal);
+  const auto size = static_cast<std::size_t>(info.st_size);
+  std::vector<std::uint8_t> start = readBytesAt(fd, 0, kJournalHeaderBytes, journal);
+  const bool text = std::string_view(reinterpret_cast<const char*>(start.data()), start.size())
+                        .starts_with(kTextHeader.substr(0, std::min(start.size(), kTextHeader.size())));
+  const std::size_t length = text && !start.empty() ? size : journalLength(start, size).value_or(start.size());
+  if (length > kLongestJournal) throw RuntimeError(kShortRead, journal);
+  return readBytesAt(fd, 0, length, journal);
+}
+
+// Writes over the kept journal's start a journal of no changes: every
+// commit it held is made and on disk. Flushed only when `flush`: a mark
+// lost leaves a journal whose changes are all made, and making them again
+// changes nothing, except for renames, which would take a later commit's
+// staged files for their own; so a journal holding renames is settled with
+// a flush.
+void markJournalSettled(int fd, const std::string& journal, bool flush) {
+  int error = 0;
+  if (!writeAllBytesAt(fd, 0, encodeJournal({}), true, &error)) throw RuntimeError(error, journal);
+  if (flush) syncFileData(fd, journal);
+}
+
+// What commits cut off before their journals were flushed left: staged
+// files. Removing them is housekeeping only, so a name that cannot be
+// removed is left. The directory is listed once and only what is there is
+// removed.
+void removeStagedFiles(const std::filesystem::path& directory, const std::string& journal,
+                       std::span<const char* const> names) {
   std::error_code error;
   std::filesystem::directory_iterator entries(directory, error);
   if (error) return;
   std::vector<std::filesystem::path> leftovers;
   for (const std::filesystem::directory_entry& entry : entries) {
     const std::string name = entry.path().filename().string();
-    bool leftover = name == journal || name == stagedName(journal);
+    bool leftover = name == stagedName(journal);
     for (const char* file : names) leftover = leftover || name == stagedName(file);
     if (leftover) leftovers.push_back(entry.path());
   }
   for (const std::filesystem::path& path : leftovers) fileSystem().unlink(path.c_str());
+}
+
+// The same bytes are at `offset` of `fd` already.
+bool holdsBytes(int fd, long long offset, const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  return readBytesAt(fd, offset, bytes.size(), name) == bytes;
 }
 
 // A text journal of an earlier release: the staged files renamed over the
@@ -94,9 +151,13 @@ void checkStaged(const std::filesystem::path& directory, const JournalChange& ch
 }
 
 // Makes the journal's changes, in order; each gives the same result made
-// once or again. Then flushes what they changed and removes the journal.
-void makeChanges(const std::filesystem::path& directory, const std::string& journal,
-                 const std::vector<JournalChange>& changes, OpenFiles& files) {
+// once or again. Made `again` (from a journal found), a write whose bytes
+// are there already is not made, so a file written back to the disk long
+// since is not written twice. Every file changed is marked for the flush,
+// also one whose bytes were there: they may not be on disk yet. True when
+// a staged file was renamed.
+bool applyChanges(const std::filesystem::path& directory, const std::string& journal,
+                  const std::vector<JournalChange>& changes, OpenFiles& files, bool again) {
   bool renamed = false;
   for (const JournalChange& change : changes) {
     const std::filesystem::path path = directory / change.name;
@@ -121,10 +182,11 @@ void makeChanges(const std::filesystem::path& directory, const std::string& jour
         }
         break;
       case JournalStep::write: {
-        int error = 0;
-        if (!writeAllBytesAt(files.open(change.name), change.offset, change.bytes, true, &error))
-          throw RuntimeError(error, change.name);
+        const int fd = files.open(change.name);
         files.written(change.name);
+        if (again && holdsBytes(fd, change.offset, change.bytes, change.name)) break;
+        int error = 0;
+        if (!writeAllBytesAt(fd, change.offset, change.bytes, true, &error)) throw RuntimeError(error, change.name);
         break;
       }
       case JournalStep::setSize:
@@ -133,9 +195,61 @@ void makeChanges(const std::filesystem::path& directory, const std::string& jour
         break;
     }
   }
+  return renamed;
+}
+
+bool replacesFiles(const std::vector<JournalChange>& changes) {
+  return std::any_of(changes.begin(), changes.end(), [](const JournalChange& change) {
+    return change.step == JournalStep::replace || change.step == JournalStep::rollOver;
+  });
+}
+
+// Makes on disk the commit a kept journal holds: its changes made again,
+// every file they changed flushed, and the directory (the journal's own
+// name, the renames); then the journal is marked settled. A journal the
+// release before left is settled alike; a text journal is completed and
+// removed. A journal not whole was written over a settled one by a commit
+// cut off before its flush: no commit, and removed.
+void settleJournal(const std::filesystem::path& directory, const std::string& journal,
+                   std::span<const char* const> names) {
+  const FileWriteSection writing;
+  const std::filesystem::path path = directory / journal;
+  const std::optional<std::vector<std::uint8_t>> bytes = readJournal(path, journal);
+  if (!bytes) {
+    // A symlink, a FIFO: nothing of ours.
+    if (entryStatus(path, journal).exists) removeEntryIfPresent(path, journal);
+    return;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (text.starts_with(kTextHeader)) {
+    const std::optional<std::vector<JournalEntry>> entries = parseJournal(text, names);
+    if (!entries) throw RuntimeError(kShortRead, journal);
+    finishTextJournal(directory, journal, *entries);
+    return;
+  }
+  const std::optional<std::vector<JournalChange>> changes = decodeJournal(*bytes, names);
+  if (!changes) {
+    removeEntryIfPresent(path, journal);
+    return;
+  }
+  if (changes->empty()) return;
+  for (const JournalChange& change : *changes)
+    if (change.step == JournalStep::replace) checkStaged(directory, change);
+  OpenFiles files(directory);
+  applyChanges(directory, journal, *changes, files, true);
   files.flushAll();
-  if (renamed) syncDirectory(directory, journal);
-  removeEntryIfPresent(directory / journal, journal);
+  syncDirectory(directory, journal);
+  // One this account may not write (made by another) stays as it is: its
+  // changes are made, and the next commit puts a journal of its own there.
+  const int fd = openOwnFile(path, O_RDWR);
+  if (fd < 0) return;
+  try {
+    markJournalSettled(fd, journal, replacesFiles(*changes));
+  } catch (const RuntimeError&) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
 }
 
 }  // namespace
@@ -209,14 +323,15 @@ void OpenFiles::forget(const std::string& name) {
 DirectoryCommit::DirectoryCommit(std::filesystem::path directory, std::string journal,
                                  std::span<const char* const> names)
     : directory_(std::move(directory)), journal_(std::move(journal)), names_(names), files_(directory_) {
-  // The load of every visit completes a commit cut off; only a directory
-  // committed to without a load can still hold one.
-  if (entryStatus(directory_ / journal_, journal_).exists) completeInterruptedCommit(directory_, journal_, names_);
+  // The journal is written over only once what it holds is on disk.
+  if (entryStatus(directory_ / journal_, journal_).exists) settleJournal(directory_, journal_, names_);
 }
 
 DirectoryCommit::~DirectoryCommit() {
+  if (journalFd_ >= 0) ::close(journalFd_);
   if (committed_) return;
   for (auto& [name, file] : staged_) file->discard();
+  // Written but not flushed, or flushed in part: no commit for a later load.
   if (journalWritten_) fileSystem().unlink((directory_ / journal_).c_str());
 }
 
@@ -246,14 +361,9 @@ void DirectoryCommit::update(const char* name, std::span<const std::uint8_t> byt
     return;
   }
   const long long size = files_.size(name);
-  std::vector<std::uint8_t> current(std::min(bytes.size(), static_cast<std::size_t>(size)));
-  std::size_t got = 0;
-  while (got < current.size()) {
-    const ssize_t n = ::pread(fd, current.data() + got, current.size() - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw RuntimeError(n < 0 ? errno : kShortRead, name);
-    got += static_cast<std::size_t>(n);
-  }
+  const std::size_t held = std::min(bytes.size(), static_cast<std::size_t>(size));
+  const std::vector<std::uint8_t> current = readBytesAt(fd, 0, held, name);
+  if (current.size() != held) throw RuntimeError(kShortRead, name);
   // Runs of records that differ (or are not there yet), each one write.
   auto differs = [&](std::size_t at) {
     const std::size_t end = std::min(at + recordSize, bytes.size());
@@ -317,46 +427,49 @@ void DirectoryCommit::commit() {
     committed_ = true;
     return;
   }
-  const std::vector<std::uint8_t> bytes = encodeJournal(changes);
-  const int fd = createFile(directory_ / journal_, journal_);
-  journalWritten_ = true;
-  int error = 0;
-  const bool written = writeAllBytesAt(fd, 0, bytes, false, &error);
-  try {
-    if (!written) throw RuntimeError(error, journal_);
-    syncFileData(fd, journal_);
-  } catch (const RuntimeError&) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
-  // The journal's name on disk with it: the commit.
-  syncDirectory(directory_, journal_);
+  writeJournal(encodeJournal(changes));
   committed_ = true;
-  makeChanges(directory_, journal_, changes, files_);
+  const bool renames = replacesFiles(changes);
+  applyChanges(directory_, journal_, changes, files_, false);
+  if (!renames) return;
+  // Settled at once (markJournalSettled says why). Any other journal is
+  // settled by the next commit or the next load, which flush the files
+  // then: until the journal is written over, it holds the commit.
+  files_.flushAll();
+  syncDirectory(directory_, journal_);
+  markJournalSettled(journalFd_, journal_, true);
+}
+
+void DirectoryCommit::writeJournal(std::span<const std::uint8_t> bytes) {
+  const std::filesystem::path path = directory_ / journal_;
+  journalFd_ = openOwnFile(path, O_RDWR);
+  const bool kept = journalFd_ >= 0;
+  if (!kept) {
+    // None yet, or one not to be written through (a link) or that this
+    // account may not write: a new one.
+    if (errno != ENOENT && errno != ELOOP && errno != EMLINK && errno != EACCES && errno != EPERM)
+      throw RuntimeError(errno, journal_);
+    removeEntryIfPresent(path, journal_);
+    journalFd_ = createFile(path, journal_);
+  }
+  journalWritten_ = true;
+  // The staged files' names, and a new journal's, on disk before the
+  // journal can be: a journal without them would take their renames for
+  // made.
+  if (!kept || !staged_.empty()) syncDirectory(directory_, journal_);
+  struct stat info {};
+  if (::fstat(journalFd_, &info) != 0) throw RuntimeError(errno, journal_);
+  int error = 0;
+  if (!writeAllBytesAt(journalFd_, 0, bytes, static_cast<std::size_t>(info.st_size) >= bytes.size(), &error))
+    throw RuntimeError(error, journal_);
+  // The commit.
+  syncFileData(journalFd_, journal_);
 }
 
 void completeInterruptedCommit(const std::filesystem::path& directory, const std::string& journal,
                                std::span<const char* const> names) {
-  const FileWriteSection writing;
-  const std::optional<std::string> text = readSmallFile(directory / journal, kLongestJournal, journal);
-  if (text && text->starts_with(kTextHeader)) {
-    const std::optional<std::vector<JournalEntry>> entries = parseJournal(*text, names);
-    if (!entries) throw RuntimeError(kShortRead, journal);
-    finishTextJournal(directory, journal, *entries);
-    return;
-  }
-  std::optional<std::vector<JournalChange>> changes;
-  if (text)
-    changes = decodeJournal({reinterpret_cast<const std::uint8_t*>(text->data()), text->size()}, names);
-  if (!changes) {
-    removeLeftovers(directory, journal, names);
-    return;
-  }
-  for (const JournalChange& change : *changes)
-    if (change.step == JournalStep::replace) checkStaged(directory, change);
-  OpenFiles files(directory);
-  makeChanges(directory, journal, *changes, files);
+  settleJournal(directory, journal, names);
+  removeStagedFiles(directory, journal, names);
 }
 
 }  // namespace realm

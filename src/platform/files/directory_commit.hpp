@@ -15,26 +15,27 @@
 
 // Several files of one directory changed in one atomic step, each keeping
 // its name and format:
-//  1. Stage. The commit gathers its changes: bytes written in place (the
+//  1. Settle. The journal (platform/commit_journal.hpp) is one file kept
+//     between commits; before it is written over, the commit it holds is
+//     made on disk (its changes made again where they are not there, the
+//     files flushed, the directory flushed).
+//  2. Stage. The commit gathers its changes: bytes written in place (the
 //     records that differ, the records appended; disk space past a file's
 //     end is set aside now), and whole new files written beside the old
 //     ones as NAME.new and flushed. Nothing the directory's readers see
 //     has changed.
-//  2. Journal. Every change, with the bytes written in place, goes into the
-//     journal (platform/commit_journal.hpp), which is written, flushed, and
-//     its name flushed with the directory. That flush is the commit.
-//  3. Make the changes: the renames (a roll-over first, flushed with the
-//     directory before the file that takes its place), the writes, then a
-//     flush of every file written (and of the directory after a rename).
-//  4. Remove the journal. Its removal is not flushed: a journal that comes
-//     back after a power cut makes again changes that are on disk already,
-//     and it can come back only while nothing since has been flushed (the
-//     next commit's flush of the directory takes the removal with it), so
-//     what it writes over was never on disk for sure either.
+//  3. Journal. Every change, with the bytes written in place, is written
+//     over the journal, which is flushed (and its name with the directory
+//     when it was made now). That flush is the commit.
+//  4. Make the changes: the renames (a roll-over first, flushed with the
+//     directory before the file that takes its place), then the writes.
+//     They are not flushed: the journal holds them until the next commit
+//     or the next load settles it. A commit with renames settles itself at
+//     once.
 // A run cut off before the commit leaves the old files (and maybe staged
 // files and a journal that is not whole, which the next run removes); one
-// cut off after it leaves the journal, which the next run completes before
-// it reads any of the files.
+// cut off after it, or a power cut, leaves the journal, which the next run
+// settles before it reads any of the files.
 
 namespace realm {
 
@@ -88,8 +89,8 @@ class OpenFiles {
 class DirectoryCommit {
  public:
   // A commit of files of `names` (kept, not copied: they must outlive the
-  // commit) in `directory`, journalled as `journal`. A journal left there
-  // is completed first.
+  // commit) in `directory`, journalled as `journal`. The journal there is
+  // settled first.
   DirectoryCommit(std::filesystem::path directory, std::string journal, std::span<const char* const> names);
   DirectoryCommit(const DirectoryCommit&) = delete;
   DirectoryCommit& operator=(const DirectoryCommit&) = delete;
@@ -116,11 +117,13 @@ class DirectoryCommit {
 
   // Makes every change at once. A failure before the journal's flush
   // leaves the old files and removes what was staged; a failure after it
-  // leaves the journal for the next run to complete.
+  // leaves the journal for the next run to settle.
   void commit();
 
  private:
   void checkName(const char* name) const;
+  // Writes `bytes` over the kept journal (or a new one) and flushes it.
+  void writeJournal(std::span<const std::uint8_t> bytes);
   const char* holderOf(const char* name) const;
 
   std::filesystem::path directory_;
@@ -130,15 +133,17 @@ class DirectoryCommit {
   std::vector<std::pair<std::string, std::unique_ptr<NewFile>>> staged_;
   std::vector<JournalChange> rollOvers_;
   std::vector<JournalChange> changes_;
+  int journalFd_ = -1;
   bool journalWritten_ = false;
   bool committed_ = false;
 };
 
-// Completes a commit of `directory` that was cut off after its journal was
-// flushed; without a whole journal, removes what a commit cut off before
-// left behind (staged files, a journal that is not whole). Run once, before
-// any of the files is read. A staged file the journal names that is not the
-// one it describes stops with RuntimeError 100 naming it.
+// Settles the journal of `directory`: a commit it holds is made on disk
+// (completed, when a run was cut off while making it); a journal that is
+// not whole is removed, and so are the staged files commits cut off before
+// their journals left. Run once, before any of the files is read. A staged
+// file the journal names that is not the one it describes stops with
+// RuntimeError 100 naming it.
 void completeInterruptedCommit(const std::filesystem::path& directory, const std::string& journal,
                                std::span<const char* const> names);
 
