@@ -5,6 +5,7 @@
 
 #include "world/game_commit.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "support/fixture.hpp"
 #include "support/game_snapshot.hpp"
 #include "support/played_save.hpp"
+#include "support/recording_file_system.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -35,6 +37,7 @@ using testing::DirectorySnapshot;
 using testing::snapshotDirectory;
 
 using testing::expectSameDirectory;
+using testing::FileOperation;
 using testing::gameView;
 
 // A fixture game in a temporary directory.
@@ -182,6 +185,139 @@ TEST_F(GameDirectory, AStagedFileThatIsNotTheOneTheJournalNamesStopsTheLoadAndCh
   EXPECT_EQ(testing::fileText(at(kLastYearFile)), bytes);
   EXPECT_FALSE(game().contains(kJournalFile));
   EXPECT_FALSE(std::filesystem::exists(at(staged)));
+}
+
+// A visit that changes a nation, a region and the world record.
+void playAnotherMonth(GameState& visit) {
+  visit.nation(1).setTreasury(888);
+  visit.region(1).setMen(8);
+  visit.world.setYear(2002);
+  recomputeWorldPopulation(visit);
+}
+
+std::map<FileOperation::Kind, int> countKinds(const std::vector<FileOperation>& operations) {
+  std::map<FileOperation::Kind, int> kinds;
+  for (const FileOperation& op : operations) ++kinds[op.kind];
+  return kinds;
+}
+
+// The save a caller waits for flushes the journal alone, written over the
+// one the game keeps; the next load flushes what that save changed.
+TEST_F(GameDirectory, AVisitsSaveFlushesTheKeptJournalAloneAndTheNextLoadFlushesTheFilesItWrote) {
+  playAndSave();
+  GameState visit;
+  visit.directory = dir.path();
+  loadWorld(visit);
+  playAnotherMonth(visit);
+  std::vector<FileOperation> saved;
+  std::map<std::string, int> files;
+  {
+    testing::RecordingFileSystem recording(dir.path());
+    const SubstituteFileSystem recorded(recording);
+    saveWorld(visit);
+    saved = recording.operations();
+    files = recording.startingFiles();
+  }
+  const int journal = files.at(kJournalFile);
+  EXPECT_EQ(countKinds(saved), (std::map<FileOperation::Kind, int>{{FileOperation::write, 4}, {FileOperation::flush, 1}}));
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved[0].kind, FileOperation::write);
+  EXPECT_EQ(saved[0].file, journal);
+  EXPECT_EQ(saved[1].kind, FileOperation::flush);
+  EXPECT_EQ(saved[1].file, journal);
+
+  std::vector<FileOperation> loaded;
+  {
+    testing::RecordingFileSystem recording(dir.path());
+    const SubstituteFileSystem recorded(recording);
+    GameState next;
+    next.directory = dir.path();
+    loadWorld(next);
+    EXPECT_EQ(next.nation(1).treasury(), 888);
+    loaded = recording.operations();
+  }
+  // The three files and the directory flushed, then the journal marked
+  // settled; nothing written again.
+  std::set<int> flushed;
+  for (const FileOperation& op : loaded)
+    if (op.kind == FileOperation::flush) flushed.insert(op.file);
+  EXPECT_EQ(flushed, (std::set<int>{files.at(kNationsFile), files.at(kRegionsFile), files.at(kWorldFile)}));
+  EXPECT_EQ(countKinds(loaded), (std::map<FileOperation::Kind, int>{
+                                    {FileOperation::write, 1}, {FileOperation::flush, 3}, {FileOperation::flushDirectory, 1}}));
+  EXPECT_EQ(loaded.back().kind, FileOperation::write);
+  EXPECT_EQ(loaded.back().file, journal);
+  EXPECT_FALSE(game().contains(kJournalFile));
+}
+
+// Passes every call to the system's own, but the journal cannot be opened
+// for writing, as when root made it and the door's account runs.
+class JournalMadeByAnother : public testing::UnflushedFileSystem {
+ public:
+  int open(const char* path, int flags, mode_t mode) override {
+    const bool journal = std::filesystem::path(path).filename() == kJournalFile;
+    if (journal && (flags & O_ACCMODE) == O_RDWR) {
+      errno = EACCES;
+      return -1;
+    }
+    return UnflushedFileSystem::open(path, flags, mode);
+  }
+};
+
+TEST_F(GameDirectory, AJournalThisAccountMayNotWriteIsReplacedByTheNextCommit) {
+  playAndSave();
+  JournalMadeByAnother another;
+  const SubstituteFileSystem substituted(another);
+  GameState visit;
+  visit.directory = dir.path();
+  loadWorld(visit);
+  // The load could not mark it settled; its commit is made all the same.
+  EXPECT_TRUE(game().contains(kJournalFile));
+  playAnotherMonth(visit);
+  // Held open, the old one's inode is not given to the new one.
+  const int old = ::open(at(kJournalFile).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(old, 0);
+  struct stat kept {};
+  ASSERT_EQ(::fstat(old, &kept), 0);
+  saveWorld(visit);
+  ::close(old);
+  struct stat made {};
+  ASSERT_EQ(::stat(at(kJournalFile).c_str(), &made), 0);
+  EXPECT_NE(made.st_ino, kept.st_ino);
+  GameState next;
+  next.directory = dir.path();
+  loadWorld(next);
+  EXPECT_EQ(next.nation(1).treasury(), 888);
+  EXPECT_EQ(next.world.year(), 2002);
+}
+
+// The journal of the release before: no length, the whole file.
+std::string wholeFileJournal(const std::vector<JournalChange>& changes) {
+  std::vector<std::uint8_t> bytes = encodeJournal(changes);
+  bytes[7] = 0x01;
+  bytes.erase(bytes.begin() + 8, bytes.begin() + 16);
+  bytes.resize(bytes.size() - 4);
+  const std::uint32_t crc = crc32(bytes);
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(GameDirectory, AJournalOfTheReleaseBeforeIsCompletedByTheNextLoad) {
+  const std::string world = testing::fileText(at(kWorldFile));
+  const std::vector<std::uint8_t> changed = {'2', '0', '9', '9'};
+  std::ofstream(at(kJournalFile), std::ios::binary)
+      << wholeFileJournal({{JournalStep::write, kWorldFile, {}, 1, 0, changed}});
+  GameState loaded;
+  loaded.directory = dir.path();
+  loadWorld(loaded);
+  std::string expected = world;
+  expected.replace(1, 4, "2099");
+  EXPECT_EQ(testing::fileText(at(kWorldFile)), expected);
+  EXPECT_FALSE(game().contains(kJournalFile));
+  // Cut short, it is none.
+  const std::string whole = wholeFileJournal({{JournalStep::write, kWorldFile, {}, 1, 0, {'1', '1', '1', '1'}}});
+  std::ofstream(at(kJournalFile), std::ios::binary) << whole.substr(0, whole.size() - 1);
+  loadWorld(loaded);
+  EXPECT_EQ(testing::fileText(at(kWorldFile)), expected);
 }
 
 // A game cut off by an earlier release, which journalled in text, is
