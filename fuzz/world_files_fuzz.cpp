@@ -1,5 +1,6 @@
-// Whatever the game directory holds, loading the world and reading the side
-// stores either works or stops with the run-time report; nothing else.
+// Whatever the game directory holds, the journal too, loading the world and
+// reading the side stores either works or stops with the run-time report;
+// nothing else.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "play/admission.hpp"
 #include "platform/files/runtime_error.hpp"
+#include "world/game_commit.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -15,10 +17,11 @@ using namespace realm;
 
 namespace {
 
-// The input is cut into the seven files: each piece is preceded by two
-// bytes giving its length (little-endian), and the last takes the rest.
-constexpr const char* kFiles[] = {kNationsFile,  kRegionsFile,  kWorldFile,   kMessagesFile,
-                                  kTrashcanFile, kThisYearFile, kLastYearFile};
+// The input is cut into the seven files and the commit journal, which the
+// load settles first: each piece is preceded by two bytes giving its length
+// (little-endian).
+constexpr const char* kFiles[] = {kNationsFile,  kRegionsFile,  kWorldFile,    kMessagesFile,
+                                  kTrashcanFile, kThisYearFile, kLastYearFile, kJournalFile};
 
 const std::filesystem::path& scratchDirectory() {
   static const std::filesystem::path dir = [] {

@@ -219,7 +219,8 @@ TEST_F(GameDirectory, AVisitsSaveFlushesTheKeptJournalAloneAndTheNextLoadFlushes
     files = recording.startingFiles();
   }
   const int journal = files.at(kJournalFile);
-  EXPECT_EQ(countKinds(saved), (std::map<FileOperation::Kind, int>{{FileOperation::write, 4}, {FileOperation::flush, 1}}));
+  using Kinds = std::map<FileOperation::Kind, int>;
+  EXPECT_EQ(countKinds(saved), (Kinds{{FileOperation::write, 4}, {FileOperation::flush, 1}}));
   ASSERT_GE(saved.size(), 2u);
   EXPECT_EQ(saved[0].kind, FileOperation::write);
   EXPECT_EQ(saved[0].file, journal);
@@ -242,8 +243,8 @@ TEST_F(GameDirectory, AVisitsSaveFlushesTheKeptJournalAloneAndTheNextLoadFlushes
   for (const FileOperation& op : loaded)
     if (op.kind == FileOperation::flush) flushed.insert(op.file);
   EXPECT_EQ(flushed, (std::set<int>{files.at(kNationsFile), files.at(kRegionsFile), files.at(kWorldFile)}));
-  EXPECT_EQ(countKinds(loaded), (std::map<FileOperation::Kind, int>{
-                                    {FileOperation::write, 1}, {FileOperation::flush, 3}, {FileOperation::flushDirectory, 1}}));
+  EXPECT_EQ(countKinds(loaded),
+            (Kinds{{FileOperation::write, 1}, {FileOperation::flush, 3}, {FileOperation::flushDirectory, 1}}));
   EXPECT_EQ(loaded.back().kind, FileOperation::write);
   EXPECT_EQ(loaded.back().file, journal);
   EXPECT_FALSE(game().contains(kJournalFile));

@@ -101,8 +101,9 @@ std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& change
 }
 
 std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, std::size_t fileSize) {
-  if (start.size() >= kWholeFileMagic.size() && std::equal(kWholeFileMagic.begin(), kWholeFileMagic.end(), start.begin()))
-    return fileSize;
+  const bool wholeFile = start.size() >= kWholeFileMagic.size() &&
+                         std::equal(kWholeFileMagic.begin(), kWholeFileMagic.end(), start.begin());
+  if (wholeFile) return fileSize;
   if (start.size() < kJournalHeaderBytes || !std::equal(kMagic.begin(), kMagic.end(), start.begin()))
     return std::nullopt;
   std::uint64_t length = 0;

@@ -47,7 +47,8 @@ std::vector<std::uint8_t> readBytesAt(int fd, long long offset, std::size_t coun
   std::vector<std::uint8_t> bytes(count);
   std::size_t got = 0;
   while (got < count) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + static_cast<long long>(got)));
+    const auto at = static_cast<off_t>(offset + static_cast<long long>(got));
+    const ssize_t n = ::pread(fd, bytes.data() + got, count - got, at);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw RuntimeError(errno, name);
     if (n == 0) break;
@@ -74,10 +75,10 @@ std::optional<std::vector<std::uint8_t>> readJournal(const std::filesystem::path
   struct stat info {};
   if (::fstat(fd, &info) != 0) throw RuntimeError(errno, journal);
   const auto size = static_cast<std::size_t>(info.st_size);
-  std::vector<std::uint8_t> start = readBytesAt(fd, 0, kJournalHeaderBytes, journal);
-  const bool text = std::string_view(reinterpret_cast<const char*>(start.data()), start.size())
-                        .starts_with(kTextHeader.substr(0, std::min(start.size(), kTextHeader.size())));
-  const std::size_t length = text && !start.empty() ? size : journalLength(start, size).value_or(start.size());
+  const std::vector<std::uint8_t> start = readBytesAt(fd, 0, kJournalHeaderBytes, journal);
+  const std::string_view head(reinterpret_cast<const char*>(start.data()), start.size());
+  const bool text = !head.empty() && kTextHeader.starts_with(head);
+  const std::size_t length = text ? size : journalLength(start, size).value_or(start.size());
   if (length > kLongestJournal) throw RuntimeError(kShortRead, journal);
   return readBytesAt(fd, 0, length, journal);
 }
