@@ -55,6 +55,12 @@ void saveAnEarlierVisit(const std::filesystem::path& directory) {
   saveWorld(visit);
 }
 
+// Two visits, the first of them making the journal.
+void saveTwoVisits(const std::filesystem::path& directory) {
+  saveAnEarlierVisit(directory);
+  testing::loadPlayAndSave(directory);
+}
+
 struct CutCase {
   const char* name;
   int month;                  // the game's month before the operation
@@ -69,6 +75,7 @@ struct CutCase {
 const CutCase kCases[] = {
     {"a save", 1, 0, nullptr, testing::loadPlayAndSave},
     {"a save after an earlier visit's", 1, 0, saveAnEarlierVisit, testing::loadPlayAndSave},
+    {"two visits' saves, the first making the journal", 1, 0, nullptr, saveTwoVisits, saveAnEarlierVisit},
     {"a turn of January", 1, 0, nullptr, testing::loadAndRunTheTurn},
     {"a turn and a save in one visit", 4, 0, saveAnEarlierVisit, loadRunTheTurnAndSave, testing::loadAndRunTheTurn},
     {"a turn into the new year", 12, 0, nullptr, testing::loadAndRunTheTurn},

@@ -237,14 +237,14 @@ TEST_F(GameDirectory, AVisitsSaveFlushesTheKeptJournalAloneAndTheNextLoadFlushes
     EXPECT_EQ(next.nation(1).treasury(), 888);
     loaded = recording.operations();
   }
-  // The three files and the directory flushed, then the journal marked
-  // settled; nothing written again.
+  // The three files flushed, then the journal marked settled; nothing
+  // written again.
   std::set<int> flushed;
   for (const FileOperation& op : loaded)
     if (op.kind == FileOperation::flush) flushed.insert(op.file);
   EXPECT_EQ(flushed, (std::set<int>{files.at(kNationsFile), files.at(kRegionsFile), files.at(kWorldFile)}));
   EXPECT_EQ(countKinds(loaded),
-            (Kinds{{FileOperation::write, 1}, {FileOperation::flush, 3}, {FileOperation::flushDirectory, 1}}));
+            (Kinds{{FileOperation::write, 1}, {FileOperation::flush, 3}}));
   EXPECT_EQ(loaded.back().kind, FileOperation::write);
   EXPECT_EQ(loaded.back().file, journal);
   EXPECT_FALSE(game().contains(kJournalFile));

@@ -100,10 +100,13 @@ std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& change
   return out;
 }
 
+bool isWholeFileJournal(std::span<const std::uint8_t> start) {
+  return start.size() >= kWholeFileMagic.size() &&
+         std::equal(kWholeFileMagic.begin(), kWholeFileMagic.end(), start.begin());
+}
+
 std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, std::size_t fileSize) {
-  const bool wholeFile = start.size() >= kWholeFileMagic.size() &&
-                         std::equal(kWholeFileMagic.begin(), kWholeFileMagic.end(), start.begin());
-  if (wholeFile) return fileSize;
+  if (isWholeFileJournal(start)) return fileSize;
   if (start.size() < kJournalHeaderBytes || !std::equal(kMagic.begin(), kMagic.end(), start.begin()))
     return std::nullopt;
   std::uint64_t length = 0;
@@ -123,8 +126,7 @@ std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uin
   Reader trailer(journal.last(4));
   std::uint64_t stored = 0;
   if (!trailer.number(stored, 4) || stored != crc32(body)) return std::nullopt;
-  const bool wholeFile = std::equal(kWholeFileMagic.begin(), kWholeFileMagic.end(), journal.begin());
-  Reader in(body.subspan(wholeFile ? kWholeFileMagic.size() : kJournalHeaderBytes));
+  Reader in(body.subspan(isWholeFileJournal(journal) ? kWholeFileMagic.size() : kJournalHeaderBytes));
   std::uint64_t count = 0;
   if (!in.number(count, 4)) return std::nullopt;
   std::vector<JournalChange> changes;

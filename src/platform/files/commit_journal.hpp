@@ -56,6 +56,9 @@ struct JournalChange {
 inline constexpr std::size_t kJournalHeaderBytes = 16;
 
 std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& changes);
+// Whether the journal beginning with `start` is one of the release before,
+// which may have been cut off before its name was flushed.
+bool isWholeFileJournal(std::span<const std::uint8_t> start);
 // How many bytes from the start of `file` the journal there takes, read
 // from the first kJournalHeaderBytes: its length, or `fileSize` for a
 // journal of the release before; nothing when the start is no journal's.

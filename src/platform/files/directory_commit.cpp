@@ -206,8 +206,8 @@ bool replacesFiles(const std::vector<JournalChange>& changes) {
 }
 
 // Makes on disk the commit a kept journal holds: its changes made again,
-// every file they changed flushed, and the directory (the journal's own
-// name, the renames); then the journal is marked settled. A journal the
+// every file they changed flushed, and the directory after a rename; then
+// the journal is marked settled. A journal the
 // release before left is settled alike; a text journal is completed and
 // removed. A journal not whole was written over a settled one by a commit
 // cut off before its flush: no commit, and removed.
@@ -237,9 +237,12 @@ void settleJournal(const std::filesystem::path& directory, const std::string& jo
   for (const JournalChange& change : *changes)
     if (change.step == JournalStep::replace) checkStaged(directory, change);
   OpenFiles files(directory);
-  applyChanges(directory, journal, *changes, files, true);
+  const bool renamed = applyChanges(directory, journal, *changes, files, true);
   files.flushAll();
-  syncDirectory(directory, journal);
+  // This release flushes a new journal's name before the journal can be
+  // whole; the release before flushed it after, and a run cut off between
+  // the two left a journal whose name may still be lost.
+  if (renamed || isWholeFileJournal(*bytes)) syncDirectory(directory, journal);
   // One this account may not write (made by another) stays as it is: its
   // changes are made, and the next commit puts a journal of its own there.
   const int fd = openOwnFile(path, O_RDWR);
