@@ -250,6 +250,46 @@ TEST_F(GameDirectory, AVisitsSaveFlushesTheKeptJournalAloneAndTheNextLoadFlushes
   EXPECT_FALSE(game().contains(kJournalFile));
 }
 
+// What a run writes outside a commit (news, messages) after one of its
+// commits stays when its next commit settles that one; a commit cut off
+// while making its changes is completed by the next, as by a load.
+TEST_F(GameDirectory, SettlingThisRunsCommitKeepsWhatTheRunWroteSinceAndACutOffOneIsCompleted) {
+  const std::vector<std::uint8_t> committed(MessageRecord::kSize, 'c');
+  const std::string written(MessageRecord::kSize, 'w');
+  auto commitNations = [&](double treasury) {
+    state.nation(1).setTreasury(treasury);
+    GameDirectoryCommit commit(dir.path());
+    stageWorldFiles(commit, state);
+    commit.commit();
+  };
+  {
+    GameDirectoryCommit commit(dir.path());
+    commit.write(kMessagesFile, 0, committed);
+    commit.commit();
+  }
+  {
+    std::fstream store(at(kMessagesFile), std::ios::binary | std::ios::in | std::ios::out);
+    store.write(written.data(), static_cast<std::streamsize>(written.size()));
+  }
+  commitNations(111);
+  EXPECT_EQ(testing::fileText(at(kMessagesFile)).substr(0, written.size()), written);
+
+  // Settled, the journal is written over (change 0) and flushed (1); the
+  // first change after that fails: nothing of the journal is made yet.
+  completeInterruptedGameCommit(dir.path());
+  simulateWriteFailure(2, EIO);
+  {
+    GameDirectoryCommit commit(dir.path());
+    commit.write(kMessagesFile, 0, committed);
+    EXPECT_THROW(commit.commit(), RuntimeError);
+  }
+  simulateWriteFailure(-1, 0);
+  EXPECT_EQ(testing::fileText(at(kMessagesFile)).substr(0, written.size()), written);
+  commitNations(222);
+  const std::string store = testing::fileText(at(kMessagesFile));
+  EXPECT_EQ(store.substr(0, committed.size()), std::string(committed.begin(), committed.end()));
+}
+
 // Passes every call to the system's own, but the journal cannot be opened
 // for writing, as when root made it and the door's account runs.
 class JournalMadeByAnother : public testing::UnflushedFileSystem {
