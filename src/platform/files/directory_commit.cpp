@@ -27,6 +27,14 @@ constexpr std::size_t kLongestJournal = 64u << 20;
 
 std::string stagedName(std::string_view name) { return std::string(name) + ".new"; }
 
+// Closes a descriptor however the scope is left.
+struct ClosedAtEnd {
+  int fd;
+  ~ClosedAtEnd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 bool isOneOf(std::string_view name, std::span<const char* const> names) {
   return std::any_of(names.begin(), names.end(), [&](const char* known) { return name == known; });
 }
@@ -68,10 +76,7 @@ std::optional<std::vector<std::uint8_t>> readJournal(const std::filesystem::path
     if (errno == ENOENT || errno == ELOOP) return std::nullopt;
     throw RuntimeError(errno, journal);
   }
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-  } closer{fd};
+  const ClosedAtEnd closed{fd};
   struct stat info {};
   if (::fstat(fd, &info) != 0) throw RuntimeError(errno, journal);
   const auto size = static_cast<std::size_t>(info.st_size);
@@ -270,15 +275,8 @@ void settleJournal(const std::filesystem::path& directory, const std::string& jo
   if (renamed || isWholeFileJournal(*bytes)) syncDirectory(directory, journal);
   // One this account may not write (made by another) stays as it is: its
   // changes are made, and the next commit puts a journal of its own there.
-  const int fd = openOwnFile(path, O_RDWR);
-  if (fd < 0) return;
-  try {
-    markJournalSettled(fd, journal, replacesFiles(*changes));
-  } catch (const RuntimeError&) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
+  const ClosedAtEnd kept{openOwnFile(path, O_RDWR)};
+  if (kept.fd >= 0) markJournalSettled(kept.fd, journal, replacesFiles(*changes));
 }
 
 }  // namespace
