@@ -11,21 +11,8 @@
 #include "measure.hpp"
 #include "world/world_files.hpp"
 
-namespace {
-
-using namespace realm;
-
-// The milliseconds `step` takes.
-template <typename Step>
-double timed(Step step) {
-  const auto start = std::chrono::steady_clock::now();
-  step();
-  return bench::millisecondsSince(start);
-}
-
-}  // namespace
-
 int main() {
+  using namespace realm;
   GameState state = bench::loadedNewGame();
   const std::filesystem::path probe = state.directory / "fsync.probe";
   const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -34,28 +21,28 @@ int main() {
   std::vector<double> saves, nationSaves, secondSaves, loads, fsyncs, created;
   bool failed = false;
   for (int i = 0; i < 41 && !failed; ++i) {
-    fsyncs.push_back(timed([&] {
+    fsyncs.push_back(bench::meanMilliseconds(1, [&] {
       failed |= ::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0;
     }));
     const std::filesystem::path made = state.directory / ("new.probe" + std::to_string(i));
-    created.push_back(timed([&] {
+    created.push_back(bench::meanMilliseconds(1, [&] {
       const int newFd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       failed |= newFd < 0 || ::write(newFd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) ||
                 ::fsync(newFd) != 0;
       if (newFd >= 0) ::close(newFd);
     }));
     // A visit that changes three files.
-    loads.push_back(timed([&] { loadWorld(state, nullptr); }));
+    loads.push_back(bench::meanMilliseconds(1, [&] { loadWorld(state, nullptr); }));
     state.nation(1).setTreasury(1000 + i);
     state.region(1).setMen(100 + i);
     recomputeWorldPopulation(state);
-    saves.push_back(timed([&] { saveWorld(state); }));
+    saves.push_back(bench::meanMilliseconds(1, [&] { saveWorld(state); }));
     state.nation(1).setTaxRate(10 + i % 2);
-    secondSaves.push_back(timed([&] { saveWorld(state); }));
+    secondSaves.push_back(bench::meanMilliseconds(1, [&] { saveWorld(state); }));
     // A visit that changes the nation alone.
     loadWorld(state, nullptr);
     state.nation(1).setTaxRate(20 + i % 2);
-    nationSaves.push_back(timed([&] { saveWorld(state); }));
+    nationSaves.push_back(bench::meanMilliseconds(1, [&] { saveWorld(state); }));
   }
   ::close(fd);
   if (failed) return 1;

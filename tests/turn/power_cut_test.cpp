@@ -32,14 +32,7 @@ void loadRunTheTurnAndSave(const std::filesystem::path& directory) {
   GameState state;
   state.directory = directory;
   loadWorld(state);
-  state.playerNation = 1;
-  testing::ScriptTerminal terminal;
-  Console console{terminal};
-  testing::RepeatingRandom random;
-  testing::FakeClock clock;
-  clock.date = {2026, 12, 22};
-  Game game{state, console, random, clock};
-  runDailyMaintenance(game);
+  testing::runTheTurn(state);
   state.nation(1).setTreasury(4321);
   saveWorld(state);
 }

@@ -67,12 +67,10 @@ inline void growStores(const std::filesystem::path& directory, int lines, int me
   }
 }
 
-// What a visit does from its load to the end of the maintenance, on
-// 22 December 2026, with the same draws every time.
-inline void loadAndRunTheTurn(const std::filesystem::path& directory) {
-  GameState state;
-  state.directory = directory;
-  loadWorld(state);
+// What a visit does after its load to the end of the maintenance, on
+// 22 December 2026, with the same draws every time: nation 1's caller
+// runs the month.
+inline void runTheTurn(GameState& state) {
   state.playerNation = 1;
   ScriptTerminal terminal;
   Console console{terminal};
@@ -81,6 +79,14 @@ inline void loadAndRunTheTurn(const std::filesystem::path& directory) {
   clock.date = {2026, 12, 22};
   Game game{state, console, random, clock};
   runDailyMaintenance(game);
+}
+
+// The same from the load.
+inline void loadAndRunTheTurn(const std::filesystem::path& directory) {
+  GameState state;
+  state.directory = directory;
+  loadWorld(state);
+  runTheTurn(state);
 }
 
 }  // namespace realm::testing

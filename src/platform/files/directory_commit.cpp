@@ -351,7 +351,7 @@ DirectoryCommit::DirectoryCommit(std::filesystem::path directory, std::string jo
                                  std::span<const char* const> names)
     : directory_(std::move(directory)), journal_(std::move(journal)), names_(names), files_(directory_) {
   // The journal is written over only once what it holds is on disk.
-  if (entryStatus(directory_ / journal_, journal_).exists) settleJournal(directory_, journal_, names_);
+  settleJournal(directory_, journal_, names_);
 }
 
 DirectoryCommit::~DirectoryCommit() {
