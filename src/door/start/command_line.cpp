@@ -37,13 +37,28 @@ bool isMaintenanceWord(std::string_view parameter) {
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine result;
+  // The options come first. From the first parameter on, every word is a
+  // parameter: a BBS fills parameters from the caller (a QuickBBS name), and
+  // "--bulletins=DIR" as a caller's name must stay a name. "--" ends the
+  // options itself, for a first parameter that begins with "-".
+  bool parametersBegun = false;
   for (const std::string& argument : arguments) {
+    if (parametersBegun) {
+      result.parameters.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      parametersBegun = true;
+      continue;
+    }
     if (!argument.starts_with("--")) {
-      // -h and -? ask for the usage, as a first parameter (the node's place).
-      if (result.parameters.empty() && (argument == "-h" || argument == "-?"))
+      // -h and -? ask for the usage in the first parameter's place.
+      if (argument == "-h" || argument == "-?") {
         result.options.help = true;
-      else
-        result.parameters.push_back(argument);
+        continue;
+      }
+      parametersBegun = true;
+      result.parameters.push_back(argument);
       continue;
     }
     if (takeDoorOption(argument, result.options, result.errors)) continue;

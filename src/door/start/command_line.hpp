@@ -6,14 +6,16 @@
 #include "door/line/line_choice.hpp"
 #include "door/start/door_options.hpp"
 
-// The door's command line: the BBS's parameters, and the Linux options
-// (beginning with "--") that choose the caller's line.
+// The door's command line: the Linux options (beginning with "--") that
+// choose the caller's line and the rest, then the BBS's parameters. Options
+// stand before the first parameter; from it on, or after a "--", every word
+// is a parameter, whatever it begins with.
 
 namespace realm {
 
 struct CommandLine {
-  // The parameters the door kit examines, in order, with every option that
-  // begins with "--" taken out.
+  // The parameters the door kit examines, in order: every word from the
+  // first that is no option (or from the one after "--") on.
   std::vector<std::string> parameters;
   LineChoice line;
   // --dropfile, --game, --utf8 and --bulletins.

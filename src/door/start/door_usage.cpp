@@ -25,6 +25,9 @@ std::string doorUsage() {
          "  --check             tell what a visit would read and use; change nothing\n"
          "  --connect=TEXT      with --bulletins: how to call the BBS, on the world page\n"
          "\n"
+         "Options come before the first parameter: every word from it on, or after\n"
+         "\"--\", is a parameter, even one that begins with \"-\".\n"
+         "\n"
          "The game directory, the drop files and the sysop's keys: realmholds(6).\n";
 }
 

@@ -54,9 +54,11 @@ TEST(ParseCommandLine, LineOptionsAreTakenOutBeforeTheFirstParameter) {
   const Row kRows[] = {
       {"nothing", {}, {}, {}, 0},
       {"a descriptor line before the node", {"--line=fd:5", "1"}, {"1"}, {LineChoice::Kind::kDescriptor, 5, ""}, 0},
-      {"a device line after /L", {"/L", "--line=/dev/ttyS0"}, {"/L"}, {LineChoice::Kind::kDevice, -1, "/dev/ttyS0"}, 0},
-      {"QuickBBS parameters keep their order", {"2400", "--line=fd:0", "45", "x", "A", "B", "1"},
+      {"a device line before /L", {"--line=/dev/ttyS0", "/L"}, {"/L"}, {LineChoice::Kind::kDevice, -1, "/dev/ttyS0"}, 0},
+      {"QuickBBS parameters keep their order", {"--line=fd:0", "2400", "45", "x", "A", "B", "1"},
        {"2400", "45", "x", "A", "B", "1"}, {LineChoice::Kind::kDescriptor, 0, ""}, 0},
+      {"a line after the first parameter is a parameter", {"/L", "--line=/dev/ttyS0"}, {"/L", "--line=/dev/ttyS0"},
+       {}, 0},
       {"an unknown option", {"--colour", "/L"}, {"/L"}, {}, 1},
       {"a descriptor that is not a number", {"--line=fd:x"}, {}, {}, 1},
       {"a signed descriptor", {"--line=fd:-1"}, {}, {}, 1},
@@ -73,6 +75,72 @@ TEST(ParseCommandLine, LineOptionsAreTakenOutBeforeTheFirstParameter) {
     EXPECT_EQ(parsed.parameters, row.parameters);
     EXPECT_EQ(parsed.line, row.line);
     EXPECT_EQ(parsed.errors.size(), row.errors);
+  }
+}
+
+// A BBS fills parameters from what a caller chose (QuickBBS passes the
+// caller's names as parameters 4 and 5): a name that looks like an option
+// stays a name, after any first parameter, and after "--".
+TEST(ParseCommandLine, AWordAfterTheFirstParameterIsNeverAnOption) {
+  const std::vector<std::string> kNames = {"--bulletins=DIR", "--idle=0", "--line=fd:0", "--check", "-h",
+                                           "--help", "/L", "--game=/tmp", "--", "-?", "--dropfile=/etc/passwd"};
+  struct Place {
+    const char* what;
+    std::vector<std::string> before;  // the words before the name
+    std::vector<std::string> after;   // and after it
+    std::vector<std::string> parametersBefore;  // the parameters of `before`
+    DoorOptions options;                        // the options of `before`
+  };
+  const Place kPlaces[] = {
+      {"QuickBBS first name", {"38400", "60", "x"}, {"Smith", "1"}, {"38400", "60", "x"}, {}},
+      {"QuickBBS last name", {"38400", "60", "x", "John"}, {"1"}, {"38400", "60", "x", "John"}, {}},
+      {"QuickBBS graphics", {"38400", "60", "x", "John", "Smith"}, {}, {"38400", "60", "x", "John", "Smith"}, {}},
+      {"after a DORINFO node", {"1"}, {}, {"1"}, {}},
+      {"after /L", {"/L"}, {}, {"/L"}, {}},
+      {"after /C", {"/C"}, {}, {"/C"}, {}},
+      {"after a maintenance word", {"/POLL"}, {}, {"/POLL"}, {}},
+      {"after options and a first parameter", {"--game=g", "--utf8", "38400"}, {}, {"38400"},
+       {.gameDirectory = "g", .utf8 = true}},
+      {"after an explicit end of options", {"--game=g", "--"}, {"60"}, {}, {.gameDirectory = "g"}},
+  };
+  for (const Place& place : kPlaces) {
+    for (const std::string& name : kNames) {
+      SCOPED_TRACE(std::string(place.what) + ": " + name);
+      std::vector<std::string> arguments = place.before;
+      arguments.push_back(name);
+      arguments.insert(arguments.end(), place.after.begin(), place.after.end());
+      std::vector<std::string> expected = place.parametersBefore;
+      expected.push_back(name);
+      expected.insert(expected.end(), place.after.begin(), place.after.end());
+      const CommandLine parsed = parseCommandLine(arguments);
+      EXPECT_EQ(parsed.parameters, expected);
+      EXPECT_EQ(parsed.options, place.options);
+      EXPECT_EQ(parsed.line, LineChoice{});
+      EXPECT_TRUE(parsed.errors.empty());
+    }
+  }
+}
+
+TEST(ParseCommandLine, TwoDashesEndTheOptions) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::vector<std::string> parameters;
+    bool help;
+  };
+  const Row kRows[] = {
+      {"a first parameter that begins with dashes", {"--", "--idle=0"}, {"--idle=0"}, false},
+      {"a first parameter -h", {"--", "-h"}, {"-h"}, false},
+      {"a second -- is a parameter", {"--", "--"}, {"--"}, false},
+      {"-h before the end still asks for the usage", {"-h", "--", "1"}, {"1"}, true},
+      {"nothing after it", {"--"}, {}, false},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    const CommandLine parsed = parseCommandLine(row.arguments);
+    EXPECT_EQ(parsed.parameters, row.parameters);
+    EXPECT_EQ(parsed.options.help, row.help);
+    EXPECT_TRUE(parsed.errors.empty());
   }
 }
 
