@@ -116,6 +116,8 @@ TEST(Door32SysopTerminal, TheTerminalNamedAsTheSysopsShowsTheScreenAndTakesTheHo
 
 // The terminal beside the line is the sysop's only when asked for, since a
 // BBS's pseudo-terminal would give its caller the status line and the shell.
+// (Beside a DOOR32.SYS of comm type 0 the terminal is the caller's line
+// itself: bbs_own_socket_test.)
 TEST(Door32SysopTerminal, ATerminalNotNamedAsTheSysopsGetsNothingAndItsAltDRunsNoShell) {
   struct Row {
     const char* what;
@@ -123,12 +125,6 @@ TEST(Door32SysopTerminal, ATerminalNotNamedAsTheSysopsGetsNothingAndItsAltDRunsN
   };
   const Row kRows[] = {
       {"DOOR32.SYS, comm type 2", {"DOOR32.SYS", [](int fd) { return door32For(fd); }}},
-      {"DOOR32.SYS, comm type 0 with a socket",
-       {"DOOR32.SYS",
-        [](int fd) {
-          return dropFile({"0", std::to_string(fd), "38400", "Test BBS 1.0", "7", "ann lee", "annie", "50", "60",
-                           "1", "2"});
-        }}},
       {"DOOR.SYS and --line=",
        {"DOOR.SYS",
         [](int) {

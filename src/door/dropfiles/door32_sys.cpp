@@ -41,7 +41,9 @@ void readDoor32Lines(const std::vector<std::string>& lines, DoorCaller& caller) 
   caller.telnetLine = comm != kCommSerial;
   // Some BBSes write comm type 0 for their socket doors with the caller's
   // socket still on line 2 (standard input is /dev/null there): a connected
-  // TCP socket on line 2 is the caller's line whatever the comm type says.
+  // TCP socket on line 2 is then the caller's line. Others write it for a
+  // door they run on a terminal they relay, their own socket leaked on
+  // line 2; the line's plan tells the two apart (planCallerLine).
   caller.lineOnlyIfSocket = comm != kCommSerial && comm != kCommTelnet;
   caller.baudRate = drop_line::speed(line(lines, 3));
   // Mended: the nation followed the real name, a free text that BBS users

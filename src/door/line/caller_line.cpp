@@ -23,10 +23,11 @@ DescriptorProbe systemDescriptorProbe() {
     socklen_t length = sizeof peer;
     return isTcpSocket(fd) && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
   };
-  return {[](int fd) { return isInheritedCallerLine(fd); }, connectedTcp};
+  return {[](int fd) { return isInheritedCallerLine(fd); }, connectedTcp, [] { return standardInputIsTerminal(); }};
 }
 
-CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe) {
+CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe,
+                              StandardTerminal terminal) {
   CallerLinePlan plan;
   plan.line = commandLine;
   const bool lineOnCommandLine = commandLine.kind != LineChoice::Kind::kStandardIo;
@@ -43,6 +44,13 @@ CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& c
     // and anything else is no news.
     if (caller.lineOnlyIfSocket && !usable) {
       plan.telnet = false;
+      return plan;
+    }
+    // Beside a terminal the BBS relays, its socket is the BBS's: a door
+    // that read it too would take the caller's keys from the relay.
+    if (caller.lineOnlyIfSocket && terminal == StandardTerminal::kMaybeTheBbss && probe.standardInputIsTerminal()) {
+      plan.telnet = false;
+      plan.bbsSocket = caller.lineHandle;
       return plan;
     }
     if (usable) {
@@ -84,7 +92,7 @@ bool isTheLine(int descriptor, const LineChoice& line) {
 
 CallerLine::CallerLine(LineChoice commandLine, CallerCharset charset, DescriptorProbe probe, RawMaker makeRaw)
     : commandLine_(std::move(commandLine)), charset_(charset), probe_(std::move(probe)), makeRaw_(std::move(makeRaw)) {
-  CallerLinePlan first = planCallerLine(commandLine_, DoorCaller{}, probe_);
+  CallerLinePlan first = planCallerLine(commandLine_, DoorCaller{}, probe_, StandardTerminal::kMaybeTheBbss);
   makeLayers(first.line, first.telnet);
 }
 
@@ -107,9 +115,9 @@ void CallerLine::charsetAnswered(bool utf8, std::string_view typed) {
   utf8Layer_->putBack(typed);
 }
 
-const CallerLinePlan& CallerLine::settle(const DoorCaller& caller) {
+const CallerLinePlan& CallerLine::settle(const DoorCaller& caller, StandardTerminal terminal) {
   if (plan_) return *plan_;
-  plan_ = planCallerLine(commandLine_, caller, probe_);
+  plan_ = planCallerLine(commandLine_, caller, probe_, terminal);
   // A line the drop file names replaces the command line's, which was
   // never opened.
   if (plan_->line != commandLine_) {

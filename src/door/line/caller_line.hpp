@@ -52,6 +52,11 @@ struct CallerLinePlan {
   // that is no TCP socket here, a serial handle that is not open), so the
   // line from the command line is used instead.
   bool handleUnusable = false;
+  // The BBS's own socket, which it still reads itself: a DOOR32.SYS of comm
+  // type 0 named it beside the terminal the BBS relays to the caller on
+  // standard input and output. Never the line; the door closes its copy.
+  // -1: none.
+  int bbsSocket = -1;
   bool operator==(const CallerLinePlan&) const = default;
 };
 
@@ -61,9 +66,16 @@ struct DescriptorProbe {
   // standard descriptors (isInheritedCallerLine).
   std::function<bool(int)> isInheritedLine;
   std::function<bool(int)> isTcpSocket;
+  // Standard input is a terminal.
+  std::function<bool()> standardInputIsTerminal = [] { return false; };
 };
 // The probe of the running program.
 DescriptorProbe systemDescriptorProbe();
+
+// Whose the terminal on standard input and output is, as the sysop's own
+// door command says (--console=terminal): the sysop's, or, unsaid, maybe
+// the BBS's, relayed to the caller.
+enum class StandardTerminal { kMaybeTheBbss, kTheSysops };
 
 // A "--line=" on the command line is the sysop's own choice and wins.
 // Otherwise the descriptor a DOOR32.SYS names is the line when the program
@@ -71,7 +83,16 @@ DescriptorProbe systemDescriptorProbe();
 // socket (then it speaks telnet), with comm type 1 (serial, never telnet);
 // else standard input/output. A "--line=fd:N" speaks telnet when N is a TCP
 // socket.
-CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe);
+// A line the BBS itself still reads is never the caller's. Comm type 0 says
+// the BBS keeps the connection: with a terminal on standard input (not the
+// sysop's own), that terminal is the BBS's relay to the caller and the TCP
+// socket on line 2 the BBS's own, which its relay reads, so the caller is
+// on standard input and output (bbsSocket names the socket). With no
+// terminal there (/dev/null or a pipe, as a BBS leaves it for its socket
+// doors), a connected TCP socket on line 2 is the caller's line, spoken to
+// in telnet.
+CallerLinePlan planCallerLine(const LineChoice& commandLine, const DoorCaller& caller, const DescriptorProbe& probe,
+                              StandardTerminal terminal);
 
 // The raw line of a choice.
 std::unique_ptr<Line> makeRawLine(const LineChoice& line);
@@ -94,8 +115,9 @@ class CallerLine final : public Line {
              RawMaker makeRaw = makeRawLine);
 
   // Chooses the line for this caller; done once, later calls give the
-  // first plan again.
-  const CallerLinePlan& settle(const DoorCaller& caller);
+  // first plan again. The BBS's own socket the plan names is left open:
+  // closing it is the caller's business.
+  const CallerLinePlan& settle(const DoorCaller& caller, StandardTerminal terminal);
   const LineChoice& commandLine() const { return commandLine_; }
 
   // The caller's terminal is still to be asked what it speaks.

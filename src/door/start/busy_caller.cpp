@@ -102,7 +102,8 @@ int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::
     if (std::optional<std::vector<std::string>> lines = door32Lines(commandLine, gameDirectory)) {
       DoorCaller caller;
       readDoor32Lines(*lines, caller);
-      CallerLinePlan plan = planCallerLine(commandLine.line, caller, probe);
+      CallerLinePlan plan =
+          planCallerLine(commandLine.line, caller, probe, standardTerminal(commandLine.options.console));
       if (plan.line.kind == LineChoice::Kind::kDescriptor) return plan.line.descriptor;
     }
   }

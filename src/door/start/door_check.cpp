@@ -87,6 +87,11 @@ std::string lineText(const CommandLine& commandLine, const DoorCaller& caller, c
     text += "; line 2 of the drop file names descriptor " + std::to_string(caller.lineHandle) +
             ", which is no socket or terminal this run was given, so a visit says so on the local screen and "
             "uses standard input and output (run from a shell, the BBS's descriptors are not there)";
+  else if (plan.bbsSocket >= 0)
+    text += "; line 2 of the drop file names descriptor " + std::to_string(plan.bbsSocket) +
+            ", a TCP socket, but comm type 0 beside a terminal on standard input says the BBS keeps the "
+            "connection and relays that terminal to the caller, so a visit plays on the terminal and closes the "
+            "socket, never reading it (--line=fd:" + std::to_string(plan.bbsSocket) + " would take it)";
   else if (caller.lineOnlyIfSocket && caller.lineHandle >= 0 && plan.line.kind == LineChoice::Kind::kStandardIo &&
            commandLine.line.kind == LineChoice::Kind::kStandardIo)
     text += "; line 2 of the drop file names descriptor " + std::to_string(caller.lineHandle) +
@@ -130,7 +135,9 @@ void reportCaller(Report& report, const CommandLine& commandLine, const DoorCall
   report.line("Minutes left", minutesText(caller.timeAllowed));
   report.line("Graphics", caller.graphicsLevel >= 3 ? "ANSI" : "plain text, no ANSI");
   report.line("Node", std::to_string(caller.nodeNumber));
-  report.line("Line", lineText(commandLine, caller, planCallerLine(commandLine.line, caller, probe)));
+  report.line("Line", lineText(commandLine, caller,
+                              planCallerLine(commandLine.line, caller, probe,
+                                             standardTerminal(commandLine.options.console))));
 }
 
 // Why a visit could not make the Config.dor it writes when there is none:

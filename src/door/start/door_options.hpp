@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
-// The options for today's BBS programs, taken out of the command line with
-// the other "--" options before the first parameter is examined:
+#include "door/line/caller_line.hpp"
+
+// The options for today's BBS programs, read with the other "--" options
+// that stand before the first parameter:
 //   --dropfile=PATH   read the drop file at PATH (its kind from its name)
 //   --game=DIR        the game directory, entered before anything is read
 //   --utf8            the caller's terminal speaks UTF-8, not code page 437
@@ -40,6 +42,12 @@ inline constexpr long kMostIdleSeconds = 2'000'000;
 // tells a BBS's pseudo-terminal, which it relays to the caller, from the
 // sysop's own terminal, so the terminal is never taken unasked.
 enum class SysopConsole { kSpy, kTerminal };
+
+// Whose the terminal on standard input and output is, as the console
+// option says.
+inline StandardTerminal standardTerminal(SysopConsole console) {
+  return console == SysopConsole::kTerminal ? StandardTerminal::kTheSysops : StandardTerminal::kMaybeTheBbss;
+}
 
 struct DoorOptions {
   std::optional<std::filesystem::path> dropFile = std::nullopt;

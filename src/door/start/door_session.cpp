@@ -32,9 +32,17 @@ class DoorSession::Control final : public DoorLineControl {
   void setPortNumber(int portNumber) override { session_.lineHolder_->setPortNumber(portNumber); }
   void openLine(int baudRate) override {
     // The drop file has been read: the caller's own line is known now.
-    const CallerLinePlan& plan = session_.callerLine_->settle(session_.caller_);
+    const CallerLinePlan& plan = session_.callerLine_->settle(session_.caller_, standardTerminal(session_.console_));
     if (plan.handleUnusable)
       session_.screen_.writeText("The drop file names a line this door does not have; using standard input and output.\r\n");
+    if (plan.bbsSocket >= 0) {
+      // The BBS keeps its own copy and reads it for its relay; the door's
+      // copy would only reach the sysop's shell and keep the connection up
+      // after the BBS has closed it.
+      ::close(plan.bbsSocket);
+      session_.screen_.writeText("The drop file's socket is the BBS's own (comm type 0 beside its terminal); "
+                                 "playing on standard input and output.\r\n");
+    }
     session_.followSettledLine(plan.line);
     session_.lineHolder_->setHardwareFlowControl(session_.config_.ctsChecking);
     session_.lineHolder_->openLine(baudRate);

@@ -48,4 +48,6 @@ bool isInheritedCallerLine(int descriptor) {
   return S_ISSOCK(info.st_mode) || isatty(descriptor) == 1;
 }
 
+bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 }  // namespace realm

@@ -16,5 +16,9 @@ bool isInheritedDescriptor(int descriptor);
 // A descriptor the program was given that can carry a caller: a socket or a
 // terminal, and none of standard input, output and error.
 bool isInheritedCallerLine(int descriptor);
+// Standard input is a terminal: one a BBS relays to its caller, or a
+// sysop's own. (Standard output may be sent to a file, as a sysop does to
+// keep a --check report.)
+bool standardInputIsTerminal();
 
 }  // namespace realm

@@ -7,6 +7,7 @@
 
 #include <deque>
 
+#include "door/dropfiles/door32_sys.hpp"
 #include "platform/line/inherited_descriptors.hpp"
 #include "support/fixture.hpp"
 
@@ -216,7 +217,7 @@ TEST(CallerLine, AskingTheCharsetPassesBytesThroughUntilTheAnswer) {
       raw = fake.get();
       return fake;
     });
-    line.settle(DoorCaller{});
+    line.settle(DoorCaller{}, StandardTerminal::kMaybeTheBbss);
     EXPECT_TRUE(line.charsetUnknown());
     line.send("\xc2\xa0");  // the probe's character goes out as it is
     raw->chunks.push_back("\xc3\xa9");
@@ -267,8 +268,84 @@ TEST(PlanCallerLine, WhichLineAndWhetherItSpeaksTelnet) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(planCallerLine(row.commandLine, row.caller, probe), row.plan);
+    EXPECT_EQ(planCallerLine(row.commandLine, row.caller, probe, StandardTerminal::kMaybeTheBbss), row.plan);
   }
+}
+
+// A line the BBS itself still reads is never the caller's. Comm type 0
+// with a TCP socket on line 2 comes from two kinds of BBS: one that relays
+// a terminal it gives the door as standard input and output, and reads the
+// socket itself (the socket is its own); and one that hands the socket over
+// with nothing on standard input and output (the socket is the caller's).
+TEST(PlanCallerLine, ALineTheBbsStillReadsIsNeverTheCallers) {
+  // Descriptor 5 is a TCP socket the door was given, 6 a terminal it was
+  // given, 9 nothing it was given.
+  const LineChoice kStdio{};
+  const LineChoice kFd5{LineChoice::Kind::kDescriptor, 5, ""};
+  const LineChoice kFd6{LineChoice::Kind::kDescriptor, 6, ""};
+  constexpr bool kTerminal = true;
+  constexpr bool kNoTerminal = false;
+  constexpr StandardTerminal kBbss = StandardTerminal::kMaybeTheBbss;
+  constexpr StandardTerminal kSysops = StandardTerminal::kTheSysops;
+  struct Row {
+    const char* what;
+    const char* commType;
+    const char* handle;
+    bool standardInputIsTerminal;
+    StandardTerminal terminal;  // --console=terminal or not
+    LineChoice commandLine;
+    CallerLinePlan plan;
+  };
+  const Row kRows[] = {
+      {"comm 0, socket, beside the BBS's terminal: the terminal; the socket is the BBS's", "0", "5", kTerminal, kBbss,
+       kStdio, {kStdio, false, false, 5}},
+      {"comm 0, socket, no terminal (a socket handed over): the socket, in telnet", "0", "5", kNoTerminal, kBbss,
+       kStdio, {kFd5, true, false, -1}},
+      {"comm 0, socket, beside the sysop's own terminal: the socket", "0", "5", kTerminal, kSysops, kStdio,
+       {kFd5, true, false, -1}},
+      {"comm 0, --line=fd:5 beside the BBS's terminal: the sysop's word wins", "0", "5", kTerminal, kBbss, kFd5,
+       {kFd5, true, false, -1}},
+      {"comm 0, a terminal on line 2, beside a terminal: standard I/O", "0", "6", kTerminal, kBbss, kStdio,
+       {kStdio, false, false, -1}},
+      {"comm 0, a handle not given, beside a terminal: standard I/O", "0", "9", kTerminal, kBbss, kStdio,
+       {kStdio, false, false, -1}},
+      {"comm 0, no handle, beside a terminal: standard I/O", "0", "", kTerminal, kBbss, kStdio,
+       {kStdio, false, false, -1}},
+      {"comm 0 handle 0 (the terminal itself): standard I/O", "0", "0", kTerminal, kBbss, kStdio,
+       {kStdio, false, false, -1}},
+      {"comm 2, socket, beside a terminal: the socket (the BBS handed it over)", "2", "5", kTerminal, kBbss, kStdio,
+       {kFd5, true, false, -1}},
+      {"comm 2, socket, no terminal: the socket", "2", "5", kNoTerminal, kBbss, kStdio, {kFd5, true, false, -1}},
+      {"comm 1, a terminal on line 2, beside a terminal: the serial line", "1", "6", kTerminal, kBbss, kStdio,
+       {kFd6, false, false, -1}},
+      {"comm 1, --line=fd:6 beside the BBS's terminal", "1", "5", kTerminal, kBbss, kFd6, {kFd6, false, false, -1}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    const bool terminal = row.standardInputIsTerminal;
+    DescriptorProbe probe{[](int fd) { return fd == 5 || fd == 6; }, [](int fd) { return fd == 5; },
+                          [terminal] { return terminal; }};
+    DoorCaller caller;
+    readDoor32Lines({row.commType, row.handle, "38400", "BBS", "1", "Ann Lee", "annie", "50", "60", "1", "1"}, caller);
+    EXPECT_EQ(planCallerLine(row.commandLine, caller, probe, row.terminal), row.plan);
+  }
+}
+
+// The BBS's socket is left to the caller of settle() to close: the line is
+// standard input and output, and the socket is never made a line.
+TEST(CallerLine, TheBbssOwnSocketIsNeverMadeALine) {
+  DescriptorProbe probe{[](int fd) { return fd == 5; }, [](int fd) { return fd == 5; }, [] { return true; }};
+  std::vector<LineChoice> made;
+  auto maker = [&](const LineChoice& choice) -> std::unique_ptr<Line> {
+    made.push_back(choice);
+    return std::make_unique<FakeLine>();
+  };
+  DoorCaller caller;
+  readDoor32Lines({"0", "5", "38400", "BBS", "1", "Ann Lee", "annie", "50", "60", "1", "1"}, caller);
+  CallerLine line(LineChoice{}, CallerCharset::kCp437, probe, maker);
+  const CallerLinePlan& plan = line.settle(caller, StandardTerminal::kMaybeTheBbss);
+  EXPECT_EQ(plan, (CallerLinePlan{LineChoice{}, false, false, 5}));
+  EXPECT_EQ(made, std::vector<LineChoice>{LineChoice{}});  // standard I/O, made once, and nothing else
 }
 
 TEST(PlanCallerLine, AHandleNamingTheDoorsOwnFileIsNeverTheLine) {
@@ -283,7 +360,7 @@ TEST(PlanCallerLine, AHandleNamingTheDoorsOwnFileIsNeverTheLine) {
     DoorCaller caller;
     caller.lineHandle = lockFile;
     caller.telnetLine = telnet;
-    const CallerLinePlan plan = planCallerLine(LineChoice{}, caller, systemDescriptorProbe());
+    const CallerLinePlan plan = planCallerLine(LineChoice{}, caller, systemDescriptorProbe(), StandardTerminal::kMaybeTheBbss);
     EXPECT_EQ(plan, (CallerLinePlan{LineChoice{}, false, true}));
   }
   close(lockFile);
@@ -304,7 +381,7 @@ TEST(CallerLine, TheDropFilesSocketReplacesTheCommandLinesLineBeforeItOpens) {
   door32.telnetLine = true;
 
   CallerLine line(LineChoice{}, CallerCharset::kCp437, probe, maker);
-  const CallerLinePlan& plan = line.settle(door32);
+  const CallerLinePlan& plan = line.settle(door32, StandardTerminal::kMaybeTheBbss);
   EXPECT_EQ(plan, (CallerLinePlan{{LineChoice::Kind::kDescriptor, 5, ""}, true, false}));
   ASSERT_EQ(made.size(), 2u);  // standard I/O first, then the socket
   EXPECT_EQ(made[1], (LineChoice{LineChoice::Kind::kDescriptor, 5, ""}));
@@ -315,13 +392,13 @@ TEST(CallerLine, TheDropFilesSocketReplacesTheCommandLinesLineBeforeItOpens) {
   EXPECT_EQ(lines[1]->sent, kOpening + "\xff\xff");
   EXPECT_EQ(line.waitDescriptor(), 7);
   // Settled once: a second call changes nothing.
-  EXPECT_EQ(line.settle(DoorCaller{}).line.descriptor, 5);
+  EXPECT_EQ(line.settle(DoorCaller{}, StandardTerminal::kMaybeTheBbss).line.descriptor, 5);
   EXPECT_EQ(made.size(), 2u);
 
   made.clear();
   lines.clear();
   CallerLine standard(LineChoice{}, CallerCharset::kUtf8, probe, maker);
-  EXPECT_FALSE(standard.settle(DoorCaller{}).telnet);
+  EXPECT_FALSE(standard.settle(DoorCaller{}, StandardTerminal::kMaybeTheBbss).telnet);
   EXPECT_EQ(made.size(), 1u);  // nothing named: the first line stays
   standard.send("\xb3");
   EXPECT_EQ(lines[0]->sent, "\u2502");  // with --utf8
