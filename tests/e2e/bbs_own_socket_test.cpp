@@ -94,7 +94,9 @@ struct RelayedTerminal {
   CallerLine socket = CallerLine::tcp();
   Child door;
 
-  explicit RelayedTerminal(const std::vector<std::string>& options) {
+  // `outputKept`: standard output goes to the Child's file instead, as a
+  // sysop sends a --check report to a file; standard input stays the terminal.
+  explicit RelayedTerminal(const std::vector<std::string>& options, bool outputKept = false) {
     makeGame(game.path(), 0);
     if (socket.programEnd() < 0 || terminal.deviceName().empty()) return;
     writeFile(node.path() / "DOOR32.SYS", door32CommZero(socket.number()));
@@ -102,6 +104,7 @@ struct RelayedTerminal {
                                    "--dropfile=" + (node.path() / "DOOR32.SYS").string()}};
     setup.arguments.insert(setup.arguments.end(), options.begin(), options.end());
     terminal.handTo(setup);
+    if (outputKept) setup.terminalAs = {STDIN_FILENO};
     socket.handTo(setup);
     door = Child(setup);
     terminal.handedOver();
@@ -184,6 +187,19 @@ TEST(BbsOwnSocket, TheCheckTellsWhichLineTheVisitWouldPlayOn) {
   // The check neither reads nor writes the socket.
   EXPECT_FALSE(relayed.socket.caller.readSome(0));
   EXPECT_EQ(relayed.socket.caller.bytes(), "");
+
+  // The report sent to a file by the BBS's account: the same line.
+  RelayedTerminal toFile({"--check"}, true);
+  ASSERT_TRUE(toFile.door.started());
+  EXPECT_TRUE(toFile.door.endWithin(kStepMs).exitedWith(0)) << toFile.door.describe();
+  EXPECT_NE(toFile.door.output().find("Line:           standard input and output: input descriptor 0, the terminal " +
+                                      toFile.terminal.deviceName()),
+            std::string::npos)
+      << toFile.door.output();
+  EXPECT_NE(toFile.door.output().find("; line 2 of the drop file names descriptor " +
+                                      std::to_string(toFile.socket.number()) + ", a TCP socket, but comm type 0"),
+            std::string::npos)
+      << toFile.door.output();
 
   RelayedTerminal sysops({"--check", "--console=terminal"});
   ASSERT_TRUE(sysops.door.started());
