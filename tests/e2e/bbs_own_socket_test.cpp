@@ -7,7 +7,7 @@
 // tells the two apart by its standard input: a terminal there is the
 // BBS's relay.
 
-#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,14 +73,19 @@ bool holdsFileOf(const Child& program, int fd) {
   return std::find(held.begin(), held.end(), file) != held.end();
 }
 
-// What can be read at once from `fd`, without waiting.
-std::string readWaiting(int fd) {
-  const int flags = fcntl(fd, F_GETFL);
-  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+// Up to `count` bytes from `fd`, read as they come within kStepMs.
+std::string readUpTo(int fd, std::size_t count) {
   std::string bytes;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
-  fcntl(fd, F_SETFL, flags);
+  const long long deadline = monotonicMs() + kStepMs;
+  while (bytes.size() < count) {
+    const long long left = deadline - monotonicMs();
+    pollfd ready{fd, POLLIN, 0};
+    if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) != 1) break;
+    char buffer[256];
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - bytes.size()));
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
   return bytes;
 }
 
@@ -134,7 +139,7 @@ TEST(BbsOwnSocket, BesideTheTerminalTheBbsRelaysTheCallerPlaysOnTheTerminalAndTh
 
   // Everything the caller sent on the socket is still there for the BBS,
   // and the door sent nothing on it.
-  EXPECT_EQ(readWaiting(run.bbsCopy()), onTheWire);
+  EXPECT_EQ(readUpTo(run.bbsCopy(), onTheWire.size()), onTheWire);
   EXPECT_FALSE(run.socket.caller.readSome(0));
   EXPECT_EQ(run.socket.caller.bytes(), "");
   EXPECT_NE(nationRuledBy(run.game.path(), "Annie  #1"), 0);
