@@ -11,14 +11,15 @@
 // page was made, the game date, the world figures and market report of the
 // W command, the nation list as a table and as a bar chart of economic
 // worth with each bar's figure beside it, this month's news and, in a
-// league, the league's table of worlds. Only the
-// figures every player sees are on it; every name and news text is
-// escaped, and code page 437 is written as UTF-8.
+// league, the league's table of worlds. Only the figures every player sees
+// are on it; every name and news text is escaped, and code page 437 is
+// written as UTF-8.
 //
-// The page reads on a phone as on a desktop: no name of a nation, however
-// long, runs under a bar or makes the page wider than the screen. On a
-// narrow screen each name of the chart stands on its own line above its
-// bar.
+// The page reads on a phone as on a desktop: no name of a nation or a
+// board, however long, runs under a bar or makes the page wider than the
+// screen. On a narrow screen each name of the chart stands on its own line
+// above its bar, and each world of the league's table stands under the
+// one before.
 
 namespace realm {
 
