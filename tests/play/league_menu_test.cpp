@@ -155,5 +155,24 @@ TEST(LeagueMenuPaging, TwoHundredWorldsTablePagesEvery23Lines) {
   EXPECT_EQ(lengths.back(), 203u - 8 * 23);
 }
 
+// The letter's list of boards counts its lines too: 199 other boards after
+// the menu's own clear, a pause after every 23, then the question.
+TEST(LeagueMenuPaging, TwoHundredWorldsLetterBoardsPageBeforeTheQuestion) {
+  LeagueMenu menu(200, 0);
+  menu.t.terminal.type("W" + std::string(8, ' ') + "0\rQ");
+  runLeagueDepartment(menu.t.game);
+  EXPECT_EQ(menu.t.terminal.keysLeft(), 0u);
+  const std::string& out = menu.t.terminal.output;
+  const std::size_t from = out.find("  1  Board 2\r\n");
+  const std::size_t to = out.find("Which board (0 aborts)? ");
+  ASSERT_NE(from, std::string::npos) << out;
+  ASSERT_NE(to, std::string::npos) << out;
+  const std::vector<std::size_t> lengths = pageLengths(out.substr(from, to - from));
+  ASSERT_EQ(lengths.size(), 9u);
+  for (std::size_t page = 0; page < 8; ++page) EXPECT_EQ(lengths[page], 23u) << page;
+  EXPECT_EQ(lengths.back(), 199u - 8 * 23);
+  EXPECT_NE(out.find("199  Board 200\r\n{c7}Which board (0 aborts)? "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace realm
