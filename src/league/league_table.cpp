@@ -49,6 +49,12 @@ std::string gameDate(const WorldReport& report) {
   return std::string(kMonths[report.month - 1]) + " " + std::to_string(report.year);
 }
 
+// The width of a whole row: the columns and a blank between each two.
+constexpr std::size_t rowWidth(std::span<const Column> columns) {
+  std::size_t width = columns.size() - 1;
+  for (const Column& column : columns) width += column.width;
+  return width;
+}
 
 // A world's nations are at most 20 and each worth at most 10^15 either way
 // (a report's bounds): "-20,000,000,000,000,000" is the widest sum.
@@ -70,6 +76,10 @@ constexpr Column kUnreportedColumns[] = {{kTagWidth}, {kTableBoardWidth}, {std::
 constexpr std::size_t kRankWidth = 4;
 constexpr std::size_t kNationWorthWidth = 22;
 constexpr Column kStandingColumns[] = {{kRankWidth, true}, {kNameWidth}, {kBoardWidth}, {kNationWorthWidth, true}};
+
+static_assert(rowWidth(kWorldColumns) <= kTableColumns && rowWidth(kUnreportedColumns) <= kTableColumns &&
+              rowWidth(kStandingColumns) <= kTableColumns);
+static_assert(kMaxWorlds * 20 <= 9999, "a rank has four figures at most");
 
 }  // namespace
 
