@@ -1,7 +1,9 @@
 #include "league/league_table.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <initializer_list>
+#include <span>
+#include <string_view>
 
 #include "text/number_format.hpp"
 
@@ -9,9 +11,36 @@ namespace realm::league {
 
 namespace {
 
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
+// A column of a table: its width and which side its text keeps to. A
+// text longer than a left-hand column is cut to it; the widths of the
+// right-hand columns hold the widest figure they can be given.
+struct Column {
+  std::size_t width;
+  bool right = false;
+};
+
+// The cells side by side, one blank between columns, no blanks at the end.
+std::string tableRow(std::span<const Column> columns, std::initializer_list<std::string> cells) {
+  std::string line;
+  std::size_t i = 0;
+  for (std::string cell : cells) {
+    const Column& column = columns[i];
+    if (i++ > 0) line += ' ';
+    if (cell.size() < column.width)
+      cell.insert(column.right ? 0 : cell.size(), column.width - cell.size(), ' ');
+    else if (!column.right)
+      cell.resize(column.width);
+    line += cell;
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+// A rule of dashes under each column.
+std::string ruleRow(std::span<const Column> columns) {
+  std::string line;
+  for (const Column& column : columns) line += (line.empty() ? "" : " ") + std::string(column.width, '-');
+  return line;
 }
 
 const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -20,34 +49,79 @@ std::string gameDate(const WorldReport& report) {
   return std::string(kMonths[report.month - 1]) + " " + std::to_string(report.year);
 }
 
-std::string rightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+// The width of a whole row: the columns and a blank between each two.
+constexpr std::size_t rowWidth(std::span<const Column> columns) {
+  std::size_t width = columns.size() - 1;
+  for (const Column& column : columns) width += column.width;
+  return width;
 }
+
+// A world's nations are at most 20 and each worth at most 10^15 either way
+// (a report's bounds): "-20,000,000,000,000,000" is the widest sum.
+constexpr std::size_t kWorldWorthWidth = 23;
+// A report's year is at most 65535: "DEC 65535".
+constexpr std::size_t kGameDateWidth = 9;
+// "2026-12-22 silent".
+constexpr std::size_t kLastReportWidth = 17;
+
+constexpr Column kWorldColumns[] = {{kTagWidth}, {kTableBoardWidth}, {kGameDateWidth}, {kLastReportWidth},
+                                    {kWorldWorthWidth, true}};
+
+// A world without a report: the words run on from its board's column.
+constexpr const char* kNoReport = "no report yet";
+constexpr Column kUnreportedColumns[] = {{kTagWidth}, {kTableBoardWidth}, {std::string_view(kNoReport).size()}};
+
+// Ranks up to the nations of the largest roster; a nation's worth is at
+// most 10^15 either way: "-1,000,000,000,000,000".
+constexpr std::size_t kRankWidth = 4;
+constexpr std::size_t kNationWorthWidth = 22;
+constexpr Column kStandingColumns[] = {{kRankWidth, true}, {kNameWidth}, {kBoardWidth}, {kNationWorthWidth, true}};
+
+static_assert(rowWidth(kWorldColumns) <= kTableColumns && rowWidth(kUnreportedColumns) <= kTableColumns &&
+              rowWidth(kStandingColumns) <= kTableColumns);
+static_assert(kMaxWorlds * 20 <= 9999, "a rank has four figures at most");
 
 }  // namespace
 
-std::vector<std::string> worldTableLines(const LeagueBoard& board, const LeagueState& state, long long today) {
-  std::vector<std::string> lines;
-  lines.push_back("League " + board.roster.league + ": " + board.roster.name);
-  lines.push_back("World    Board                     Game date  Last report                 Worth");
-  lines.push_back("-------- ------------------------- ---------- ---------------- -------------------");
+WorldTable worldTable(const LeagueBoard& board, const LeagueState& state, long long today) {
+  WorldTable table{.title = "League " + board.roster.league + ": " + board.roster.name, .worlds = {}};
   for (const RosterWorld& world : board.roster.worlds) {
-    std::string line = padded(world.tag, 9) + padded(world.board, 26);
+    TableWorld row;
+    row.tag = world.tag;
+    row.board = world.board;
     auto found = state.worlds.find(world.tag);
-    if (found == state.worlds.end() || !found->second.report) {
-      lines.push_back(line + "no report yet");
+    if (found != state.worlds.end() && found->second.report) {
+      const PacketBody& body = *found->second.report;
+      row.reported = true;
+      row.gameDate = gameDate(*body.report);
+      row.lastReport = body.date;
+      const std::optional<long long> day = dayNumber(body.date);
+      row.silent = day && today - *day > board.settings.silentDays;
+      for (const ReportNation& nation : body.report->nations) row.worth += nation.worth;
+    }
+    table.worlds.push_back(std::move(row));
+  }
+  return table;
+}
+
+std::vector<std::string> worldTableLines(const WorldTable& table) {
+  std::vector<std::string> lines;
+  lines.push_back(table.title);
+  lines.push_back(tableRow(kWorldColumns, {"World", "Board", "Game date", "Last report", "Worth"}));
+  lines.push_back(ruleRow(kWorldColumns));
+  for (const TableWorld& world : table.worlds) {
+    if (!world.reported) {
+      lines.push_back(tableRow(kUnreportedColumns, {world.tag, world.board, kNoReport}));
       continue;
     }
-    const PacketBody& body = *found->second.report;
-    long long worth = 0;
-    for (const ReportNation& nation : body.report->nations) worth += nation.worth;
-    const std::optional<long long> day = dayNumber(body.date);
-    const bool silent = day && today - *day > board.settings.silentDays;
-    line += padded(gameDate(*body.report), 11) + padded(body.date + (silent ? " silent" : ""), 17);
-    line += rightAligned(numberText(static_cast<double>(worth)), 19);
-    lines.push_back(line);
+    lines.push_back(tableRow(kWorldColumns, {world.tag, world.board, world.gameDate,
+                                             world.lastReport + (world.silent ? " silent" : ""), wholeNumberText(world.worth)}));
   }
   return lines;
+}
+
+std::vector<std::string> worldTableLines(const LeagueBoard& board, const LeagueState& state, long long today) {
+  return worldTableLines(worldTable(board, state, today));
 }
 
 std::vector<std::string> standingsLines(const LeagueBoard& board, const LeagueState& state) {
@@ -66,13 +140,10 @@ std::vector<std::string> standingsLines(const LeagueBoard& board, const LeagueSt
   std::stable_sort(standings.begin(), standings.end(),
                    [](const Standing& a, const Standing& b) { return a.worth > b.worth; });
   std::vector<std::string> lines;
-  lines.push_back("  #  Nation                    Board                            Worth");
-  for (std::size_t i = 0; i < standings.size(); ++i) {
-    char rank[24];
-    std::snprintf(rank, sizeof rank, "%3zu", i + 1);
-    lines.push_back(std::string(rank) + "  " + padded(standings[i].name, 26) + padded(standings[i].board, 26) +
-                    rightAligned(numberText(static_cast<double>(standings[i].worth)), 13));
-  }
+  lines.push_back(tableRow(kStandingColumns, {"#", "Nation", "Board", "Worth"}));
+  for (std::size_t i = 0; i < standings.size(); ++i)
+    lines.push_back(tableRow(kStandingColumns,
+                             {std::to_string(i + 1), standings[i].name, standings[i].board, wholeNumberText(standings[i].worth)}));
   return lines;
 }
 

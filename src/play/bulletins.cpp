@@ -1,5 +1,6 @@
 #include "play/bulletins.hpp"
 
+#include <optional>
 #include <system_error>
 
 #include "departments/civil/world_status.hpp"
@@ -79,11 +80,13 @@ std::string newsBulletin(const GameState& state, const std::vector<std::string>&
 void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock,
                     const league::LeagueBoard* league) {
   loadWorld(state);
+  std::optional<league::WorldTable> table;
   std::vector<std::string> leagueLines;
   if (league) {
     const CalendarDate today = clock.today();
     const long long day = league::dayNumber(league::dateText(today.year, today.month, today.day)).value_or(0);
-    leagueLines = league::worldTableLines(*league, league::pendingLeagueState(state), day);
+    table = league::worldTable(*league, league::pendingLeagueState(state), day);
+    leagueLines = league::worldTableLines(*table);
   }
   refreshGameDate(state);
   // This month's news only, read a block at a time.
@@ -100,7 +103,7 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
   writeWhole(directory / kNewsBulletinText, newsBulletin(state, news, false));
   writeWhole(directory / kNewsBulletinAnsi, newsBulletin(state, news, true));
   const PageTime made{clock.today(), clock.now()};
-  writeWhole(directory / kWorldPageFile, worldPage(state, news, site, made, leagueLines));
+  writeWhole(directory / kWorldPageFile, worldPage(state, news, site, made, table ? &*table : nullptr));
 }
 
 bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy,

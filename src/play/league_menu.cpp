@@ -30,21 +30,18 @@ long long todayNumber(Game& game) {
   return league::dayNumber(league::dateText(today.year, today.month, today.day)).value_or(0);
 }
 
-void printLines(Game& game, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) game.console.printLine(line);
-}
-
 void showStandings(Game& game) {
-  if (std::optional<LeagueState> state = readLeague(game)) printLines(game, league::standingsLines(*game.league, *state));
+  if (std::optional<LeagueState> state = readLeague(game)) showPagedList(game, league::standingsLines(*game.league, *state));
 }
 
 void showPress(Game& game) {
-  if (std::optional<LeagueState> state = readLeague(game)) printLines(game, league::foreignPressLines(*game.league, *state));
+  if (std::optional<LeagueState> state = readLeague(game))
+    showPagedList(game, league::foreignPressLines(*game.league, *state));
 }
 
 void showWorlds(Game& game) {
   if (std::optional<LeagueState> state = readLeague(game))
-    printLines(game, league::worldTableLines(*game.league, *state, todayNumber(game)));
+    showPagedList(game, league::worldTableLines(*game.league, *state, todayNumber(game)));
 }
 
 // A number from 1 to `count`, asked after `question`; 0 when the caller
@@ -72,14 +69,14 @@ void writeLetter(Game& game) {
     con.printLine("No other board has reported yet.");
     return;
   }
-  for (std::size_t i = 0; i < boards.size(); ++i) con.printLine(padLeft(std::to_string(i + 1), 3) + "  " + boards[i]->board);
+  for (std::size_t i = 0; i < boards.size(); ++i) con.printListLine(padLeft(std::to_string(i + 1), 3) + "  " + boards[i]->board);
   const int boardChoice = askChoice(game, "Which board (0 aborts)? ", static_cast<int>(boards.size()));
   if (boardChoice == 0) return;
   const league::RosterWorld& to = *boards[static_cast<std::size_t>(boardChoice - 1)];
   const league::WorldReport& report = *state->worlds.at(to.tag).report->report;
   for (const league::ReportNation& nation : report.nations)
-    con.printLine(padLeft(std::to_string(nation.number), 3) + "  " + nation.name +
-                  (nation.ruler ? "" : " (leaderless)"));
+    con.printListLine(padLeft(std::to_string(nation.number), 3) + "  " + nation.name +
+                      (nation.ruler ? "" : " (leaderless)"));
   const int nationChoice = askChoice(game, "Which nation (0 aborts)? ", kNations);
   if (nationChoice == 0) return;
   const std::string label = league::letterLabel(game.player().nationName(), board.ownWorld().board);
@@ -124,5 +121,10 @@ constexpr DepartmentMenu kMenu{"League command [H,P,Q,S,T,W,?] ", "HPQSTW?", kCh
 }  // namespace
 
 void runLeagueDepartment(Game& game) { runDepartmentLoop(game, kMenu); }
+
+void showPagedList(Game& game, const std::vector<std::string>& lines) {
+  game.console.clearScreen();
+  for (const std::string& line : lines) game.console.printListLine(line);
+}
 
 }  // namespace realm

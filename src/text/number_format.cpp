@@ -12,6 +12,24 @@ std::string padLeft(std::string_view text, int width) {
   return result;
 }
 
+namespace {
+
+// A comma before each group of three digits when the text has more than
+// four characters.
+std::string grouped(std::string text) {
+  int length = static_cast<int>(text.size());
+  if (length > 4) {
+    int p = length;
+    while (p > 3) {
+      p -= 3;
+      if (!(p == 1 && text[0] == '-')) text.insert(static_cast<std::size_t>(p), ",");
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string formatNumber(double value, int width) {
   double rounded = std::round(value);
   // Every finite double fits: the largest has 309 digits.
@@ -22,16 +40,10 @@ std::string formatNumber(double value, int width) {
   std::snprintf(digits, sizeof digits, "%.0f", rounded + 0.0);
   std::string text = digits;
   if (text == "-0") text = "0";
-  int length = static_cast<int>(text.size());
-  if (length > 4) {
-    int p = length;
-    while (p > 3) {
-      p -= 3;
-      if (!(p == 1 && text[0] == '-')) text.insert(static_cast<std::size_t>(p), ",");
-    }
-  }
-  return padLeft(text, width);
+  return padLeft(grouped(text), width);
 }
+
+std::string wholeNumberText(long long value) { return grouped(std::to_string(value)); }
 
 std::string twoDigits(std::string_view text) {
   if (text.size() > 2) return std::string(text.substr(text.size() - 2));

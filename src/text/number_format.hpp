@@ -15,6 +15,9 @@ std::string padLeft(std::string_view text, int width);
 std::string formatNumber(double value, int width);
 // A figure inside a text: formatNumber with no width of its own.
 inline std::string numberText(double value) { return formatNumber(value, 0); }
+// A whole number in the same form, every digit exact (a double holds
+// whole numbers exactly only up to 2^53).
+std::string wholeNumberText(long long value);
 
 // The last two characters of a longer text; "0" before a one-character text.
 std::string twoDigits(std::string_view text);

@@ -51,7 +51,7 @@ TEST(LeagueExchange, FourBoardsOverBinkdKnowEveryWorldAndALetterIsReadOnce) {
     for (const char* board : e2e::kBoards) EXPECT_NE(seen.find(board), std::string::npos) << seen;
     EXPECT_NE(seen.find("Department [A,D,E,H,I,L,M,N,P,Q,S,W,?] "), std::string::npos);
     // The standings rank all eighty nations; the press has each other board.
-    EXPECT_NE(seen.find(" 80  "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\n  80 "), std::string::npos) << seen;
     for (std::size_t other = 0; other < boards.size(); ++other) {
       if (other == i) continue;
       EXPECT_NE(seen.find(std::string("** ") + e2e::kBoards[other] + ", FEB 2000 **"), std::string::npos) << seen;

@@ -1,5 +1,7 @@
 // The world page laid out by headless Chromium at a desktop's width and at
-// a phone's, with nation names of the full 25 characters: the page is shown
+// a phone's, with nation names of the full 25 characters and the widest
+// figures, in a league whose boards have names of 25 characters and whose
+// worlds are worth the most and the least a report carries: the page is shown
 // in a frame of each width, a script beside the frame writes the boxes the
 // browser drew for the page's text and bars into its own page, Chromium
 // dumps that page, and the boxes are checked here. Pictures of the page at
@@ -17,6 +19,9 @@
 #include "headless_chromium.hpp"
 #include "support/fixture.hpp"
 #include "text/number_format.hpp"
+#include "league/league_state.hpp"
+#include "league/packet.hpp"
+#include "world/game_commit.hpp"
 #include "world/world_files.hpp"
 
 namespace realm::e2e {
@@ -45,6 +50,8 @@ std::string framed(const std::string& page, int width, int height, const std::st
 //   row NAME BAR FIGURE T  one nation of the chart: the boxes of its name's
 //                          text, of its bar (or "none") and of its figure,
 //                          and the figure's text
+//   table L T R B          a table (the league's: "league L T R B")
+//   cell L T R B           a cell of any table
 constexpr const char* kMeasure = R"(<script>
 document.getElementById('page').addEventListener('load', function () {
   const doc = this.contentDocument;
@@ -61,6 +68,12 @@ document.getElementById('page').addEventListener('load', function () {
   }
   doc.querySelectorAll('svg.bar').forEach((bar) => lines.push('bar ' + box(bar.getBoundingClientRect())));
   doc.querySelectorAll('.chart').forEach((chart) => lines.push('chart ' + box(chart.getBoundingClientRect())));
+  doc.querySelectorAll('table').forEach((table) =>
+    lines.push((table.classList.contains('league') ? 'league ' : 'table ') + box(table.getBoundingClientRect())));
+  doc.querySelectorAll('td, th').forEach((cell) => {
+    const r = cell.getBoundingClientRect();
+    if (r.width > 0 && r.height > 0) lines.push('cell ' + box(r));
+  });
   doc.querySelectorAll('.chart dt').forEach((dt) => {
     const bar = dt.nextElementSibling.querySelector('svg.bar');
     const figure = dt.nextElementSibling.querySelector('.figure');
@@ -108,6 +121,10 @@ struct Layout {
   std::vector<Box> bars;
   Box chart;
   std::vector<ChartRow> rows;
+  std::vector<Box> tables;
+  bool hasLeague = false;
+  Box league;
+  std::vector<Box> cells;
 };
 
 Box readBox(std::istream& in) {
@@ -134,6 +151,14 @@ Layout readLayout(const std::string& dump) {
       layout.bars.push_back(readBox(in));
     } else if (kind == "chart") {
       layout.chart = readBox(in);
+    } else if (kind == "table") {
+      layout.tables.push_back(readBox(in));
+    } else if (kind == "league") {
+      layout.hasLeague = true;
+      layout.league = readBox(in);
+      layout.tables.push_back(layout.league);
+    } else if (kind == "cell") {
+      layout.cells.push_back(readBox(in));
     } else if (kind == "row") {
       ChartRow row;
       row.name = readBox(in);
@@ -161,6 +186,41 @@ std::string longName(int n) {
   return name + twoDigits(std::to_string(n));
 }
 
+// The league's boards: the widest tags, board names of 25 characters, and
+// worlds worth the most and the least a report carries (twenty nations of
+// 10^15 either way), one silent since long ago, one without a report.
+constexpr long long kMostWorth = 1'000'000'000'000'000LL;
+const char* const kLeagueTags[] = {"WWWWWWW1", "WWWWWWW2", "MMMMMMM3", "MMMMMMM4"};
+const char* const kLeagueBoards[] = {"WWWWWWWWWWWWWWWWWWWWWWWWW", "The Long Distance Dial-Up",
+                                     "MMMMMMMMMMMMMMMMMMMMMMMMM", "Caf\xc3\xa9 of the Westlands BBS"};
+
+std::string leagueReport(int world, const std::string& date, long long worth) {
+  league::PacketBody body{.league = "ATLAS", .world = kLeagueTags[world], .sequence = 1, .date = date,
+                          .report = league::WorldReport{.month = 12, .year = 65535, .nations = {}, .headlines = {}},
+                          .letters = {}};
+  for (int n = 1; n <= kNations; ++n)
+    body.report->nations.push_back({.number = n, .name = longName(n), .ruler = std::nullopt, .regions = 4,
+                                    .worth = worth, .population = 0});
+  return league::bodyText(body);
+}
+
+void writeLeague(const std::filesystem::path& game) {
+  std::string worlds;
+  for (int i = 0; i < 4; ++i)
+    worlds += std::string(i ? ",\n" : "") + "{\"tag\": \"" + kLeagueTags[i] + "\", \"board\": \"" + kLeagueBoards[i] +
+              "\", \"address\": \"21:1/" + std::to_string(i + 1) + "\", \"key\": \"" + std::string(63, 'a') + std::to_string(i) + "\"}";
+  writeFile(game / "roster.json", "{\"league\": \"ATLAS\", \"name\": \"The Atlas League of the Long Distance Boards\", "
+                                  "\"hub\": \"WWWWWWW1\", \"worlds\": [\n" + worlds + "\n]}\n");
+  writeFile(game / "LEAGUE.CFG", "{\"league\": \"ATLAS\", \"world\": \"WWWWWWW1\", \"roster\": \"roster.json\", "
+                                 "\"secretKey\": \"secret.key\", \"inbound\": \"in\", \"outbound\": \"out\", "
+                                 "\"spool\": \"spool\"}\n");
+  league::LeagueState state;
+  const std::string reports[] = {leagueReport(0, "2999-12-31", -kMostWorth), leagueReport(1, "2999-12-31", kMostWorth),
+                                 leagueReport(2, "2000-01-01", kMostWorth - 1)};
+  for (int i = 0; i < 3; ++i) state.worlds[kLeagueTags[i]] = {.sequence = 1, .reportText = reports[i], .report = std::nullopt};
+  writeFile(game / kLeagueStateFile, league::leagueStateText(state));
+}
+
 struct WorldPageLayout : ::testing::Test {
   testing::TempDir game;
   testing::TempDir scratch;
@@ -176,10 +236,12 @@ struct WorldPageLayout : ::testing::Test {
     for (int n = 1; n <= kNations; ++n) {
       state.nation(n).setNationName(longName(n));
       ASSERT_EQ(state.nation(n).nationName().size(), 25u);
-      // Worths spread wide, one nation in debt (no bar).
-      state.nation(n).setTreasury(n == 7 ? -1e9 : 100000.0 * n * n);
+      // Worths spread wide up to the widest figures, one nation deep in
+      // debt (no bar).
+      state.nation(n).setTreasury(n == 7 ? -1e15 : 1e15 * n * n / 400);
     }
     saveWorld(state);
+    writeLeague(game.path());
     for (int n = 1; n <= kNations; ++n) most = std::max(most, nationWorth(state, n));
     // A BBS name of the full 70 characters.
     writeFile(game.path() / "Config.dor",
@@ -235,6 +297,15 @@ struct WorldPageLayout : ::testing::Test {
       EXPECT_LE(bar.right, layout.viewport + kSlack) << bar;
       for (const Box& text : layout.texts) EXPECT_FALSE(overlap(bar, text)) << "text " << text << " over bar " << bar;
     }
+    // Every table and every cell inside the window, the league's too.
+    ASSERT_TRUE(layout.hasLeague) << "no league table on the page";
+    EXPECT_EQ(layout.tables.size(), 4u);
+    for (const Box& table : layout.tables) {
+      EXPECT_GE(table.left, -kSlack) << table;
+      EXPECT_LE(table.right, layout.viewport + kSlack) << "table " << table << " wider than the window";
+    }
+    EXPECT_GT(layout.cells.size(), 100u);
+    for (const Box& cell : layout.cells) EXPECT_LE(cell.right, layout.viewport + kSlack) << "cell " << cell;
 
     ASSERT_EQ(layout.rows.size(), static_cast<std::size_t>(kNations));
     double longestBar = 0;
@@ -263,10 +334,34 @@ TEST_F(WorldPageLayout, AtADesktopsWidthEachNameStandsBesideItsBar) {
     EXPECT_LE(row.name.right, first.left - kSlack) << row.name << " " << first;
     EXPECT_TRUE(sameRow(row.name, first)) << row.name << " " << first;
   }
-  // The bars have room: the longest takes more than a third of the chart.
+  // The bars have room beside figures of 21 characters: the longest takes
+  // more than a quarter of the chart.
   double longestBar = 0;
   for (const Box& bar : layout.bars) longestBar = std::max(longestBar, bar.width());
-  EXPECT_GT(longestBar, layout.chart.width() / 3);
+  EXPECT_GT(longestBar, layout.chart.width() / 4);
+}
+
+// The same league as text: the status bulletins and the status command
+// keep every line within 79 columns, each figure whole.
+TEST_F(WorldPageLayout, TheLeaguesTableAsTextFitsEightyColumnsWithItsFiguresWhole) {
+  const testing::ProgramRun status =
+      testing::runProgram({REALM_BINARY_DIR "/realmholds-league", "status"}, {}, kStepMs, game.path());
+  ASSERT_EQ(status.status, 0) << testing::describe(status);
+  for (const std::string& text : {fileText(page.parent_path() / "REALMST.TXT"), status.output}) {
+    std::istringstream lines(text);
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      EXPECT_LE(line.size(), 79u) << "[" << line << "]";
+    }
+    EXPECT_GT(count, 30u);
+    EXPECT_NE(text.find(" -20,000,000,000,000,000"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 19,999,999,999,999,980"), std::string::npos) << text;
+    EXPECT_NE(text.find("no report yet"), std::string::npos) << text;
+  }
+  const std::string html = fileText(page);
+  for (const char* figure : {">-20,000,000,000,000,000<", ">20,000,000,000,000,000<", ">19,999,999,999,999,980<"})
+    EXPECT_NE(html.find(figure), std::string::npos) << figure;
 }
 
 TEST_F(WorldPageLayout, AtAPhonesWidthEachNameStandsOnItsOwnLineAboveItsBar) {

@@ -11,6 +11,12 @@ void ScriptTerminal::sendLine(std::string_view t) {
   ++listLines;
   sendText(t);
   sendText("\r\n");
+  if (paging_ && ++pageLines_ == 23) {
+    pageLines_ = 0;
+    sendText("<More>");
+    getKey();
+    sendText("\b\b\b\b\b\b");
+  }
 }
 
 void ScriptTerminal::setForeground(int colour) {
@@ -21,6 +27,7 @@ void ScriptTerminal::setForeground(int colour) {
 
 void ScriptTerminal::clearScreens() {
   ++clears;
+  pageLines_ = 0;
   output += "{clear}";
 }
 

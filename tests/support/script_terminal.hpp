@@ -31,6 +31,10 @@ class ScriptTerminal : public Terminal {
     type("\r");
   }
   std::size_t keysLeft() const { return keys_.size(); }
+  // Pages as the door kit's terminal does: after every 23 list lines since
+  // the last clear or pause, "<More>", a key from the script, six
+  // backspaces. Off unless a test turns it on.
+  void setPaging(bool on) { paging_ = on; }
 
   void sendText(std::string_view text) override;
   void sendLine(std::string_view text) override;
@@ -58,6 +62,8 @@ class ScriptTerminal : public Terminal {
  private:
   std::deque<char> keys_;
   std::string first_, last_;
+  bool paging_ = false;
+  int pageLines_ = 0;
 };
 
 }  // namespace realm::testing
