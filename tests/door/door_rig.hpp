@@ -35,6 +35,7 @@ class FakeLine final : public Line {
   std::vector<std::string> calls;  // "open", "speed 2400", "cts on", "flush", "close"
   std::function<void()> onDataReady;  // runs at every look for a waiting byte
   StallCheck stallCheck;              // as the terminal installed it
+  bool undelivered = false;           // what was flushed has not reached the caller
 
   bool open() override {
     calls.push_back("open");
@@ -62,6 +63,7 @@ class FakeLine final : public Line {
   void close() override { calls.push_back("close"); }
   int waitDescriptor() const override { return -1; }
   void setStallCheck(StallCheck check) override { stallCheck = std::move(check); }
+  bool outputPending() override { return undelivered || !queued.empty(); }
   // Everything sent, flushed or not.
   std::string all() const { return sent + queued; }
 };

@@ -137,6 +137,7 @@ class CallerLine final : public Line {
   void flush() override { current_->flush(); }
   void close() override { current_->close(); }
   int waitDescriptor() const override { return current_->waitDescriptor(); }
+  bool outputPending() override { return current_->outputPending(); }
   // Kept for the line the drop file may name later.
   void setStallCheck(StallCheck check) override {
     stallCheck_ = check;

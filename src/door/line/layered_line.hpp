@@ -29,6 +29,7 @@ class LayeredLine : public Line {
   void flush() override { inner_->flush(); }
   void close() override { inner_->close(); }
   int waitDescriptor() const override { return inner_->waitDescriptor(); }
+  bool outputPending() override { return inner_->outputPending(); }
   void setStallCheck(StallCheck check) override { inner_->setStallCheck(std::move(check)); }
 
  protected:

@@ -4,6 +4,10 @@
 
 namespace realm {
 
+namespace {
+constexpr char kBell = 7;  // ends an OSC string, as ESC \ does
+}  // namespace
+
 char CallerKeyDecoder::nextKey() {
   const char key = keys_.front();
   keys_.pop_front();
@@ -21,6 +25,8 @@ void CallerKeyDecoder::feed(char byte) {
         state_ = State::csi;
       } else if (byte == 'O') {
         state_ = State::ss3;
+      } else if (byte == ']' || byte == 'P') {
+        startString();
       } else {
         keys_.push_back(kEscape);
         state_ = State::ground;
@@ -46,6 +52,40 @@ void CallerKeyDecoder::feed(char byte) {
       state_ = State::ground;
       cursorKey(byte);
       break;
+    case State::controlString:
+      controlString(byte);
+      break;
+    case State::stringEscape:
+      if (byte == '\\') {
+        state_ = State::ground;  // the string terminator
+      } else {
+        // The string was broken off by a sequence of its own.
+        state_ = State::escape;
+        feed(byte);
+      }
+      break;
+  }
+}
+
+void CallerKeyDecoder::startString() {
+  state_ = State::controlString;
+  stringLength_ = 0;
+}
+
+// Mended: a terminal's OSC and DCS replies (its colours, a setting it was
+// asked for) became ESC and a string of keys that answered the game's
+// questions; they are taken whole, and nothing of them is kept.
+void CallerKeyDecoder::controlString(char byte) {
+  const auto code = static_cast<unsigned char>(byte);
+  if (byte == kBell) {
+    state_ = State::ground;
+  } else if (byte == kEscape) {
+    state_ = State::stringEscape;
+  } else if (code < 0x20) {
+    state_ = State::ground;  // no reply holds a control byte: the caller's key
+    ground(byte);
+  } else if (++stringLength_ >= kControlStringLimit) {
+    state_ = State::ground;  // no reply is this long: the keys after it are the caller's
   }
 }
 

@@ -12,6 +12,13 @@
 //                            final byte 0x40..0x7E)
 //   ESC O A / B / C / D      the same cursor keys (application cursor mode);
 //                            ESC O and any other byte: no key
+//   ESC ] ... BEL or ESC \   a terminal's reply to an OSC or DCS query: no
+//   ESC P ... BEL or ESC \   key, taken whole. Any other control byte ends
+//                            it and is decoded afresh (the caller's Enter
+//                            gets through a stray ESC P); so does ESC and
+//                            a byte other than "\". After
+//                            kControlStringLimit bytes without its end the
+//                            string is no reply: what follows is keys again.
 //   ESC and another byte     ESC, then that byte decoded afresh
 //   ESC, or ESC O, alone     ESC (and O) as keys, once endOfBurst() says
 //                            nothing more came
@@ -24,6 +31,10 @@ inline constexpr char kKeyUp = 5;      // Ctrl-E
 inline constexpr char kKeyDown = 24;   // Ctrl-X
 inline constexpr char kKeyRight = 4;   // Ctrl-D
 inline constexpr char kKeyLeft = 19;   // Ctrl-S
+
+// The longest OSC or DCS reply taken whole; far more than any a terminal
+// gives to the queries a door makes (colours, a title, a setting).
+inline constexpr int kControlStringLimit = 1024;
 
 class CallerKeyDecoder {
  public:
@@ -42,12 +53,15 @@ class CallerKeyDecoder {
   char nextKey();  // only when keyWaiting()
 
  private:
-  enum class State { ground, escape, csi, ss3 };
+  enum class State { ground, escape, csi, ss3, controlString, stringEscape };
   void ground(char byte);
+  void controlString(char byte);
+  void startString();
   // The key of a cursor key's final byte, if it is one.
   void cursorKey(char final);
 
   State state_ = State::ground;
+  int stringLength_ = 0;  // the bytes of the control string taken so far
   std::deque<char> keys_;
 };
 

@@ -31,7 +31,27 @@ bool KeyWait::callerGone() {
 }
 
 void KeyWait::endIfCallerGone() {
-  if (callerGone()) console_.carrierDropped();
+  if (!callerGone()) return;
+  if (!outputGivenUpIdle_ || devices_.wait.hangup()) console_.carrierDropped();
+  output_.writeLocalLine("");
+  output_.writeLocalLine(kIdleLimitExceeded);
+  if (devices_.showScreen) devices_.showScreen();
+  throw ProgramExit(0, "idle limit");
+}
+
+bool KeyWait::outputUndelivered() {
+  Line* line = devices_.lineHolder.line();
+  return remote() && line && line->outputPending();
+}
+
+void KeyWait::keyTaken() {
+  const long long now = devices_.clock.monotonicMs();
+  if (lastKeyRemote_ && outputUndelivered()) {
+    checkIdle(now);
+    return;
+  }
+  lastKeyMs_ = now;
+  idleWarned_ = false;
 }
 
 void KeyWait::restartIdle() {
@@ -65,11 +85,7 @@ char KeyWait::waitKey() {
       nextStatus = now + 1000;
     }
     firstPass = false;
-    if (key) {
-      lastKeyMs_ = now;
-      idleWarned_ = false;
-      return *key;
-    }
+    if (key) return *key;
     checkIdle(now);
 
     output_.flush();
@@ -128,6 +144,14 @@ bool KeyWait::givesUpStalledOutput(long long stalledMs) {
   if (devices_.wait.hangup()) return true;
   if (console_.minutesLeft() < 2) return true;
   if (closing_ && stalledMs >= kClosingStallLimitMs) return true;
+  // A caller who takes a trickle of output (a few bytes every few seconds)
+  // never stalls it for long, and whose keys, typed ahead of it, are no
+  // activity: the inactivity limit still ends the visit, here in the
+  // middle of the output if it falls there.
+  if (idleLimitMs_ > 0 && devices_.clock.monotonicMs() - lastKeyMs_ >= idleLimitMs_) {
+    outputGivenUpIdle_ = true;
+    return true;
+  }
   return stalledMs >= (idleLimitMs_ > 0 ? idleLimitMs_ : kStalledOutputLimitMs);
 }
 

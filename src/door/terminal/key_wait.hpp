@@ -25,8 +25,17 @@ class KeyWait {
   KeyWait(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices, KeyInput& input,
           CallerOutput& output, SysopDesk& console);
 
-  // The next key from either keyboard, as it came.
+  // The next key byte from either keyboard, as it came. A byte is not yet
+  // the caller's activity: keyTaken() says when it is.
   char waitKey();
+  // The game takes a key decoded from the bytes waitKey gave: the caller's
+  // activity, which starts the inactivity limit again, unless it came from
+  // the caller while output was still on its way to the caller (keys typed
+  // ahead of screens never read). Such a key, like bytes that make no key
+  // (a terminal's report, a swallowed Ctrl-A), only has the limit looked at.
+  void keyTaken();
+  // Ends the visit if the inactivity limit has passed.
+  void checkIdle() { checkIdle(devices_.clock.monotonicMs()); }
   bool lastKeyRemote() const { return lastKeyRemote_; }
   // A hang-up, a lost carrier, or a local visit's keyboard gone.
   bool callerGone();
@@ -37,8 +46,9 @@ class KeyWait {
   // the time limit ends it, with a warning a minute before; 0 for none.
   void setIdleLimit(int seconds);
   // Whether output that has waited `stalledMs` for a caller who takes
-  // nothing gives the caller up: a hang-up, the time limit, or the
-  // inactivity limit (kStalledOutputLimitMs without one).
+  // nothing gives the caller up: a hang-up, the time limit, the inactivity
+  // limit (kStalledOutputLimitMs without one), or, while the line takes
+  // some but not all, the inactivity limit since the caller's last key.
   bool givesUpStalledOutput(long long stalledMs);
   // The program is ending: output waits a few seconds at most from now on.
   void beginClosing() { closing_ = true; }
@@ -46,6 +56,8 @@ class KeyWait {
  private:
   bool remote() const { return !caller_.localMode; }
   void endIfCallerGone();
+  // The caller's output is still on its way (a remote visit only).
+  bool outputUndelivered();
   // Warns or ends the visit once the inactivity limit is near or reached.
   void checkIdle(long long nowMs);
   // The time until the wait must look again (the status line, the
@@ -62,6 +74,9 @@ class KeyWait {
   long long idleLimitMs_ = 0;
   long long lastKeyMs_ = 0;  // monotonic time of the last key, or of the start
   bool idleWarned_ = false;
+  // The caller was given up in the middle of output because the inactivity
+  // limit had passed: the visit ends as the limit ends it.
+  bool outputGivenUpIdle_ = false;
   bool closing_ = false;
 };
 

@@ -26,12 +26,19 @@ void RemoteTerminal::startOutput() {
 // byte of every key is followed by the 20 ms pause, output flushed first;
 // the rest of a sequence is read at once. An ESC (or ESC O) with nothing
 // waiting behind it after the pause is a key as it stands.
+//
+// Only a key the game gets is the caller's activity: bytes that make none
+// (a terminal's report, a sequence of no key, a Ctrl-A or Ctrl-N, which are
+// swallowed) never put the inactivity limit off, however many come.
 char RemoteTerminal::getKey() {
-  for (;;) {
+  for (bool fed = false;; fed = true) {
     while (decoder_.keyWaiting()) {
       const char key = decoder_.nextKey();
-      if (key != kCtrlA && key != 0) return key;
+      if (key == kCtrlA || key == 0) continue;
+      wait_.keyTaken();
+      return key;
     }
+    if (fed) wait_.checkIdle();
     const bool firstByte = !decoder_.inSequence();
     char byte = wait_.waitKey();
     if (firstByte) {

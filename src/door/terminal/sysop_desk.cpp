@@ -45,14 +45,14 @@ void SysopDesk::hotKey(HotKey key) {
 }
 
 int SysopDesk::minutesLeft() {
-  const ElapsedTime elapsed = elapsedTime(caller_.visitStart, devices_.clock.now());
+  const ElapsedTime elapsed = timer_.elapsed(caller_.visitStart, devices_.clock);
   return static_cast<std::int16_t>(caller_.timeAllowed - (elapsed.hours * 60 + elapsed.minutes) + caller_.timeCredit);
 }
 
 long long SysopDesk::msUntilTimeLimit() {
   // The limit falls when the elapsed minutes leave fewer than 2: at the
   // start of the minute after the next-to-last.
-  const ElapsedTime elapsed = elapsedTime(caller_.visitStart, devices_.clock.now());
+  const ElapsedTime elapsed = timer_.elapsed(caller_.visitStart, devices_.clock);
   return (minutesLeft() - 1) * 60'000LL - elapsed.seconds * 1000LL;
 }
 
@@ -104,7 +104,7 @@ void SysopDesk::updateStatusLine() {
     statusRedraw_ = false;
   }
 
-  const ElapsedTime elapsed = elapsedTime(caller_.visitStart, devices_.clock.now());
+  const ElapsedTime elapsed = timer_.elapsed(caller_.visitStart, devices_.clock);
   const auto shown =
       static_cast<std::uint16_t>(caller_.timeAllowed - 1 + caller_.timeCredit - (elapsed.hours * 60 + elapsed.minutes));
   writeStatusText(70, std::to_string(shown) + ":" + std::to_string(60 - elapsed.seconds) + "   ");

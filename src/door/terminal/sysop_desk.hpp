@@ -7,6 +7,7 @@
 #include "door/config/door_config.hpp"
 #include "door/terminal/caller_output.hpp"
 #include "door/terminal/door_devices.hpp"
+#include "door/terminal/elapsed_time.hpp"
 #include "door/terminal/key_input.hpp"
 
 // The sysop's desk in the terminal, which lives in the key wait: the status
@@ -67,6 +68,7 @@ class SysopDesk {
   CallerOutput& output_;
   Terminal& keys_;
   KeyWait& wait_;
+  VisitTimer timer_;
   bool statusRedraw_ = true;
   bool shellAvailable_;  // DoorDevices::shellAvailable until refuseShell()
   std::function<void()> shellRefusal_;

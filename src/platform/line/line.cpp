@@ -196,6 +196,7 @@ class DescriptorLine final : public Line {
   }
 
   int waitDescriptor() const override { return lost_ ? -1 : in_; }
+  bool outputPending() override { return !lost_ && (!queued_.empty() || writer_.outputPending()); }
 
   void setStallCheck(StallCheck check) override { writer_.setStallCheck(std::move(check)); }
 

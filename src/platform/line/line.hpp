@@ -59,6 +59,12 @@ class Line {
   virtual void close() = 0;
   // The descriptor on which poll() waits for received bytes; -1 for none.
   virtual int waitDescriptor() const = 0;
+  // What was sent has not all reached the caller yet: bytes still queued
+  // here, or, as far as the system can tell, still on the way (a socket's
+  // unacknowledged bytes, a pipe's or terminal's unread or unsent ones; on
+  // a pseudo-terminal, whose system keeps no count, the last write had to
+  // wait for room). False for a line that cannot tell.
+  virtual bool outputPending() { return false; }
 
   // Asked while output waits for a caller who takes nothing: the time in ms since the line
   // last took a byte; true gives the caller up as lost.

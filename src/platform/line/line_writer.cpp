@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +23,12 @@ using std::chrono::milliseconds;
 // How often a draining serial device is looked at: there is no event for
 // "all sent", and a short step keeps close() from lingering past the end.
 constexpr int kDrainStepMs = 20;
+
+// The slave side of a Unix 98 pseudo-terminal (majors 136 to 143).
+bool isPseudoTerminal(const struct stat& status) {
+  const unsigned int device = major(status.st_rdev);
+  return device >= 136 && device <= 143;
+}
 
 }  // namespace
 
@@ -57,7 +64,25 @@ class LineWriter::Stall {
 void LineWriter::use(int descriptor) {
   descriptor_ = descriptor;
   struct stat status {};
-  socket_ = fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode);
+  const bool known = fstat(descriptor, &status) == 0;
+  socket_ = known && S_ISSOCK(status.st_mode);
+  lastWriteWaited_ = false;
+  // A socket's queue (unsent and unacknowledged bytes) and a serial
+  // device's unsent bytes are the same request; a pipe counts what its
+  // reader has not read. A pseudo-terminal answers 0 whatever waits.
+  if (socket_ || (known && S_ISCHR(status.st_mode) && isatty(descriptor) && !isPseudoTerminal(status)))
+    count_ = Count::sendQueue;
+  else if (known && S_ISFIFO(status.st_mode))
+    count_ = Count::pipeContents;
+  else
+    count_ = Count::none;
+}
+
+bool LineWriter::outputPending() const {
+  int bytes = 0;
+  if (count_ == Count::sendQueue && ioctl(descriptor_, TIOCOUTQ, &bytes) == 0) return bytes > 0;
+  if (count_ == Count::pipeContents && ioctl(descriptor_, FIONREAD, &bytes) == 0) return bytes > 0;
+  return lastWriteWaited_;
 }
 
 // No write blocks, and the wait for room always ends: a caller who stops
@@ -89,12 +114,14 @@ bool LineWriter::waitSlice(short events, int sliceMs, const Stall& stall) {
 
 bool LineWriter::writeAll(std::string_view bytes, std::optional<Clock::time_point> until) {
   Stall stall(check_, waits_.unwatchedMs, until);
+  lastWriteWaited_ = false;
   while (!bytes.empty()) {
     const long n = writeSome(bytes);
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       stall.taken();
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      lastWriteWaited_ = true;
       if (!waitSlice(POLLOUT, waits_.sliceMs, stall)) return false;
     } else if (n < 0 && errno == EINTR) {
       if (hangupSignalled()) return false;

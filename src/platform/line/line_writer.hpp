@@ -32,6 +32,8 @@ class LineWriter {
   bool drainDevice(std::optional<Clock::time_point> until);
   // Drops what a serial device has not sent yet.
   void dropUnsent();
+  // Bytes written are still on their way to the peer (Line::outputPending).
+  bool outputPending() const;
 
  private:
   class Stall;
@@ -45,8 +47,13 @@ class LineWriter {
 
   OutputWaits waits_;
   Line::StallCheck check_;
+  // How the system counts the bytes written and not yet taken.
+  enum class Count { sendQueue, pipeContents, none };
+
   int descriptor_ = -1;
   bool socket_ = false;
+  Count count_ = Count::none;
+  bool lastWriteWaited_ = false;  // the last writeAll had to wait for room
 };
 
 }  // namespace realm

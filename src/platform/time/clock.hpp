@@ -15,6 +15,7 @@ struct TimeOfDay {
   int minute = 0;      // 0..59
   int second = 0;      // 0..59
   int hundredths = 0;  // 0..99
+  bool operator==(const TimeOfDay&) const = default;
 };
 
 class Clock {
@@ -26,7 +27,9 @@ class Clock {
   virtual TimeOfDay now() = 0;
   // Waits the given number of milliseconds (the PC's delay).
   virtual void delay(int milliseconds) = 0;
-  // Monotonic milliseconds since an arbitrary start, for timeouts.
+  // Milliseconds since an arbitrary start, never set back nor moved by a
+  // change of the time of day (daylight saving, the sysop's clock): for
+  // timeouts and every elapsed time.
   virtual long long monotonicMs() = 0;
 };
 

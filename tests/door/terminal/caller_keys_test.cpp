@@ -50,6 +50,46 @@ TEST(CallerKeyDecoder, SequencesBecomeTheGamesKeys) {
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, c.burstEnds), c.keys) << c.bytes.substr(1);
 }
 
+// A terminal's replies to OSC and DCS queries are taken whole: none of
+// their bytes is a key, and the key after them is.
+TEST(CallerKeyDecoder, OscAndDcsRepliesAreNoKeys) {
+  const std::string tooLong = "\x1b]" + std::string(kControlStringLimit, 'x');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool burstEnds;
+    std::string keys;
+  } cases[] = {
+      {"OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\ay", false, "y"},
+      {"OSC ended by ESC \\", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\y", false, "y"},
+      {"DCS ended by ESC \\", "\x1bP1$r0m\x1b\\y", false, "y"},
+      {"a DCS reply of terminal capabilities", "\x1bP1+r544e=787465726d\x1b\\", false, ""},
+      {"sequence-like bytes inside", "\x1b]2;[A OA\ay", false, "y"},
+      {"code page 437 letters inside", "\x1b]2;\x82t\x82\ay", false, "y"},
+      {"two replies in a row", "\x1b]4;1;rgb:1/2/3\a\x1bP0$r\x1b\\z", false, "z"},
+      {"unfinished, at the end of a burst", "\x1b]11;rgb:00", true, ""},
+      {"Enter breaks off a stray one", "\x1bPq\rx", false, "\rx"},
+      {"a cursor key breaks off one", "\x1b]11;rg\x1b[A", false, "\x05"},
+      {"ESC and another key break off one", "\x1b]11\x1bx", false, "\x1bx"},
+      {"a reply too long to be one: the keys after it", tooLong + "ab", false, "ab"},
+      {"just short of the bound, ended", "\x1b]" + std::string(kControlStringLimit - 1, 'x') + "\ab", false, "b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, c.burstEnds), c.keys) << c.what;
+}
+
+TEST(CallerKeyDecoder, AReplyIsHeldBackUntilItsEndWhateverTheBurst) {
+  CallerKeyDecoder decoder;
+  for (char byte : std::string("\x1b]11;rgb")) decoder.feed(byte);
+  EXPECT_TRUE(decoder.inSequence());
+  EXPECT_FALSE(decoder.waitsForBurst());  // the rest of a reply may come in the next read
+  decoder.feed('\x1b');
+  EXPECT_TRUE(decoder.inSequence());
+  EXPECT_FALSE(decoder.waitsForBurst());
+  decoder.feed('\\');
+  EXPECT_FALSE(decoder.inSequence());
+  EXPECT_FALSE(decoder.keyWaiting());
+}
+
 TEST(CallerKeyDecoder, SaysWhatItHoldsBack) {
   CallerKeyDecoder decoder;
   decoder.feed('\x1b');

@@ -63,6 +63,47 @@ TEST(StatusLine, TheTimeLimitEndsTheVisitWhenFewerThanTwoMinutesAreLeft) {
   }
 }
 
+// The time of day jumps an hour at the changes of daylight saving while the
+// visit's time runs on as it did: the caller gains no hour in the autumn
+// and loses none (nor the visit) in the spring.
+TEST(StatusLine, TheChangesOfDaylightSavingNeitherGiveTimeNorTakeItAway) {
+  struct Case {
+    const char* what;
+    TimeOfDay start;
+    TimeOfDay wallClockAfter;  // 40 minutes later, as the time of day shows it
+    const char* countDown;
+  } cases[] = {
+      {"autumn: 03:00 becomes 02:00", {2, 30, 0, 0}, {2, 10, 0, 0}, "19:60"},
+      {"spring: 02:00 becomes 03:00", {1, 30, 0, 0}, {3, 10, 0, 0}, "19:60"},
+      {"no change, across midnight", {23, 50, 0, 0}, {0, 30, 0, 0}, "19:60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoorRig rig;
+    rig.config.statusLine = true;
+    rig.caller.visitStart = c.start;
+    rig.clock.time = c.start;
+    EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 60);
+    rig.clock.monotonic += 40 * 60'000;
+    rig.clock.time = c.wallClockAfter;
+    EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 20);
+    EXPECT_EQ(exitCode([&] { rig.terminal.sysopDesk().updateStatusLine(); }), -1);  // the visit goes on
+    EXPECT_EQ(rig.screen.rowText(25).substr(69, 5), c.countDown);
+  }
+}
+
+// Until the first look the visit's time is the time of day's: the start-up
+// (drop file, line, charset question) counts.
+TEST(StatusLine, TheStartUpBeforeTheFirstLookCounts) {
+  DoorRig rig;
+  rig.caller.visitStart = {12, 0, 0, 0};
+  rig.clock.time = {12, 0, 30, 0};
+  rig.clock.monotonic = 5'000'000;
+  EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 60);
+  rig.clock.monotonic += 30'000;  // a minute since the visit began
+  EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 59);
+}
+
 TEST(StatusLine, CountDownFormatWithoutLeadingZeros) {
   struct Case {
     int secondsIn;
@@ -73,10 +114,10 @@ TEST(StatusLine, CountDownFormatWithoutLeadingZeros) {
       {59, "44:1    "},   // the three blanks wipe the longer earlier value
       {60, "43:60   "},
   };
-  DoorRig rig;
-  rig.caller.timeAllowed = 45;
   for (const Case& c : cases) {
-    rig.clock.time = TimeOfDay{12, 0, 0, 0};
+    DoorRig rig;
+    rig.caller.timeAllowed = 45;
+    rig.terminal.sysopDesk().updateStatusLine();  // the visit's time is taken from here on
     testing::advance(rig.clock, c.secondsIn * 1000LL);
     rig.terminal.sysopDesk().updateStatusLine();
     EXPECT_EQ(rig.screen.rowText(25).substr(69, 8), c.countDown) << c.secondsIn;

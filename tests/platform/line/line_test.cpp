@@ -495,6 +495,60 @@ TEST(StalledOutput, CloseWaitsNoLongerThanItsLimitWhateverTheStallCheckSays) {
   EXPECT_EQ(after.c_oflag, stalled.modeBefore.c_oflag);
 }
 
+// Reads what has arrived on a pipe, without waiting.
+std::string drainPipe(int fd) {
+  std::string arrived;
+  char buffer[4096];
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) arrived.append(buffer, static_cast<std::size_t>(n));
+  fcntl(fd, F_SETFL, flags);
+  return arrived;
+}
+
+// What the door has sent is pending until the caller's side has taken it:
+// queued in the line, unread in a socket or pipe.
+TEST(DescriptorLine, OutputIsPendingUntilTheCallerHasTakenIt) {
+  for (Over over : {Over::socket, Over::pipe}) {
+    SCOPED_TRACE(name(over));
+    SocketPair pair;
+    Pipe pipe;
+    const int doorEnd = over == Over::socket ? pair.door : pipe.write;
+    auto line = makeDescriptorLine(doorEnd, kShortWaits);
+    ASSERT_TRUE(line->open());
+    EXPECT_FALSE(line->outputPending());
+    line->send("a screen");
+    EXPECT_TRUE(line->outputPending());  // queued
+    line->flush();
+    EXPECT_TRUE(line->outputPending());  // written, not read
+    const std::string read = over == Over::socket ? readArrived(pair.caller) : drainPipe(pipe.read);
+    EXPECT_EQ(read, "a screen");
+    EXPECT_FALSE(line->outputPending());
+  }
+}
+
+// A pseudo-terminal keeps no count of what its far side has not read: a
+// write that had to wait for room says the output is pending, until a
+// write goes through without waiting.
+TEST(DescriptorLine, OnAPseudoTerminalAWriteThatWaitedIsPendingOutput) {
+  StalledLine stalled(Over::terminal, kShortWaits);
+  ASSERT_TRUE(stalled.opened);
+  int checks = 0;
+  stalled.line->setStallCheck([&](long long) {
+    if (++checks == 1) tcflow(stalled.shared, TCOON);  // the far side takes output again
+    return false;
+  });
+  stalled.line->send("held back");
+  stalled.line->flush();
+  ASSERT_FALSE(stalled.line->carrierLost());
+  EXPECT_GE(checks, 1);
+  EXPECT_TRUE(stalled.line->outputPending());
+  drainPipe(stalled.pty.master);
+  stalled.line->send("x");
+  stalled.line->flush();
+  EXPECT_FALSE(stalled.line->outputPending());
+}
+
 TEST(DescriptorLine, ATcpLineIsKeptAliveFromWhenItOpens) {
   TcpPair pair;
   ASSERT_GE(pair.door, 0);
