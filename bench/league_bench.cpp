@@ -44,6 +44,8 @@ LeagueBoard makeBoard(const std::filesystem::path& dir, std::vector<World>& worl
   write(dir / kSettingsFile, "{\"league\":\"BENCH\",\"world\":\"W" + std::to_string(own) +
                                  "\",\"roster\":\"roster.json\",\"secretKey\":\"key\",\"inbound\":\"inbound\","
                                  "\"outbound\":\"outbound\",\"spool\":\"spool\"}");
+  std::filesystem::create_directories(dir / "inbound");
+  std::filesystem::create_directories(dir / "outbound");
   return *loadLeagueBoard(dir);
 }
 
@@ -74,7 +76,7 @@ int main() {
       ++sequence;
       for (const World& world : worlds)
         if (world.tag != "W1") dropReport(game, world, sequence, board.settings.inbound);
-      runToss(board, game.directory, clock, 0);
+      runToss(board, game.directory, clock, RunOptions{.waitSeconds = 0, .busy = {}, .keepDays = kDefaultKeepDays});
     });
     bench::report("league toss of 50 worlds' reports (one commit)", ms, "ms", "< 2000 ms");
   }
@@ -85,7 +87,7 @@ int main() {
     long long sequence = 0;
     const double ms = bench::meanMilliseconds(5, [&] {
       dropReport(game, worlds[1], ++sequence, board.settings.inbound);
-      runHub(board);
+      runHub(board, clock, RunOptions{.waitSeconds = 0, .busy = {}, .keepDays = kDefaultKeepDays});
     });
     bench::report("league hub's fan-out of a report to 50 members", ms, "ms", "< 1000 ms");
   }

@@ -15,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "league/league_state.hpp"
+#include "league/packet.hpp"
 #include "support/caller_line.hpp"
 #include "support/child_process.hpp"
 #include "support/fixture.hpp"
 #include "visit_steps.hpp"
+#include "world/game_commit.hpp"
 #include "world/game_state.hpp"
 #include "world/world_files.hpp"
 
@@ -142,6 +145,20 @@ class LeagueBoards {
     caller.type("QY");
     EXPECT_TRUE(door.end(testing::kStepMs).exitedWith(0)) << door.describe();
     return caller.plain();
+  }
+
+  // Board `i`'s outbox, as turns and visits leave it: its packets numbered
+  // `from` to `to`, a letter each to nation 1 of the world `toWorld`.
+  void fillOutbox(std::size_t i, long long from, long long to, const std::string& toWorld) {
+    league::Outbox outbox{.next = to + 1, .pending = {}};
+    for (long long sequence = from; sequence <= to; ++sequence) {
+      league::PacketBody body{.league = "ATLAS", .world = node(i).tag, .sequence = sequence, .date = "2026-12-26",
+                              .report = {}, .letters = {}};
+      body.letters.push_back({.fromNation = 1, .fromName = "Avalon", .toWorld = toWorld, .toNation = 1,
+                              .text = "letter " + std::to_string(sequence)});
+      outbox.pending.push_back(league::bodyText(body));
+    }
+    writeFile(node(i).game() / kLeagueOutboxFile, league::outboxText(outbox));
   }
 
   // The nation the test's caller rules on board `i`.

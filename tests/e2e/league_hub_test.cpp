@@ -53,8 +53,8 @@ TEST(LeagueHub, APacketUnderAnotherPacketsNameIsRefusedAndReplacesNothing) {
 }
 
 // The mailer may be sending a copy while the hub runs again (a run cut off
-// before it moved the packet on, or a member sending a packet again): the
-// copy is replaced whole, never rewritten under the mailer.
+// before it moved the packet on and recorded it): the copy is replaced
+// whole, never rewritten under the mailer.
 TEST(LeagueHub, ACopyWaitingForTheMailerIsReplacedWholeNeverRewrittenInPlace) {
   LeagueBoards boards(3);
   const std::string name = league::packetFileName("ATLAS", "TWO", 1);
@@ -66,6 +66,9 @@ TEST(LeagueHub, ACopyWaitingForTheMailerIsReplacedWholeNeverRewrittenInPlace) {
   const std::filesystem::path sending = boards.node(kHub).root / "being-sent";
   std::filesystem::create_hard_link(waiting, sending);
 
+  // The run cut off had recorded nothing of the packet it forwarded.
+  std::filesystem::remove(boards.node(kHub).spool() / "forwarded.json");
+  std::filesystem::remove(boards.node(kHub).spool() / "sent" / name);
   const std::string again = memberPacket(boards, 1, 1, "second");
   e2e::writeFile(boards.node(kHub).inbound() / name, again);
   boards.leagueOk(kHub, {"hub"});

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "league/flow_files.hpp"
+#include "support/fakes.hpp"
 #include "support/fixture.hpp"
 
 namespace realm::league {
@@ -23,12 +24,24 @@ TEST(FlowFiles, EachAddressHasItsFlowFileWhereBinkdLooks) {
     EXPECT_EQ(flowFilePath("/spool/outbound", 21, *parseFtnAddress(c.address)).string(), c.path) << c.address;
 }
 
+// An outbound of a run, with the test's clock and log.
+struct RunOutbound {
+  explicit RunOutbound(const std::filesystem::path& root, BusyRules rules = {})
+      : log(root / "league.log"), outbound(root / "outbound", 21, rules, clock, log) {
+    std::filesystem::create_directories(root / "outbound");
+  }
+  testing::FakeClock clock;
+  LeagueLog log;
+  Outbound outbound;
+};
+
 TEST(FlowFiles, AFileIsAttachedOnceForDeletionAfterSending) {
   testing::TempDir dir;
+  RunOutbound run(dir.path());
   const FtnAddress hub = *parseFtnAddress("21:1/1");
   const std::filesystem::path packet = dir.path() / "p.rlp";
-  ASSERT_TRUE(attachFile(dir.path() / "outbound", 21, hub, packet));
-  ASSERT_TRUE(attachFile(dir.path() / "outbound", 21, hub, packet));
+  ASSERT_TRUE(run.outbound.attach(hub, {packet}));
+  ASSERT_TRUE(run.outbound.attach(hub, {packet, packet}));
   std::ifstream flow(dir.path() / "outbound/00010001.flo");
   std::string all((std::istreambuf_iterator<char>(flow)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all, "^" + packet.string() + "\n");
@@ -39,14 +52,14 @@ TEST(FlowFiles, AFileIsAttachedOnceForDeletionAfterSending) {
 // lacks its line end.
 TEST(FlowFiles, ALineAnotherProgramLeftUnendedStaysItsOwnLine) {
   testing::TempDir dir;
+  RunOutbound run(dir.path());
   const FtnAddress hub = *parseFtnAddress("21:1/1");
-  std::filesystem::create_directories(dir.path() / "outbound");
   {
     std::ofstream other(dir.path() / "outbound/00010001.flo");
     other << "^/var/spool/mail/a.pkt\n#/var/spool/mail/b.tic";
   }
   const std::filesystem::path packet = dir.path() / "p.rlp";
-  ASSERT_TRUE(attachFile(dir.path() / "outbound", 21, hub, packet));
+  ASSERT_TRUE(run.outbound.attach(hub, {packet}));
   std::ifstream flow(dir.path() / "outbound/00010001.flo");
   std::string all((std::istreambuf_iterator<char>(flow)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all, "^/var/spool/mail/a.pkt\n#/var/spool/mail/b.tic\n^" + packet.string() + "\n");
