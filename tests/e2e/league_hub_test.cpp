@@ -76,5 +76,33 @@ TEST(LeagueHub, ACopyWaitingForTheMailerIsReplacedWholeNeverRewrittenInPlace) {
   EXPECT_EQ(e2e::fileText(waiting), again);
 }
 
+// A packet the hub forwarded comes again (a member's mailer sending it
+// twice, or someone replaying it): dropped with one line, not sent to every
+// member again; another file under that number, though signed, is refused.
+TEST(LeagueHub, AReplayIsDroppedNotForwardedToEveryMemberAgain) {
+  LeagueBoards boards(4);
+  const std::string name = league::packetFileName("ATLAS", "TWO", 1);
+  const std::string genuine = memberPacket(boards, 1, 1);
+  e2e::writeFile(boards.node(kHub).inbound() / name, genuine);
+  boards.leagueOk(kHub, {"hub"});
+  // The mailer sent the copies and deleted them.
+  for (const char* member : {"THREE", "FOUR"}) std::filesystem::remove(boards.node(kHub).spool() / "out" / member / name);
+
+  e2e::writeFile(boards.node(kHub).inbound() / name, genuine);
+  boards.leagueOk(kHub, {"hub"});
+  for (const char* member : {"THREE", "FOUR"})
+    EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / member / name)) << member;
+  EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).inbound() / name));
+  std::string log = boards.node(kHub).log();
+  EXPECT_NE(log.find("hub: dropped " + name + ": TWO's sequence 1 was forwarded before"), std::string::npos) << log;
+
+  e2e::writeFile(boards.node(kHub).inbound() / name, memberPacket(boards, 1, 1, "other words"));
+  boards.leagueOk(kHub, {"hub"});
+  for (const char* member : {"THREE", "FOUR"})
+    EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / member / name)) << member;
+  log = boards.node(kHub).log();
+  EXPECT_NE(log.find("refused " + name + ": not TWO's sequence 1 forwarded before"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace realm

@@ -58,7 +58,7 @@ std::string listed(const std::set<std::string>& tags) {
 bool outboundPresent(const LeagueBoard& board, const LeagueLog& log, const std::string& command) {
   std::error_code error;
   if (std::filesystem::is_directory(board.settings.outbound, error)) return true;
-  log.line(command + ": the outbound " + board.settings.outbound.string() +
+  log.line(command + ": the outbound " + board.settings.outbound.lexically_normal().string() +
            " is missing; LEAGUE.CFG's outbound must name binkd's outbound");
   return false;
 }
@@ -172,9 +172,9 @@ int runResend(const LeagueBoard& board, const std::string& world, long long from
   }
   if (!outboundPresent(board, log, "resend")) return 1;
   const std::vector<std::filesystem::path> kept = keptCopies(board, world, fromSequence);
-  if (kept.empty()) {
-    log.line("resend: no copy of " + world + "'s packets from sequence " + std::to_string(fromSequence) +
-             " on is kept here");
+  // The missing one first: without it, those after it mend nothing.
+  if (kept.empty() || kept.front().filename() != packetFileName(board.settings.league, world, fromSequence)) {
+    log.line("resend: no copy of " + world + "'s sequence " + std::to_string(fromSequence) + " is kept here");
     return 1;
   }
   // Each member drops what it already applied, so the copies may go to all.

@@ -66,7 +66,7 @@ std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem
 bool sortOutStrays(const std::filesystem::path& inbound, const LeagueBoard& board, const LeagueLog& log) {
   std::error_code error;
   if (!std::filesystem::is_directory(inbound, error)) {
-    log.line("the inbound " + inbound.string() + " is missing; LEAGUE.CFG's inbound must name binkd's secure inbound");
+    log.line("the inbound " + inbound.lexically_normal().string() + " is missing; LEAGUE.CFG's inbound must name binkd's secure inbound");
     return false;
   }
   const std::set<std::string> noticed = readNoticed(board);

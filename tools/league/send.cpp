@@ -15,7 +15,7 @@ int runSend(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   const LeagueLog log = leagueLog(board);
   std::error_code error;
   if (!board.isHub() && !std::filesystem::is_directory(board.settings.outbound, error)) {
-    log.line("send: the outbound " + board.settings.outbound.string() +
+    log.line("send: the outbound " + board.settings.outbound.lexically_normal().string() +
              " is missing; LEAGUE.CFG's outbound must name binkd's outbound; nothing was sent");
     return 1;
   }
