@@ -177,7 +177,7 @@ class LeagueBoards {
                        "@fidonet\nsysname \"" + node.board + "\"\nsysop \"Sysop\"\nlocation \"Loopback\"\n"
                        "nodeinfo 115200,TCP,BINKP\ninbound " + node.inbound().string() + "\ninbound-nonsecure " +
                        (node.root / "unsecure").string() + "\ntemp-inbound " + (node.root / "binkd-temp").string() +
-                       "\nlog " + (node.root / "binkd.log").string() + "\nloglevel 4\nconlog 0\n";
+                       "\nlog " + (node.root / "binkd.log").string() + "\nloglevel 4\nconlog 0\nkill-old-bsy 43200\n";
     if (&node == &nodes_[0]) {
       for (std::size_t i = 1; i < nodes_.size(); ++i)
         text += "node " + nodes_[i].address + "@fidonet - pass" + nodes_[i].tag + "\n";

@@ -79,7 +79,7 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
   if (found > files.size())
     log.line("hub: " + std::to_string(found) + " packets arrived; " + std::to_string(found - files.size()) +
              " wait for the next run");
-  ForwardMarks marks = readForwardMarks(board);
+  ForwardMarks marks = readForwardMarks(board, log);
   std::vector<Forwarding> forwarding;
   std::map<std::string, std::vector<std::filesystem::path>> copies;
   for (const std::filesystem::path& file : files) {

@@ -21,6 +21,16 @@ std::filesystem::path forwardedFile(const LeagueBoard& board) { return board.set
 std::filesystem::path stalledFile(const LeagueBoard& board) { return board.settings.spool / "stalled.json"; }
 std::filesystem::path noticedFile(const LeagueBoard& board) { return board.settings.spool / "noticed"; }
 
+template <typename Read>
+auto readOrEmpty(const LeagueLog& log, Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const LeagueFileError& error) {
+    log.line(std::string(error.what()) + "; read as empty, and written again whole by the next run");
+    return {};
+  }
+}
+
 std::optional<JsonDocument> readRecord(const std::filesystem::path& path) {
   const std::optional<std::string> text = readLeagueFileIfPresent(path, kMaxRecordBytes);
   if (!text) return std::nullopt;
@@ -53,15 +63,17 @@ std::optional<std::string> textOfHex(const std::string& hex) {
 
 }  // namespace
 
-ForwardMarks readForwardMarks(const LeagueBoard& board) {
-  ForwardMarks marks;
-  const std::optional<JsonDocument> doc = readRecord(forwardedFile(board));
-  if (!doc) return marks;
-  for (const auto& [tag, value] : member(*doc, "", "worlds").items()) {
-    if (!isLeagueTag(tag)) doc->fail("/worlds/" + tag, "not a world's tag");
-    marks[tag] = integerMember(*doc, "/worlds", tag.c_str(), 0, 1'000'000'000'000LL);
-  }
-  return marks;
+ForwardMarks readForwardMarks(const LeagueBoard& board, const LeagueLog& log) {
+  return readOrEmpty(log, [&] {
+    ForwardMarks marks;
+    const std::optional<JsonDocument> doc = readRecord(forwardedFile(board));
+    if (!doc) return marks;
+    for (const auto& [tag, value] : member(*doc, "", "worlds").items()) {
+      if (!isLeagueTag(tag)) doc->fail("/worlds/" + tag, "not a world's tag");
+      marks[tag] = integerMember(*doc, "/worlds", tag.c_str(), 0, 1'000'000'000'000LL);
+    }
+    return marks;
+  });
 }
 
 void writeForwardMarks(const LeagueBoard& board, const ForwardMarks& marks) {
@@ -70,18 +82,21 @@ void writeForwardMarks(const LeagueBoard& board, const ForwardMarks& marks) {
   writeSpoolFile(forwardedFile(board), Json{{"worlds", worlds}}.dump(1) + "\n");
 }
 
-Stalls readStalls(const LeagueBoard& board) {
-  Stalls stalls;
-  const std::optional<JsonDocument> doc = readRecord(stalledFile(board));
-  if (!doc) return stalls;
-  for (const auto& [tag, value] : member(*doc, "", "worlds").items()) {
-    const std::string at = "/worlds/" + tag;
-    if (!isLeagueTag(tag)) doc->fail(at, "not a world's tag");
-    Stall stall{.waitsFor = integerMember(*doc, at, "waitsFor", 1, 1'000'000'000'000LL), .since = textMember(*doc, at, "since")};
-    if (!dayNumber(stall.since)) doc->fail(at + "/since", "not a date YYYY-MM-DD");
-    stalls[tag] = stall;
-  }
-  return stalls;
+Stalls readStalls(const LeagueBoard& board, const LeagueLog& log) {
+  return readOrEmpty(log, [&] {
+    Stalls stalls;
+    const std::optional<JsonDocument> doc = readRecord(stalledFile(board));
+    if (!doc) return stalls;
+    for (const auto& [tag, value] : member(*doc, "", "worlds").items()) {
+      const std::string at = "/worlds/" + tag;
+      if (!isLeagueTag(tag)) doc->fail(at, "not a world's tag");
+      Stall stall{.waitsFor = integerMember(*doc, at, "waitsFor", 1, 1'000'000'000'000LL),
+                  .since = textMember(*doc, at, "since")};
+      if (!dayNumber(stall.since)) doc->fail(at + "/since", "not a date YYYY-MM-DD");
+      stalls[tag] = stall;
+    }
+    return stalls;
+  });
 }
 
 void writeStalls(const LeagueBoard& board, const Stalls& stalls) {
@@ -92,7 +107,12 @@ void writeStalls(const LeagueBoard& board, const Stalls& stalls) {
 
 std::set<std::string> readNoticed(const LeagueBoard& board) {
   std::set<std::string> names;
-  const std::optional<std::string> text = readLeagueFileIfPresent(noticedFile(board), kMaxRecordBytes);
+  std::optional<std::string> text;
+  try {
+    text = readLeagueFileIfPresent(noticedFile(board), kMaxRecordBytes);
+  } catch (const LeagueFileError&) {
+    // Unreadable: each stray is logged once more, and it is written anew.
+  }
   if (!text) return names;
   std::size_t start = 0;
   while (start < text->size()) {

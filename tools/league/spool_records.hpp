@@ -28,7 +28,9 @@ inline constexpr int kDefaultKeepDays = 60;
 inline constexpr std::size_t kMaxKeptPackets = 5000;
 
 using ForwardMarks = std::map<std::string, long long>;
-ForwardMarks readForwardMarks(const LeagueBoard& board);
+// The records, or empty ones with a log line when damaged (each is written
+// again whole by the next run that changes it).
+ForwardMarks readForwardMarks(const LeagueBoard& board, const LeagueLog& log);
 void writeForwardMarks(const LeagueBoard& board, const ForwardMarks& marks);
 
 struct Stall {
@@ -37,7 +39,7 @@ struct Stall {
   bool operator==(const Stall&) const = default;
 };
 using Stalls = std::map<std::string, Stall>;
-Stalls readStalls(const LeagueBoard& board);
+Stalls readStalls(const LeagueBoard& board, const LeagueLog& log);
 void writeStalls(const LeagueBoard& board, const Stalls& stalls);
 
 std::set<std::string> readNoticed(const LeagueBoard& board);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "league/league_table.hpp"
+#include "league/packet_intake.hpp"
 #include "league/world_report.hpp"
 
 namespace realm::league {
@@ -38,7 +39,7 @@ int runStatus(const LeagueBoard& board, const std::filesystem::path& gameDirecto
   for (const std::string& line : standingsLines(board, state)) std::cout << line << "\n";
   // A stall the state has since passed (a sysop's own mend) is no more.
   std::vector<std::string> stalled;
-  for (const auto& [world, stall] : readStalls(board)) {
+  for (const auto& [world, stall] : readStalls(board, leagueLog(board))) {
     const auto entry = state.worlds.find(world);
     if (entry == state.worlds.end() || entry->second.sequence < stall.waitsFor)
       stalled.push_back(mendLine(board, world, stall));

@@ -113,7 +113,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   const HoldSideStoreWrites holding(game, held);
   const CalendarDate date = clock.today();
   Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .applied = {}, .letters = 0,
-            .today = dateText(date.year, date.month, date.day), .stallsBefore = readStalls(board), .stalls = {}};
+            .today = dateText(date.year, date.month, date.day), .stallsBefore = readStalls(board, log), .stalls = {}};
   std::map<std::string, std::vector<CheckedPacket>> byWorld;
   for (const std::filesystem::path& file : files) {
     std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
