@@ -128,8 +128,12 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     }
   }
   for (auto& [world, packets] : byWorld) toss.applyWorld(packets);
-  if (toss.stalls != toss.stallsBefore) writeStalls(board, toss.stalls);
+  // The stalls as the state now committed leaves them.
+  const auto recordStalls = [&] {
+    if (toss.stalls != toss.stallsBefore) writeStalls(board, toss.stalls);
+  };
   if (toss.applied.empty()) {
+    recordStalls();
     log.line("toss: nothing applied");
     return 0;
   }
@@ -140,6 +144,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   const std::string state = leagueStateText(toss.league);
   commit.stage(kLeagueStateFile).append({reinterpret_cast<const std::uint8_t*>(state.data()), state.size()});
   commit.commit();
+  recordStalls();
   std::error_code ignored;
   for (const std::filesystem::path& file : toss.applied) std::filesystem::remove(file, ignored);
   log.line("toss: applied " + std::to_string(toss.applied.size()) + " packet(s), " + std::to_string(toss.letters) +
