@@ -48,6 +48,30 @@ std::string busyFileStart(const std::filesystem::path& busy) {
   return text;
 }
 
+// A new busy file at `busy` holding `text`, or -1 with errno (EEXIST when
+// one is there). Where the file system allows, it is written unnamed and
+// then linked under its name, so that a run killed at any moment never
+// leaves an empty one that cannot be told from the mailer's.
+int createBusyFile(const std::filesystem::path& busy, const std::string& text) {
+  const int unnamed = ::open(busy.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (unnamed >= 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+    if (::write(unnamed, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, busy.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return unnamed;
+    const int error = errno;
+    ::close(unnamed);
+    errno = error;
+    if (error == EEXIST) return -1;
+  }
+  // No unnamed files here (or no /proc): made by name, then written.
+  const int fd = ::open(busy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  const ssize_t written = ::write(fd, text.data(), text.size());
+  (void)written;  // an empty busy file still holds the node
+  return fd;
+}
+
 }  // namespace
 
 std::filesystem::path flowFilePath(const std::filesystem::path& outbound, int ownZone, const FtnAddress& to) {
@@ -105,13 +129,8 @@ int Outbound::takeBusyFile(const FtnAddress& to, const std::filesystem::path& bu
   // A stale file is removed and the take tried again; a live one is waited
   // on once a run, up to the limit, the mailer holding it a session long.
   for (int staleRemoved = 0;;) {
-    const int fd = ::open(busy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      const std::string text = busyFileText(::getpid(), host_);
-      const ssize_t written = ::write(fd, text.data(), text.size());
-      (void)written;  // an empty busy file still holds the node
-      return fd;
-    }
+    const int fd = createBusyFile(busy, busyFileText(::getpid(), host_));
+    if (fd >= 0) return fd;
     if (errno != EEXIST) fail(busy, "cannot be made");
     if (staleRemoved < 3 && removeWhenStale(busy)) {
       ++staleRemoved;

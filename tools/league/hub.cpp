@@ -136,7 +136,7 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
       continue;
     }
     const std::string name = packet.file.filename().string();
-    keepCopy(board, name, packet.bytes);
+    keepFile(board, packet.file, packet.bytes);
     if (packet.world == board.settings.world) {
       std::error_code ignored;
       std::filesystem::remove(packet.file, ignored);

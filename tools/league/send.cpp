@@ -50,7 +50,7 @@ int runSend(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     } else {
       files.push_back(outgoingDirectory(board, hub.tag) / name);
       writeSpoolFile(files.back(), envelope);
-      keepCopy(board, name, envelope);
+      keepFile(board, files.back(), envelope);
     }
   }
   // One look at the hub's flow file for all of them.

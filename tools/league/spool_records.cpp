@@ -136,6 +136,15 @@ void keepCopy(const LeagueBoard& board, const std::string& name, const std::stri
   writeSpoolFile(keptDirectory(board) / name, bytes);
 }
 
+void keepFile(const LeagueBoard& board, const std::filesystem::path& file, const std::string& bytes) {
+  const std::filesystem::path kept = keptDirectory(board) / file.filename();
+  std::error_code error;
+  std::filesystem::create_directories(kept.parent_path(), error);
+  std::filesystem::remove(kept, error);
+  std::filesystem::create_hard_link(file, kept, error);
+  if (error) keepCopy(board, file.filename().string(), bytes);
+}
+
 std::optional<std::string> keptCopy(const LeagueBoard& board, const std::string& name) {
   return readLeagueFileIfPresent(keptDirectory(board) / name, kMaxPacketBytes + 1024);
 }

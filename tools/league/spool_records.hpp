@@ -48,6 +48,10 @@ void writeNoticed(const LeagueBoard& board, const std::set<std::string>& names);
 std::filesystem::path keptDirectory(const LeagueBoard& board);
 // Keeps `bytes` as the copy of the packet named `name`.
 void keepCopy(const LeagueBoard& board, const std::string& name, const std::string& bytes);
+// Keeps the packet file `file` itself under its name: a second link to it
+// where the folders allow (the mailer removes only the outbound's name),
+// else a copy.
+void keepFile(const LeagueBoard& board, const std::filesystem::path& file, const std::string& bytes);
 // The kept copy of `name`, if there is one.
 std::optional<std::string> keptCopy(const LeagueBoard& board, const std::string& name);
 // The kept copies of `world`'s packets from `fromSequence` on, in order.
