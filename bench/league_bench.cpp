@@ -1,7 +1,9 @@
 // The league's costs: a toss that applies 50 worlds' monthly reports in one
-// commit, and the hub's fan-out of one packet to 50 members.
+// commit, the hub's fan-out of one packet to 50 members, and a send of a
+// thousand letters' packets that piled up (one look at the flow file).
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -44,6 +46,8 @@ LeagueBoard makeBoard(const std::filesystem::path& dir, std::vector<World>& worl
   write(dir / kSettingsFile, "{\"league\":\"BENCH\",\"world\":\"W" + std::to_string(own) +
                                  "\",\"roster\":\"roster.json\",\"secretKey\":\"key\",\"inbound\":\"inbound\","
                                  "\"outbound\":\"outbound\",\"spool\":\"spool\"}");
+  std::filesystem::create_directories(dir / "inbound");
+  std::filesystem::create_directories(dir / "outbound");
   return *loadLeagueBoard(dir);
 }
 
@@ -74,7 +78,7 @@ int main() {
       ++sequence;
       for (const World& world : worlds)
         if (world.tag != "W1") dropReport(game, world, sequence, board.settings.inbound);
-      runToss(board, game.directory, clock, 0);
+      runToss(board, game.directory, clock, RunOptions{.waitSeconds = 0, .busy = {}, .keepDays = kDefaultKeepDays});
     });
     bench::report("league toss of 50 worlds' reports (one commit)", ms, "ms", "< 2000 ms");
   }
@@ -85,9 +89,31 @@ int main() {
     long long sequence = 0;
     const double ms = bench::meanMilliseconds(5, [&] {
       dropReport(game, worlds[1], ++sequence, board.settings.inbound);
-      runHub(board);
+      runHub(board, clock, RunOptions{.waitSeconds = 0, .busy = {}, .keepDays = kDefaultKeepDays});
     });
     bench::report("league hub's fan-out of a report to 50 members", ms, "ms", "< 1000 ms");
+  }
+  {
+    realm::GameState game = bench::loadedNewGame();
+    std::vector<World> worlds;
+    const LeagueBoard board = makeBoard(game.directory, worlds, 2, 1);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string secret;
+    for (std::uint8_t byte : worlds[1].secret) secret += std::string{kDigits[byte >> 4], kDigits[byte & 15]};
+    write(game.directory / "key", secret + "\n");
+    ::chmod((game.directory / "key").c_str(), 0600);
+    Outbox outbox{.next = 1001, .pending = {}};
+    for (long long sequence = 1; sequence <= 1000; ++sequence) {
+      PacketBody body{.league = "BENCH", .world = "W1", .sequence = sequence, .date = "2026-12-26", .report = {},
+                      .letters = {{.fromNation = 1, .fromName = "Avalon", .toWorld = "W0", .toNation = 1,
+                                   .text = "A letter of a piled-up outbox."}}};
+      outbox.pending.push_back(bodyText(body));
+    }
+    write(game.directory / realm::kLeagueOutboxFile, outboxText(outbox));
+    const double ms = bench::meanMilliseconds(1, [&] {
+      runSend(board, game.directory, clock, RunOptions{.waitSeconds = 0, .busy = {}, .keepDays = kDefaultKeepDays});
+    });
+    bench::report("league send of 1000 pending packets", ms, "ms", "< 3000 ms");
   }
   return 0;
 }

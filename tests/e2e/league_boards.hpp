@@ -15,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "league/league_state.hpp"
+#include "league/packet.hpp"
 #include "support/caller_line.hpp"
 #include "support/child_process.hpp"
 #include "support/fixture.hpp"
 #include "visit_steps.hpp"
+#include "world/game_commit.hpp"
 #include "world/game_state.hpp"
 #include "world/world_files.hpp"
 
@@ -144,6 +147,20 @@ class LeagueBoards {
     return caller.plain();
   }
 
+  // Board `i`'s outbox, as turns and visits leave it: its packets numbered
+  // `from` to `to`, a letter each to nation 1 of the world `toWorld`.
+  void fillOutbox(std::size_t i, long long from, long long to, const std::string& toWorld) {
+    league::Outbox outbox{.next = to + 1, .pending = {}};
+    for (long long sequence = from; sequence <= to; ++sequence) {
+      league::PacketBody body{.league = "ATLAS", .world = node(i).tag, .sequence = sequence, .date = "2026-12-26",
+                              .report = {}, .letters = {}};
+      body.letters.push_back({.fromNation = 1, .fromName = "Avalon", .toWorld = toWorld, .toNation = 1,
+                              .text = "letter " + std::to_string(sequence)});
+      outbox.pending.push_back(league::bodyText(body));
+    }
+    writeFile(node(i).game() / kLeagueOutboxFile, league::outboxText(outbox));
+  }
+
   // The nation the test's caller rules on board `i`.
   int callersNation(std::size_t i) {
     GameState state;
@@ -160,7 +177,7 @@ class LeagueBoards {
                        "@fidonet\nsysname \"" + node.board + "\"\nsysop \"Sysop\"\nlocation \"Loopback\"\n"
                        "nodeinfo 115200,TCP,BINKP\ninbound " + node.inbound().string() + "\ninbound-nonsecure " +
                        (node.root / "unsecure").string() + "\ntemp-inbound " + (node.root / "binkd-temp").string() +
-                       "\nlog " + (node.root / "binkd.log").string() + "\nloglevel 4\nconlog 0\n";
+                       "\nlog " + (node.root / "binkd.log").string() + "\nloglevel 4\nconlog 0\nkill-old-bsy 43200\n";
     if (&node == &nodes_[0]) {
       for (std::size_t i = 1; i < nodes_.size(); ++i)
         text += "node " + nodes_[i].address + "@fidonet - pass" + nodes_[i].tag + "\n";

@@ -53,8 +53,8 @@ TEST(LeagueHub, APacketUnderAnotherPacketsNameIsRefusedAndReplacesNothing) {
 }
 
 // The mailer may be sending a copy while the hub runs again (a run cut off
-// before it moved the packet on, or a member sending a packet again): the
-// copy is replaced whole, never rewritten under the mailer.
+// before it moved the packet on and recorded it): the copy is replaced
+// whole, never rewritten under the mailer.
 TEST(LeagueHub, ACopyWaitingForTheMailerIsReplacedWholeNeverRewrittenInPlace) {
   LeagueBoards boards(3);
   const std::string name = league::packetFileName("ATLAS", "TWO", 1);
@@ -66,11 +66,42 @@ TEST(LeagueHub, ACopyWaitingForTheMailerIsReplacedWholeNeverRewrittenInPlace) {
   const std::filesystem::path sending = boards.node(kHub).root / "being-sent";
   std::filesystem::create_hard_link(waiting, sending);
 
+  // The run cut off had recorded nothing of the packet it forwarded.
+  std::filesystem::remove(boards.node(kHub).spool() / "forwarded.json");
+  std::filesystem::remove(boards.node(kHub).spool() / "sent" / name);
   const std::string again = memberPacket(boards, 1, 1, "second");
   e2e::writeFile(boards.node(kHub).inbound() / name, again);
   boards.leagueOk(kHub, {"hub"});
   EXPECT_EQ(e2e::fileText(sending), first);
   EXPECT_EQ(e2e::fileText(waiting), again);
+}
+
+// A packet the hub forwarded comes again (a member's mailer sending it
+// twice, or someone replaying it): dropped with one line, not sent to every
+// member again; another file under that number, though signed, is refused.
+TEST(LeagueHub, AReplayIsDroppedNotForwardedToEveryMemberAgain) {
+  LeagueBoards boards(4);
+  const std::string name = league::packetFileName("ATLAS", "TWO", 1);
+  const std::string genuine = memberPacket(boards, 1, 1);
+  e2e::writeFile(boards.node(kHub).inbound() / name, genuine);
+  boards.leagueOk(kHub, {"hub"});
+  // The mailer sent the copies and deleted them.
+  for (const char* member : {"THREE", "FOUR"}) std::filesystem::remove(boards.node(kHub).spool() / "out" / member / name);
+
+  e2e::writeFile(boards.node(kHub).inbound() / name, genuine);
+  boards.leagueOk(kHub, {"hub"});
+  for (const char* member : {"THREE", "FOUR"})
+    EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / member / name)) << member;
+  EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).inbound() / name));
+  std::string log = boards.node(kHub).log();
+  EXPECT_NE(log.find("hub: dropped " + name + ": TWO's sequence 1 was forwarded before"), std::string::npos) << log;
+
+  e2e::writeFile(boards.node(kHub).inbound() / name, memberPacket(boards, 1, 1, "other words"));
+  boards.leagueOk(kHub, {"hub"});
+  for (const char* member : {"THREE", "FOUR"})
+    EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / member / name)) << member;
+  log = boards.node(kHub).log();
+  EXPECT_NE(log.find("refused " + name + ": not TWO's sequence 1 forwarded before"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -143,25 +143,50 @@ TEST(LeagueToss, EveryBadPacketIsRefusedWithNothingAppliedAndALogLine) {
   }
 }
 
-TEST(LeagueToss, AReplayIsRefusedAndAGapWaitsForTheMissingPacket) {
+TEST(LeagueToss, AGapWaitsForTheMissingPacketAndWhatWasAppliedGoesQuietly) {
   LeagueBoards boards(2);
   dropGood(boards, 2);
   boards.leagueOk(kMember, {"toss"});
   EXPECT_EQ(appliedFromHub(boards), 0);
   EXPECT_EQ(filesIn(boards.node(kMember).inbound()), 1u);  // it waits
-  EXPECT_NE(boards.node(kMember).log().find("waits for ONE's sequence 1"), std::string::npos);
+  EXPECT_NE(boards.node(kMember).log().find("waits for ONE's sequence 1 since "), std::string::npos);
 
   dropGood(boards, 1);
   boards.leagueOk(kMember, {"toss"});
   EXPECT_EQ(appliedFromHub(boards), 2);
   EXPECT_EQ(lettersDelivered(boards), 2);
 
+  // Both again, as a toss killed after its commit leaves them, or as the
+  // hub sends them again: dropped, with no alarm.
   const std::string before = e2e::fileText(boards.node(kMember).game() / kLeagueStateFile);
+  dropGood(boards, 1);
   dropGood(boards, 2);
+  const std::string logBefore = boards.node(kMember).log();
   boards.leagueOk(kMember, {"toss"});
   EXPECT_EQ(e2e::fileText(boards.node(kMember).game() / kLeagueStateFile), before);
   EXPECT_EQ(lettersDelivered(boards), 2);
-  EXPECT_NE(boards.node(kMember).log().find("a replay: ONE's sequence 2 was applied before"), std::string::npos);
+  EXPECT_EQ(filesIn(boards.node(kMember).inbound()), 0u);
+  EXPECT_EQ(filesIn(boards.node(kMember).spool() / "quarantine"), 0u);
+  const std::string log = boards.node(kMember).log().substr(logBefore.size());
+  EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+}
+
+// A report under a number applied before with other contents, though
+// signed: the one replay that is an alarm (its board's game put back from
+// a backup numbers its new packets again, and they would never apply).
+TEST(LeagueToss, AnotherReportUnderANumberAppliedIsTheOneReplayRefused) {
+  LeagueBoards boards(2);
+  PacketBody report = hubPacket(1, 0);
+  report.report = league::WorldReport{.month = 3, .year = 2026, .nations = {}, .headlines = {"First news"}};
+  dropPacket(boards, 1, signedWith(hubKey(boards), league::bodyText(report)));
+  boards.leagueOk(kMember, {"toss"});
+  ASSERT_EQ(appliedFromHub(boards), 1);
+  report.report->headlines = {"Other news"};
+  dropPacket(boards, 1, signedWith(hubKey(boards), league::bodyText(report)));
+  boards.leagueOk(kMember, {"toss"});
+  EXPECT_EQ(filesIn(boards.node(kMember).spool() / "quarantine"), 1u);
+  EXPECT_NE(boards.node(kMember).log().find("refused ATLAS_ONE_00000001.rlp: not ONE's report of sequence 1 applied "
+                                             "before"), std::string::npos) << boards.node(kMember).log();
 }
 
 TEST(LeagueToss, AThousandForgedPacketsAtOnceAreLookedAtTwoHundredARunAndNoneApplied) {

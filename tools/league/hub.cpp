@@ -1,25 +1,87 @@
 #include "league/commands.hpp"
 
+#include <set>
+
 #include "league/flow_files.hpp"
 #include "league/league_files.hpp"
 #include "league/packet_intake.hpp"
 
 namespace realm::league {
 
-int runHub(const LeagueBoard& board) {
+namespace {
+
+// A packet on its way to the members, and the members it goes to.
+struct Forwarding {
+  std::filesystem::path file;
+  std::string world;
+  long long sequence = 0;
+  std::string bytes;
+  std::vector<std::string> members;
+};
+
+// The members but `from` and the hub's own world.
+std::vector<const RosterWorld*> membersBut(const LeagueBoard& board, const std::string& from) {
+  std::vector<const RosterWorld*> members;
+  for (const RosterWorld& world : board.roster.worlds)
+    if (world.tag != from && world.tag != board.settings.world) members.push_back(&world);
+  return members;
+}
+
+// Puts a copy of `bytes` for each of `members` beside the others waiting
+// for it, replaced whole, as the mailer may be sending an earlier one.
+void queueCopies(const LeagueBoard& board, const std::string& name, const std::string& bytes,
+                 const std::vector<const RosterWorld*>& members,
+                 std::map<std::string, std::vector<std::filesystem::path>>& copies) {
+  for (const RosterWorld* member : members) {
+    const std::filesystem::path copy = outgoingDirectory(board, member->tag) / name;
+    writeSpoolFile(copy, bytes);
+    copies[member->tag].push_back(copy);
+  }
+}
+
+// Attaches each member's copies to its flow file, one look at each; gives
+// the members whose flow file stayed busy.
+std::set<std::string> attachCopies(const LeagueBoard& board, Outbound& outbound,
+                                   const std::map<std::string, std::vector<std::filesystem::path>>& copies) {
+  std::set<std::string> busy;
+  for (const auto& [tag, files] : copies)
+    if (!outbound.attach(board.roster.world(tag)->address, files)) busy.insert(tag);
+  return busy;
+}
+
+std::string listed(const std::set<std::string>& tags) {
+  std::string text;
+  for (const std::string& tag : tags) text += (text.empty() ? "" : ", ") + tag;
+  return text;
+}
+
+bool outboundPresent(const LeagueBoard& board, const LeagueLog& log, const std::string& command) {
+  std::error_code error;
+  if (std::filesystem::is_directory(board.settings.outbound, error)) return true;
+  log.line(command + ": the outbound " + board.settings.outbound.lexically_normal().string() +
+           " is missing; LEAGUE.CFG's outbound must name binkd's outbound");
+  return false;
+}
+
+}  // namespace
+
+int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
   const LeagueLog log = leagueLog(board);
   if (!board.isHub()) {
     log.line("hub: this board's world " + board.settings.world + " is not the league's hub (" + board.roster.hub + ")");
     return 1;
   }
+  if (!sortOutStrays(board.settings.inbound, board, log) || !outboundPresent(board, log, "hub")) return 1;
+  pruneKeptCopies(board, options.busy.nowSeconds, options.keepDays);
   std::size_t found = 0;
   const std::vector<std::filesystem::path> files =
       packetFiles({board.settings.inbound, hubQueueDirectory(board)}, board.settings.league, found);
   if (found > files.size())
     log.line("hub: " + std::to_string(found) + " packets arrived; " + std::to_string(found - files.size()) +
              " wait for the next run");
-  const int ownZone = board.ownWorld().address.zone;
-  std::size_t forwarded = 0;
+  ForwardMarks marks = readForwardMarks(board, log);
+  std::vector<Forwarding> forwarding;
+  std::map<std::string, std::vector<std::filesystem::path>> copies;
   for (const std::filesystem::path& file : files) {
     std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
     if (std::string* refusal = std::get_if<std::string>(&checked)) {
@@ -28,29 +90,105 @@ int runHub(const LeagueBoard& board) {
     }
     const CheckedPacket& packet = std::get<CheckedPacket>(checked);
     const std::string name = file.filename().string();
-    const std::string bytes = readLeagueFile(file, kMaxPacketBytes + 1024);
+    const std::string& world = packet.body.world;
+    const long long sequence = packet.body.sequence;
+    std::string bytes = readLeagueFile(file, kMaxPacketBytes + 1024);
+    if (sequence <= marks[world]) {
+      // Forwarded before: the very file again is dropped; another file of
+      // the same number, though signed, is no packet to pass on.
+      const std::optional<std::string> kept = keptCopy(board, name);
+      if (kept && *kept == bytes) {
+        log.line("hub: dropped " + name + ": " + world + "'s sequence " + std::to_string(sequence) +
+                 " was forwarded before");
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        continue;
+      }
+      if (kept) {
+        quarantine(file, board, "not " + world + "'s sequence " + std::to_string(sequence) +
+                                    " forwarded before, though signed by its key: was that board's game put back "
+                                    "from a backup?", log);
+        continue;
+      }
+      // Below the highest forwarded, with no copy kept: one lost on its way
+      // here, or forwarded before the copies now kept, sent again by its
+      // board. Members drop what they already applied.
+      log.line("hub: " + name + " is below " + world + "'s sequence " + std::to_string(marks[world]) +
+               " forwarded before, and no copy of it is kept here: forwarded as a packet sent again");
+    }
+    Forwarding next{.file = file, .world = world, .sequence = sequence, .bytes = std::move(bytes), .members = {}};
+    const std::vector<const RosterWorld*> members = membersBut(board, world);
+    for (const RosterWorld* member : members) next.members.push_back(member->tag);
+    queueCopies(board, name, next.bytes, members, copies);
+    forwarding.push_back(std::move(next));
+  }
+  Outbound outbound(board.settings.outbound, board.ownWorld().address.zone, options.busy, clock, log);
+  const std::set<std::string> busy = attachCopies(board, outbound, copies);
+  std::size_t forwarded = 0;
+  std::size_t waiting = 0;
+  for (const Forwarding& packet : forwarding) {
+    // A member's busy flow file: the packet is forwarded again next run
+    // (members drop the copy they already have).
     bool attached = true;
-    // The signed file itself goes on, unchanged: a copy for each member,
-    // replaced whole, as the mailer may be sending an earlier one.
-    for (const RosterWorld& world : board.roster.worlds) {
-      if (world.tag == packet.body.world || world.tag == board.settings.world) continue;
-      const std::filesystem::path copy = outgoingDirectory(board, world.tag) / name;
-      writeSpoolFile(copy, bytes);
-      attached = attachFile(board.settings.outbound, ownZone, world.address, copy) && attached;
+    for (const std::string& member : packet.members) attached = attached && !busy.contains(member);
+    if (!attached) {
+      ++waiting;
+      continue;
     }
-    // A busy flow file: the packet is forwarded again next run (members
-    // drop the copy they already have).
-    if (!attached) continue;
-    if (packet.body.world == board.settings.world) {
+    const std::string name = packet.file.filename().string();
+    keepFile(board, packet.file, packet.bytes);
+    if (packet.world == board.settings.world) {
       std::error_code ignored;
-      std::filesystem::remove(file, ignored);
+      std::filesystem::remove(packet.file, ignored);
     } else {
-      moveFile(file, localInDirectory(board) / name);
+      moveFile(packet.file, localInDirectory(board) / name);
     }
+    // Only once the packet has left the inbound: a run cut off before
+    // forwards it again rather than drop it.
+    marks[packet.world] = std::max(marks[packet.world], packet.sequence);
     ++forwarded;
+  }
+  if (forwarded > 0) writeForwardMarks(board, marks);
+  if (!busy.empty()) {
+    log.line("hub: forwarded " + std::to_string(forwarded) + " packet(s); " + std::to_string(waiting) +
+             " wait for the next run: the flow files of " + listed(busy) + " stayed busy");
+    return kExitBusy;
   }
   log.line("hub: forwarded " + std::to_string(forwarded) + " packet(s)");
   return 0;
+}
+
+int runResend(const LeagueBoard& board, const std::string& world, long long fromSequence, Clock& clock,
+              const RunOptions& options) {
+  const LeagueLog log = leagueLog(board);
+  if (!board.roster.world(world)) {
+    log.line("resend: the roster lists no world " + world);
+    return 1;
+  }
+  if (!board.isHub() && world != board.settings.world) {
+    log.line("resend: this board sends only its own world " + board.settings.world + "'s packets; " + world +
+             "'s are sent again at the hub's board or at " + world + "'s");
+    return 1;
+  }
+  if (!outboundPresent(board, log, "resend")) return 1;
+  const std::vector<std::filesystem::path> kept = keptCopies(board, world, fromSequence);
+  // The missing one first: without it, those after it mend nothing.
+  if (kept.empty() || kept.front().filename() != packetFileName(board.settings.league, world, fromSequence)) {
+    log.line("resend: no copy of " + world + "'s sequence " + std::to_string(fromSequence) + " is kept here");
+    return 1;
+  }
+  // Each member drops what it already applied, so the copies may go to all.
+  std::map<std::string, std::vector<std::filesystem::path>> copies;
+  std::vector<const RosterWorld*> members =
+      board.isHub() ? membersBut(board, world) : std::vector<const RosterWorld*>{&board.roster.hubWorld()};
+  for (const std::filesystem::path& file : kept)
+    queueCopies(board, file.filename().string(), readLeagueFile(file, kMaxPacketBytes + 1024), members, copies);
+  Outbound outbound(board.settings.outbound, board.ownWorld().address.zone, options.busy, clock, log);
+  const std::set<std::string> busy = attachCopies(board, outbound, copies);
+  log.line("resend: " + std::to_string(kept.size()) + " packet(s) of " + world + "'s from sequence " +
+           std::to_string(fromSequence) + " sent again" +
+           (busy.empty() ? "" : "; not to " + listed(busy) + ", whose flow files stayed busy"));
+  return busy.empty() ? 0 : kExitBusy;
 }
 
 }  // namespace realm::league

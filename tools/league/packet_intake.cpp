@@ -1,11 +1,21 @@
 #include "league/packet_intake.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "league/league_files.hpp"
 #include "league/signing.hpp"
+#include "league/spool_records.hpp"
+#include "platform/files/file_writes.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "platform/files/typed_file.hpp"
 
 namespace realm::league {
@@ -53,6 +63,39 @@ std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem
   return taken;
 }
 
+bool sortOutStrays(const std::filesystem::path& inbound, const LeagueBoard& board, const LeagueLog& log) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(inbound, error)) {
+    log.line("the inbound " + inbound.lexically_normal().string() + " is missing; LEAGUE.CFG's inbound must name binkd's secure inbound");
+    return false;
+  }
+  const std::set<std::string> noticed = readNoticed(board);
+  std::set<std::string> stillThere;
+  std::vector<std::filesystem::path> misnamed;
+  for (std::filesystem::directory_iterator it(inbound, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kind;
+    const bool regular = it->symlink_status(kind).type() == std::filesystem::file_type::regular;
+    if (isPacketFileName(name, board.settings.league)) {
+      if (!regular) misnamed.push_back(it->path());
+      continue;
+    }
+    stillThere.insert(name);
+    if (!noticed.contains(name))
+      log.line("the inbound holds " + name + ", no packet of the league " + board.settings.league +
+               " (another league's, or a stray file); left alone");
+  }
+  // A link or a folder under a packet's name is never followed: it goes
+  // to the quarantine as it is.
+  for (const std::filesystem::path& path : misnamed) {
+    std::error_code kind;
+    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, kind));
+    quarantine(path, board, link ? "a symbolic link, not a packet" : "not a regular file", log);
+  }
+  if (stillThere != noticed) writeNoticed(board, stillThere);
+  return true;
+}
+
 std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path& path, const LeagueBoard& board) {
   const std::string name = path.filename().string();
   try {
@@ -84,13 +127,43 @@ void writeSpoolFile(const std::filesystem::path& path, const std::string& text) 
 }
 
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::error_code error;
-  std::filesystem::create_directories(to.parent_path(), error);
-  std::filesystem::rename(from, to, error);
-  if (!error) return;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) throw std::runtime_error(from.string() + ": cannot be moved to " + to.string() + " (" + error.message() + ")");
-  std::filesystem::remove(from, error);
+  std::error_code ignored;
+  std::filesystem::create_directories(to.parent_path(), ignored);
+  const auto cannot = [&](int error) {
+    return std::runtime_error(from.string() + ": cannot be moved to " + to.string() + " (" + std::strerror(error) + ")");
+  };
+  try {
+    renameEntry(from, to, from.string());
+    return;
+  } catch (const RuntimeError& error) {
+    if (error.code() != EXDEV) throw cannot(error.code());
+  }
+  // Across file systems: a copy made as a new file, so that nothing planted
+  // under its name is followed or written through, then the original gone.
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) throw cannot(errno);
+  struct stat status {};
+  if (::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(in);
+    throw cannot(EINVAL);
+  }
+  try {
+    NewFile out(to, to.string());
+    std::uint8_t buffer[65536];
+    for (ssize_t got; (got = ::read(in, buffer, sizeof buffer)) != 0;) {
+      if (got < 0) throw cannot(errno);
+      out.append({buffer, static_cast<std::size_t>(got)});
+    }
+    out.finish();
+  } catch (const RuntimeError& error) {
+    ::close(in);
+    throw cannot(error.code());
+  } catch (...) {
+    ::close(in);
+    throw;
+  }
+  ::close(in);
+  removeEntryIfPresent(from, from.string());
 }
 
 void quarantine(const std::filesystem::path& path, const LeagueBoard& board, const std::string& reason,

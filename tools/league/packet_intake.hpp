@@ -32,6 +32,12 @@ inline constexpr std::size_t kMaxPacketsPerRun = 200;
 std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem::path>& directories,
                                                const std::string& league, std::size_t& found);
 
+// Logs, once each, what the inbound holds that is no packet of this
+// league's (the names logged are remembered in the spool), and moves a
+// symlink or anything but a regular file bearing a packet's name to the
+// quarantine. False, with a log line, when the inbound is missing.
+bool sortOutStrays(const std::filesystem::path& inbound, const LeagueBoard& board, const LeagueLog& log);
+
 // The file checked, or why it is refused.
 std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path& path, const LeagueBoard& board);
 
@@ -45,7 +51,8 @@ void quarantine(const std::filesystem::path& path, const LeagueBoard& board, con
 // new one whole.
 void writeSpoolFile(const std::filesystem::path& path, const std::string& text);
 
-// Moves `from` to `to`, across file systems too.
+// Moves `from` to `to`, across file systems too: there as a new file,
+// never written through whatever was planted under its name.
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The spool's folders: packets waiting to go out to a world, packets this

@@ -10,13 +10,21 @@
 
 namespace realm::league {
 
-int runSend(const LeagueBoard& board, const std::filesystem::path& gameDirectory, Clock& clock, int waitSeconds) {
+int runSend(const LeagueBoard& board, const std::filesystem::path& gameDirectory, Clock& clock,
+            const RunOptions& options) {
   const LeagueLog log = leagueLog(board);
-  std::optional<VisitLock> lock = waitForGameLock(gameDirectory, clock, waitSeconds);
+  std::error_code error;
+  if (!board.isHub() && !std::filesystem::is_directory(board.settings.outbound, error)) {
+    log.line("send: the outbound " + board.settings.outbound.lexically_normal().string() +
+             " is missing; LEAGUE.CFG's outbound must name binkd's outbound; nothing was sent");
+    return 1;
+  }
+  std::optional<VisitLock> lock = waitForGameLock(gameDirectory, clock, options.waitSeconds);
   if (!lock) {
     log.line("send: a visit is in progress; the packets wait for the next send");
     return 0;
   }
+  pruneKeptCopies(board, options.busy.nowSeconds, options.keepDays);
   GameState game;
   game.directory = gameDirectory;
   Outbox outbox = pendingOutbox(game);
@@ -31,31 +39,38 @@ int runSend(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     return 1;
   }
   const RosterWorld& hub = board.roster.hubWorld();
-  std::size_t sent = 0;
+  std::vector<std::filesystem::path> files;
   for (const std::string& body : outbox.pending) {
     const BodyClaim claim = claimOf(parseJsonDocument(body, kLeagueOutboxFile, JsonLimits{.maxBytes = kMaxPacketBytes, .maxDepth = 5, .maxValues = 20000}));
     const std::string name = packetFileName(board.settings.league, board.settings.world, claim.sequence);
     const std::string envelope = envelopeText(Envelope{.body = body, .signature = signText(body, secret)});
     if (board.isHub()) {
-      // The hub's own packets go straight to its own fan-out.
+      // The hub's own packets go straight to its own fan-out, which keeps them.
       writeSpoolFile(hubQueueDirectory(board) / name, envelope);
     } else {
-      const std::filesystem::path file = outgoingDirectory(board, hub.tag) / name;
-      writeSpoolFile(file, envelope);
-      if (!attachFile(board.settings.outbound, board.ownWorld().address.zone, hub.address, file)) break;
+      files.push_back(outgoingDirectory(board, hub.tag) / name);
+      writeSpoolFile(files.back(), envelope);
+      keepFile(board, files.back(), envelope);
     }
-    ++sent;
   }
-  // What went out leaves the outbox; the rest waits for the next send.
-  outbox.pending.erase(outbox.pending.begin(), outbox.pending.begin() + static_cast<std::ptrdiff_t>(sent));
+  // One look at the hub's flow file for all of them.
+  if (!board.isHub()) {
+    Outbound outbound(board.settings.outbound, board.ownWorld().address.zone, options.busy, clock, log);
+    if (!outbound.attach(hub.address, files)) {
+      log.line("send: " + std::to_string(outbox.pending.size()) + " packet(s) wait: the hub " + hub.tag +
+               "'s flow file stayed busy");
+      return kExitBusy;
+    }
+  }
+  const std::size_t sent = outbox.pending.size();
+  outbox.pending.clear();
   {
     GameDirectoryCommit commit(gameDirectory);
     const std::string text = outboxText(outbox);
     commit.stage(kLeagueOutboxFile).append({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     commit.commit();
   }
-  log.line("send: " + std::to_string(sent) + " packet(s) for the hub " + hub.tag + " at " + hub.address.text() +
-           (outbox.pending.empty() ? "" : "; " + std::to_string(outbox.pending.size()) + " wait: its flow file is busy"));
+  log.line("send: " + std::to_string(sent) + " packet(s) for the hub " + hub.tag + " at " + hub.address.text());
   return 0;
 }
 

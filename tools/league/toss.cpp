@@ -3,6 +3,7 @@
 #include <map>
 
 #include "league/packet_intake.hpp"
+#include "league/spool_records.hpp"
 #include "league/world_report.hpp"
 #include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
@@ -20,6 +21,9 @@ struct Toss {
   LeagueState league;
   std::vector<std::filesystem::path> applied;
   std::size_t letters = 0;
+  std::string today;
+  Stalls stallsBefore;
+  Stalls stalls;
 
   void apply(const CheckedPacket& packet) {
     WorldEntry& entry = league.worlds[packet.body.world];
@@ -40,31 +44,55 @@ struct Toss {
   }
 
   // A world's packets in sequence order: each next one applied, what was
-  // applied before refused, a gap waits for the packet missing.
+  // applied before dropped, a gap waits for the packet missing (and is
+  // remembered for status, from the day it was first seen).
   void applyWorld(std::vector<CheckedPacket>& packets) {
     std::sort(packets.begin(), packets.end(),
               [](const auto& a, const auto& b) { return a.body.sequence < b.body.sequence; });
     for (const CheckedPacket& packet : packets) {
-      const long long last = league.worlds[packet.body.world].sequence;
+      const std::string& world = packet.body.world;
+      const WorldEntry& entry = league.worlds[world];
       const std::string name = packet.path.filename().string();
-      if (packet.body.sequence <= last) {
-        quarantine(packet.path, board, "a replay: " + packet.body.world + "'s sequence " +
-                                           std::to_string(packet.body.sequence) + " was applied before", log);
-      } else if (packet.body.sequence == last + 1) {
+      if (packet.body.sequence <= entry.sequence) {
+        dropApplied(packet, entry);
+      } else if (packet.body.sequence == entry.sequence + 1) {
         apply(packet);
       } else {
-        log.line("toss: " + name + " waits for " + packet.body.world + "'s sequence " + std::to_string(last + 1));
+        const long long missing = entry.sequence + 1;
+        const auto was = stallsBefore.find(world);
+        const std::string since = was != stallsBefore.end() && was->second.waitsFor == missing ? was->second.since : today;
+        stalls[world] = Stall{.waitsFor = missing, .since = since};
+        log.line("toss: " + name + " waits for " + world + "'s sequence " + std::to_string(missing) + " since " + since +
+                 "; realmholds-league status says how to have it sent again");
         return;
       }
     }
+  }
+
+  // A packet applied before (sent again, or left by a toss cut off after
+  // its commit) goes quietly. The one alarm: the world's latest report
+  // under its number with other contents, which only a board whose game
+  // was put back from a backup sends; its new packets would never apply.
+  void dropApplied(const CheckedPacket& packet, const WorldEntry& entry) {
+    if (packet.body.report && entry.report && entry.report->sequence == packet.body.sequence &&
+        entry.reportText != packet.bodyText) {
+      quarantine(packet.path, board, "not " + packet.body.world + "'s report of sequence " +
+                                         std::to_string(packet.body.sequence) + " applied before, though signed by its "
+                                         "key: was that board's game put back from a backup?", log);
+      return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(packet.path, ignored);
   }
 };
 
 }  // namespace
 
-int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory, Clock& clock, int waitSeconds) {
+int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory, Clock& clock,
+            const RunOptions& options) {
   const LeagueLog log = leagueLog(board);
-  std::optional<VisitLock> lock = waitForGameLock(gameDirectory, clock, waitSeconds);
+  if (!board.isHub() && !sortOutStrays(board.settings.inbound, board, log)) return 1;
+  std::optional<VisitLock> lock = waitForGameLock(gameDirectory, clock, options.waitSeconds);
   if (!lock) {
     log.line("toss: a visit is in progress; the packets wait for the next toss");
     return 0;
@@ -83,7 +111,9 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   game.directory = gameDirectory;
   HeldWrites held;
   const HoldSideStoreWrites holding(game, held);
-  Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .applied = {}, .letters = 0};
+  const CalendarDate date = clock.today();
+  Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .applied = {}, .letters = 0,
+            .today = dateText(date.year, date.month, date.day), .stallsBefore = readStalls(board, log), .stalls = {}};
   std::map<std::string, std::vector<CheckedPacket>> byWorld;
   for (const std::filesystem::path& file : files) {
     std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
@@ -98,17 +128,23 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     }
   }
   for (auto& [world, packets] : byWorld) toss.applyWorld(packets);
+  // The stalls as the state now committed leaves them.
+  const auto recordStalls = [&] {
+    if (toss.stalls != toss.stallsBefore) writeStalls(board, toss.stalls);
+  };
   if (toss.applied.empty()) {
+    recordStalls();
     log.line("toss: nothing applied");
     return 0;
   }
   // One commit: the state and the letters, whole or not at all. Applied
-  // packets left behind by a toss cut off after it are replays next time.
+  // packets left behind by a toss cut off after it are dropped next time.
   GameDirectoryCommit commit(gameDirectory);
   stageHeldWrites(commit, game, held);
   const std::string state = leagueStateText(toss.league);
   commit.stage(kLeagueStateFile).append({reinterpret_cast<const std::uint8_t*>(state.data()), state.size()});
   commit.commit();
+  recordStalls();
   std::error_code ignored;
   for (const std::filesystem::path& file : toss.applied) std::filesystem::remove(file, ignored);
   log.line("toss: applied " + std::to_string(toss.applied.size()) + " packet(s), " + std::to_string(toss.letters) +
