@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "league/letter_delivery.hpp"
 #include "league/packet_intake.hpp"
 #include "league/world_report.hpp"
 #include "world/held_writes.hpp"
@@ -18,8 +19,9 @@ struct Toss {
   const LeagueLog& log;
   GameState& game;
   LeagueState league;
+  LetterDelivery& delivery;
   std::vector<std::filesystem::path> applied;
-  std::size_t letters = 0;
+  long long letters = 0;
 
   void apply(const CheckedPacket& packet) {
     WorldEntry& entry = league.worlds[packet.body.world];
@@ -28,14 +30,7 @@ struct Toss {
       entry.reportText = packet.bodyText;
       entry.report = packet.body;
     }
-    const RosterWorld& from = *board.roster.world(packet.body.world);
-    for (const Letter& letter : packet.body.letters) {
-      if (letter.toWorld != board.settings.world) continue;
-      std::string text = letterLabel(letter.fromName, from.board) + letter.text;
-      text.resize(std::min(text.size(), kLetterWidth));
-      sendMessage(game, text, kNoSender, letter.toNation);
-      ++letters;
-    }
+    letters += delivery.deliver(packet, entry);
     applied.push_back(packet.path);
   }
 
@@ -83,7 +78,10 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   game.directory = gameDirectory;
   HeldWrites held;
   const HoldSideStoreWrites holding(game, held);
-  Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .applied = {}, .letters = 0};
+  const CalendarDate today = clock.today();
+  LetterDelivery delivery(board, log, game, *dayNumber(dateText(today.year, today.month, today.day)));
+  Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .delivery = delivery,
+            .applied = {}, .letters = 0};
   std::map<std::string, std::vector<CheckedPacket>> byWorld;
   for (const std::filesystem::path& file : files) {
     std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
