@@ -54,9 +54,15 @@ TEST(Packet, BodiesOutsideTheBoundsAreRefused) {
     body.report->nations[1].number = 1;
     return bodyText(body);
   }();
+  const std::string nationOutOfRange = [] {
+    PacketBody body = report();
+    body.report->nations[1].number = 21;
+    return bodyText(body);
+  }();
   const std::string cases[] = {
       tooManyNations,
       oneNationTwice,
+      nationOutOfRange,
       // a member given twice, the last of which the parser alone would keep
       R"({"league":"ATLAS","world":"ONE","sequence":1,"sequence":2,"date":"2026-12-26","letters":[]})",
       std::string(300'000, ' '),
