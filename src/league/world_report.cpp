@@ -38,7 +38,7 @@ std::string outboxTextWithNewest(const Outbox& outbox) {
   if (std::optional<std::string> text = outboxTextWithinLimits(outbox)) return *std::move(text);
   throw LeagueFileError(kLeagueOutboxFile, 0, "",
                         "full: " + std::to_string(outbox.pending.size() - 1) +
-                            " packets wait to be sent, and the next would take it past " +
+                            " packet(s) wait to be sent, and the next would take it past " +
                             std::to_string(kMaxOutboxBytes) + " bytes; `realmholds-league send` hands them to the mailer");
 }
 
@@ -55,6 +55,13 @@ QueuedPacket nextPacket(const GameState& state, PacketBody body) {
   std::string text = bodyText(body);
   outbox.pending.push_back(text);
   return QueuedPacket{.sequence = body.sequence, .body = std::move(text), .outbox = outboxTextWithNewest(outbox)};
+}
+
+// Queues `body` as the outbox's next packet; gives its text.
+std::string queuePacket(const GameState& state, PacketBody body) {
+  QueuedPacket packet = nextPacket(state, std::move(body));
+  setPending(state, kLeagueOutboxFile, std::move(packet.outbox));
+  return packet.body;
 }
 
 }  // namespace
@@ -108,7 +115,7 @@ void queueWorldReport(const GameState& state, const LeagueBoard& board, const st
 void queueLetter(const GameState& state, const LeagueBoard& board, const Letter& letter, const std::string& today) {
   PacketBody body{.league = board.settings.league, .world = board.settings.world, .sequence = 0, .date = today,
                   .report = std::nullopt, .letters = {letter}};
-  setPending(state, kLeagueOutboxFile, nextPacket(state, body).outbox);
+  queuePacket(state, body);
 }
 
 std::string letterLabel(const std::string& nationName, const std::string& board) {

@@ -83,7 +83,7 @@ TEST(Outbox, APacketOneByteTooLargeIsRefusedAndNothingChanges) {
     ADD_FAILURE() << "a letter was queued past the outbox's limit";
   } catch (const LeagueFileError& error) {
     EXPECT_STREQ(error.what(),
-                 "LEAGUE.OUT: full: 1 packets wait to be sent, and the next would take it past 33554432 bytes; "
+                 "LEAGUE.OUT: full: 1 packet(s) wait to be sent, and the next would take it past 33554432 bytes; "
                  "`realmholds-league send` hands them to the mailer");
   }
   // A report, larger than the letter, neither: the outbox and the league
