@@ -1,6 +1,7 @@
 #include "league/json_document.hpp"
 
 #include <iterator>
+#include <set>
 #include <vector>
 
 namespace realm::league {
@@ -68,6 +69,14 @@ class LineRecorder : public nlohmann::json_sax<Json> {
   bool key(string_t& name) override {
     Level& level = levels_.back();
     level.key = escapePointerToken(name);
+    // The parser would keep the last of a member written twice; a file
+    // that says two things of one field is refused instead.
+    if (!level.keys.insert(level.key).second) {
+      problemField = level.path + "/" + level.key;
+      problem = "listed twice";
+      problemLine = *line_ + 1;
+      return false;
+    }
     lines_[level.path + "/" + level.key] = *line_;
     return true;
   }
@@ -81,6 +90,7 @@ class LineRecorder : public nlohmann::json_sax<Json> {
   }
 
   std::string problem;
+  std::string problemField;  // a JSON pointer, when the problem is a member's
   int problemLine = 0;
 
  private:
@@ -89,6 +99,7 @@ class LineRecorder : public nlohmann::json_sax<Json> {
     std::size_t index = 0;
     std::string path;
     std::string key;
+    std::set<std::string> keys;  // an object's members so far
   };
 
   // Where the value starting now sits, and its line for an element.
@@ -118,7 +129,7 @@ class LineRecorder : public nlohmann::json_sax<Json> {
       return false;
     }
     lines_.emplace(path, *line_);
-    levels_.push_back(Level{.array = array, .index = 0, .path = std::move(path), .key = {}});
+    levels_.push_back(Level{.array = array, .index = 0, .path = std::move(path), .key = {}, .keys = {}});
     return counted();
   }
   bool close() {
@@ -173,7 +184,9 @@ JsonDocument parseJsonDocument(std::string_view text, const std::string& name, c
   LineRecorder recorder(&line, limits, doc.lines);
   const bool whole = Json::sax_parse(CountingIterator(text.data(), &line),
                                      CountingIterator(text.data() + text.size(), &line), &recorder);
-  if (!whole) throw LeagueFileError(name, recorder.problemLine, "", recorder.problem.empty() ? "no JSON" : recorder.problem);
+  if (!whole)
+    throw LeagueFileError(name, recorder.problemLine, fieldName(recorder.problemField),
+                          recorder.problem.empty() ? "no JSON" : recorder.problem);
   // Bounded and well formed: now it is built.
   doc.value = Json::parse(text.begin(), text.end());
   // Lines were counted from 0.

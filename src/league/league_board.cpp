@@ -31,8 +31,11 @@ BoardSettings parseBoardSettings(std::string_view text, const std::string& name,
   settings.outbound = pathMember(doc, "outbound", gameDirectory);
   settings.spool = pathMember(doc, "spool", gameDirectory);
   if (doc.value.contains("silentDays")) settings.silentDays = static_cast<int>(integerMember(doc, "", "silentDays", 1, 3650));
+  if (doc.value.contains("lettersPerRun")) settings.lettersPerRun = integerMember(doc, "", "lettersPerRun", 0, 100000);
+  if (doc.value.contains("lettersPerDay")) settings.lettersPerDay = integerMember(doc, "", "lettersPerDay", 0, 100000);
   for (const auto& [key, value] : doc.value.items()) {
-    static constexpr const char* kKnown[] = {"league", "inbound", "outbound", "roster", "secretKey", "silentDays", "spool", "world"};
+    static constexpr const char* kKnown[] = {"league",        "inbound",       "lettersPerDay", "lettersPerRun", "outbound",
+                                             "roster",        "secretKey",     "silentDays",    "spool",         "world"};
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
     if (!known) doc.fail("/" + key, "no such setting");

@@ -15,7 +15,9 @@
 //     "inbound": "/var/spool/binkd/inbound",    binkd's secure inbound
 //     "outbound": "/var/spool/binkd/outbound",  binkd's outbound (BSO)
 //     "spool": "/var/spool/realmholds",         the league's own work files
-//     "silentDays": 14                a world silent longer is marked
+//     "silentDays": 14,               a world silent longer is marked
+//     "lettersPerRun": 60,            letters taken from one world in a toss
+//     "lettersPerDay": 100            and on one day; the rest are refused
 //   }
 //
 // Paths that are not absolute are taken from the game directory. The
@@ -32,6 +34,10 @@ struct BoardSettings {
   std::filesystem::path outbound;
   std::filesystem::path spool;
   int silentDays = 14;
+  // A world's twenty rulers writing three letters each reach this board in
+  // one toss, five each in one day; a flood beyond that is refused.
+  long long lettersPerRun = 60;
+  long long lettersPerDay = 100;
 };
 
 // The settings with the roster they name, checked against each other.

@@ -1,13 +1,15 @@
 #include "league/league_state.hpp"
 
 #include "league/roster.hpp"
+#include "world/game_commit.hpp"
 
 namespace realm::league {
 
 namespace {
 
-constexpr JsonLimits kStateLimits{.maxBytes = kMaxStateBytes, .maxDepth = 4, .maxValues = 4 * kMaxWorlds + 10};
-constexpr JsonLimits kOutboxLimits{.maxBytes = kMaxOutboxBytes, .maxDepth = 3, .maxValues = 200000};
+// Each world's entry is an object of at most four members.
+constexpr JsonLimits kStateLimits{.maxBytes = kMaxStateBytes, .maxDepth = 4, .maxValues = 5 * kMaxStateWorlds + 2};
+constexpr JsonLimits kOutboxLimits{.maxBytes = kMaxOutboxReadBytes, .maxDepth = 3, .maxValues = 2 * kMaxOutboxPackets};
 
 }  // namespace
 
@@ -16,6 +18,7 @@ LeagueState parseLeagueState(std::string_view text, const std::string& name) {
   if (!doc.value.is_object()) doc.fail("", "not an object");
   const Json& worlds = member(doc, "", "worlds");
   if (!worlds.is_object()) doc.fail("/worlds", "not an object");
+  if (worlds.size() > kMaxStateWorlds) doc.fail("/worlds", "more than " + std::to_string(kMaxStateWorlds) + " worlds");
   LeagueState state;
   for (const auto& [tag, value] : worlds.items()) {
     const std::string at = "/worlds/" + tag;
@@ -24,16 +27,33 @@ LeagueState parseLeagueState(std::string_view text, const std::string& name) {
     entry.sequence = integerMember(doc, at, "sequence", 0, 1'000'000'000'000LL);
     entry.reportText = textMember(doc, at, "report");
     if (!entry.reportText.empty()) entry.report = parseBody(entry.reportText, name + " " + fieldName(at + "/report"));
+    if (value.contains("letterDay")) {
+      const std::optional<long long> day = dayNumber(textMember(doc, at, "letterDay"));
+      if (!day) doc.fail(at + "/letterDay", "not a date such as 2026-12-26");
+      entry.letterDay = *day;
+      entry.lettersThatDay = integerMember(doc, at, "lettersThatDay", 0, 1'000'000'000LL);
+    }
     state.worlds[tag] = std::move(entry);
   }
   return state;
 }
 
 std::string leagueStateText(const LeagueState& state) {
+  if (state.worlds.size() > kMaxStateWorlds)
+    throw LeagueFileError(kLeagueStateFile, 0, "worlds", "more than " + std::to_string(kMaxStateWorlds) + " worlds");
   Json worlds = Json::object();
-  for (const auto& [tag, entry] : state.worlds)
-    worlds[tag] = Json{{"sequence", entry.sequence}, {"report", entry.reportText}};
-  return Json{{"worlds", worlds}}.dump(1) + "\n";
+  for (const auto& [tag, entry] : state.worlds) {
+    Json& out = worlds[tag] = Json{{"sequence", entry.sequence}, {"report", entry.reportText}};
+    // Written only once a letter came, so a file without letters is as before.
+    if (entry.lettersThatDay > 0) {
+      out["letterDay"] = dayText(entry.letterDay);
+      out["lettersThatDay"] = entry.lettersThatDay;
+    }
+  }
+  std::string text = Json{{"worlds", worlds}}.dump(1) + "\n";
+  if (text.size() > kMaxStateBytes)
+    throw LeagueFileError(kLeagueStateFile, 0, "", "more than " + std::to_string(kMaxStateBytes) + " bytes");
+  return text;
 }
 
 Outbox parseOutbox(std::string_view text, const std::string& name) {
@@ -52,6 +72,13 @@ Outbox parseOutbox(std::string_view text, const std::string& name) {
 
 std::string outboxText(const Outbox& outbox) {
   return Json{{"next", outbox.next}, {"pending", outbox.pending}}.dump(1) + "\n";
+}
+
+std::optional<std::string> outboxTextWithinLimits(const Outbox& outbox) {
+  if (outbox.pending.size() > kMaxOutboxPackets) return std::nullopt;
+  std::string text = outboxText(outbox);
+  if (text.size() > kMaxOutboxBytes) return std::nullopt;
+  return text;
 }
 
 LeagueState leagueStateOf(const std::optional<std::string>& text, const std::string& name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "league/packet.hpp"
+#include "league/roster.hpp"
 
 // The league as this board knows it, in the game directory beside the
 // world (LEAGUE.DAT, JSON): for every world the sequence number of the last
@@ -16,13 +17,30 @@
 
 namespace realm::league {
 
-inline constexpr std::size_t kMaxStateBytes = 32 * 1024 * 1024;
+// The worlds LEAGUE.DAT keeps: twice a roster's most, for the worlds a
+// roster replaced whole has dropped.
+inline constexpr std::size_t kMaxStateWorlds = 2 * kMaxWorlds;
+// A world's entry: its report's body text (at most a packet's bytes, each
+// of which JSON may write as two: \" and \\) and room for the entry's
+// tag, numbers and indentation.
+inline constexpr std::size_t kMaxStateEntryBytes = 2 * kMaxPacketBytes + 256;
+// 500 worlds of 524,544 bytes and the file's own braces: 262,272,064.
+inline constexpr std::size_t kMaxStateBytes = kMaxStateWorlds * kMaxStateEntryBytes + 64;
+// The outbox is written no longer than this. Reading takes a packet's
+// worth more, so that an outbox an earlier version wrote past it can still
+// be sent.
 inline constexpr std::size_t kMaxOutboxBytes = 32 * 1024 * 1024;
+inline constexpr std::size_t kMaxOutboxReadBytes = kMaxOutboxBytes + 2 * kMaxPacketBytes + 1024;
+inline constexpr std::size_t kMaxOutboxPackets = 100000;
 
 struct WorldEntry {
   long long sequence = 0;           // the last packet applied, 0 for none
   std::string reportText;           // the last report's body text, empty for none
   std::optional<PacketBody> report;  // that report, read
+  // The letters of this world delivered here on the day `letterDay` (a
+  // day number, league/packet.hpp), for the limit of letters a day.
+  long long letterDay = 0;
+  long long lettersThatDay = 0;
 };
 
 struct LeagueState {
@@ -34,10 +52,17 @@ struct Outbox {
   std::vector<std::string> pending;  // body texts, oldest first
 };
 
+// The files' texts, and the values read back from them. A text is never
+// written that its reader would refuse: leagueStateText throws
+// LeagueFileError for a state of more than kMaxStateWorlds worlds or
+// kMaxStateBytes bytes.
 LeagueState parseLeagueState(std::string_view text, const std::string& name);
 std::string leagueStateText(const LeagueState& state);
 Outbox parseOutbox(std::string_view text, const std::string& name);
 std::string outboxText(const Outbox& outbox);
+// The outbox's text, or nothing when it would be longer than
+// kMaxOutboxBytes or hold more than kMaxOutboxPackets packets.
+std::optional<std::string> outboxTextWithinLimits(const Outbox& outbox);
 
 // Read from `text` when given, else empty ones.
 LeagueState leagueStateOf(const std::optional<std::string>& text, const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "league/roster.hpp"
 #include "league/wire_text.hpp"
@@ -96,8 +97,15 @@ PacketBody parseBody(std::string_view text, const std::string& name) {
     report.month = static_cast<int>(integerMember(doc, "/report", "month", 1, 12));
     report.year = static_cast<int>(integerMember(doc, "/report", "year", 0, 65535));
     const Json& nations = listMember(doc, "/report", "nations", 20);
-    for (std::size_t i = 0; i < nations.size(); ++i)
-      report.nations.push_back(parseNation(doc, "/report/nations/" + std::to_string(i)));
+    std::array<bool, 21> listed{};
+    for (std::size_t i = 0; i < nations.size(); ++i) {
+      const std::string at = "/report/nations/" + std::to_string(i);
+      ReportNation nation = parseNation(doc, at);
+      // Each nation once: the standings would show a world's nation twice.
+      if (std::exchange(listed[static_cast<std::size_t>(nation.number)], true))
+        doc.fail(at + "/number", "nation " + std::to_string(nation.number) + " is listed twice");
+      report.nations.push_back(std::move(nation));
+    }
     const Json& headlines = listMember(doc, "/report", "headlines", kMaxHeadlines);
     for (std::size_t i = 0; i < headlines.size(); ++i) {
       if (!headlines[i].is_string()) doc.fail("/report/headlines/" + std::to_string(i), "not a text in quotes");
@@ -177,6 +185,20 @@ std::string dateText(int year, int month, int day) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year % 10000, month % 100, day % 100);
   return text;
+}
+
+std::string dayText(long long day) {
+  // The civil date of a day number (proleptic Gregorian calendar).
+  const long long z = day + 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  const long long dayOfMonth = doy - (153 * mp + 2) / 5 + 1;
+  const long long month = mp < 10 ? mp + 3 : mp - 9;
+  const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  return dateText(static_cast<int>(year), static_cast<int>(month), static_cast<int>(dayOfMonth));
 }
 
 }  // namespace realm::league

@@ -101,5 +101,7 @@ bool isPacketFileName(std::string_view name, const std::string& league);
 // The days from 1970-01-01 of "YYYY-MM-DD", or nothing for another text.
 std::optional<long long> dayNumber(std::string_view date);
 std::string dateText(int year, int month, int day);
+// "YYYY-MM-DD" of a day number.
+std::string dayText(long long day);
 
 }  // namespace realm::league

@@ -12,7 +12,7 @@ namespace {
 std::optional<std::string> pendingText(const GameState& state, const char* name) {
   for (const auto& [file, text] : state.wholeFiles)
     if (std::string_view(file) == name) return text;
-  const std::size_t limit = name == std::string_view(kLeagueStateFile) ? kMaxStateBytes : kMaxOutboxBytes;
+  const std::size_t limit = name == std::string_view(kLeagueStateFile) ? kMaxStateBytes : kMaxOutboxReadBytes;
   return readLeagueFileIfPresent(state.file(name), limit);
 }
 
@@ -30,14 +30,38 @@ long long rounded(double value) {
   return static_cast<long long>(std::llround(std::fmax(-1e17, std::fmin(1e17, value))));
 }
 
-// Queues `body` as the outbox's next packet; gives its text.
-std::string queuePacket(const GameState& state, PacketBody body) {
+// The outbox's text with `outbox`'s newest packet in it, or, when that
+// would take the file past what its reader takes, LeagueFileError saying
+// so and what empties it. The packet is then not queued and its number not
+// used, so the world's packets go on without a gap.
+std::string outboxTextWithNewest(const Outbox& outbox) {
+  if (std::optional<std::string> text = outboxTextWithinLimits(outbox)) return *std::move(text);
+  throw LeagueFileError(kLeagueOutboxFile, 0, "",
+                        "full: " + std::to_string(outbox.pending.size() - 1) +
+                            " packet(s) wait to be sent, and the next would take it past " +
+                            std::to_string(kMaxOutboxBytes) + " bytes; `realmholds-league send` hands them to the mailer");
+}
+
+struct QueuedPacket {
+  long long sequence = 0;
+  std::string body;    // the packet's body text
+  std::string outbox;  // the outbox's text with it
+};
+
+// `body` as the outbox's next packet.
+QueuedPacket nextPacket(const GameState& state, PacketBody body) {
   Outbox outbox = pendingOutbox(state);
   body.sequence = outbox.next++;
   std::string text = bodyText(body);
   outbox.pending.push_back(text);
-  setPending(state, kLeagueOutboxFile, outboxText(outbox));
-  return text;
+  return QueuedPacket{.sequence = body.sequence, .body = std::move(text), .outbox = outboxTextWithNewest(outbox)};
+}
+
+// Queues `body` as the outbox's next packet; gives its text.
+std::string queuePacket(const GameState& state, PacketBody body) {
+  QueuedPacket packet = nextPacket(state, std::move(body));
+  setPending(state, kLeagueOutboxFile, std::move(packet.outbox));
+  return packet.body;
 }
 
 }  // namespace
@@ -77,12 +101,15 @@ void queueWorldReport(const GameState& state, const LeagueBoard& board, const st
                       const std::string& today) {
   PacketBody body{.league = board.settings.league, .world = board.settings.world, .sequence = 0, .date = today,
                   .report = worldReport(state, headlines), .letters = {}};
-  const std::string text = queuePacket(state, body);
+  QueuedPacket packet = nextPacket(state, body);
   LeagueState league = pendingLeagueState(state);
   WorldEntry& own = league.worlds[board.settings.world];
-  own.sequence = pendingOutbox(state).next - 1;
-  own.reportText = text;
-  setPending(state, kLeagueStateFile, leagueStateText(league));
+  own.sequence = packet.sequence;
+  own.reportText = packet.body;
+  // Both files or neither.
+  std::string leagueText = leagueStateText(league);
+  setPending(state, kLeagueOutboxFile, std::move(packet.outbox));
+  setPending(state, kLeagueStateFile, std::move(leagueText));
 }
 
 void queueLetter(const GameState& state, const LeagueBoard& board, const Letter& letter, const std::string& today) {

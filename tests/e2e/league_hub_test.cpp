@@ -104,5 +104,25 @@ TEST(LeagueHub, AReplayIsDroppedNotForwardedToEveryMemberAgain) {
   EXPECT_NE(log.find("refused " + name + ": not TWO's sequence 1 forwarded before"), std::string::npos) << log;
 }
 
+// A league file that cannot be written stops the run with the run-time's
+// report, and the line before it names the file in full and the cause.
+TEST(LeagueHub, AFileThatCannotBeWrittenIsNamedInFullWithItsCause) {
+  LeagueBoards boards(3);
+  std::filesystem::create_directories(boards.node(kHub).spool() / "out");
+  const std::filesystem::path inTheWay = boards.node(kHub).spool() / "out" / "THREE";
+  e2e::writeFile(inTheWay, "a file where a folder belongs");
+  const std::string name = league::packetFileName("ATLAS", "TWO", 1);
+  e2e::writeFile(boards.node(kHub).inbound() / name, memberPacket(boards, 1, 1));
+  const testing::ProgramRun run = boards.league(kHub, {"hub"});
+  EXPECT_EQ(run.status, ENOTDIR) << testing::describe(run);
+  // The spool as LEAGUE.CFG names it, from the game directory.
+  const std::string named = "/spool/out/THREE/" + name + ": cannot be written (Not a directory)";
+  const std::string report = "realmholds-league: Runtime error 20 at " + name + ".\n";
+  EXPECT_TRUE(run.errors.starts_with("realmholds-league: " + boards.node(kHub).game().string())) << run.errors;
+  EXPECT_TRUE(run.errors.ends_with(named + "\n" + report)) << run.errors;
+  // And in the league's log.
+  EXPECT_NE(boards.node(kHub).log().find(named), std::string::npos);
+}
+
 }  // namespace
 }  // namespace realm

@@ -237,6 +237,27 @@ TEST(LeagueToss, ATossDuringAVisitLeavesThePacketsForTheNextToss) {
   EXPECT_EQ(lettersDelivered(boards), 1);
 }
 
+// A flood of letters costs the member's message store a bounded amount:
+// a toss takes 60 of one world's letters (the default limit) and refuses
+// the rest with a log line; the packets still count as applied.
+TEST(LeagueToss, AFloodOfLettersIsCutToTheLimitOfAToss) {
+  LeagueBoards boards(2);
+  const std::filesystem::path messages = boards.node(kMember).game() / "MESSAGES.RLM";
+  const auto before = std::filesystem::file_size(messages);
+  for (long long sequence = 1; sequence <= 3; ++sequence)
+    dropPacket(boards, sequence,
+               signedWith(hubKey(boards), league::bodyText(hubPacket(sequence, static_cast<int>(league::kMaxLetters)))));
+  boards.leagueOk(kMember, {"toss"});
+  EXPECT_EQ(appliedFromHub(boards), 3);
+  EXPECT_EQ(lettersDelivered(boards), 60);
+  EXPECT_LE(std::filesystem::file_size(messages), before + 60 * MessageRecord::kSize);
+  const std::string log = boards.node(kMember).log();
+  EXPECT_NE(log.find("toss: ATLAS_ONE_00000001.rlp: 240 of its 300 letter(s) from ONE refused, over the limit of 60"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("toss: ATLAS_ONE_00000003.rlp: 300 of its 300 letter(s) from ONE refused"), std::string::npos);
+}
+
 // Killed at points drawn from a fixed seed: after each kill the game loads,
 // and every letter applied is delivered exactly once; a toss run to its end
 // then applies the rest.

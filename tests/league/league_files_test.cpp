@@ -54,6 +54,16 @@ TEST(Roster, EachFaultIsReportedWithItsFileLineAndField) {
        "roster.json:10: worlds[1].tag: the tag ONE is listed twice"},
       // a hub that is no world of the roster
       {roster(world("ONE", "21:1/1"), "TEN"), "roster.json:4: hub: no world of the roster has the tag TEN"},
+      // the hub named twice: the parser alone would keep the second
+      {"{\n  \"league\": \"ATLAS\",\n  \"name\": \"Atlas\",\n  \"hub\": \"ONE\",\n  \"hub\": \"TWO\",\n"
+       "  \"worlds\": []\n}\n",
+       "roster.json:5: hub: listed twice"},
+      // a member twice inside a world
+      {roster(world("ONE", "21:1/1").replace(0, 5, "    {\"tag\": \"TWO\", ")),
+       "roster.json:6: worlds[0].tag: listed twice"},
+      // the same address twice
+      {roster(world("ONE", "21:1/1") + ",\n" + world("TWO", "21:1/1", kOtherKey)),
+       "roster.json:12: worlds[1].address: the address is listed twice"},
       // a tag in lower case
       {roster(world("one", "21:1/1")), "roster.json:6: worlds[0].tag: not a tag of 1 to 8 capital letters and digits"},
       // a number where a text belongs

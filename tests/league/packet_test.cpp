@@ -49,8 +49,22 @@ TEST(Packet, BodiesOutsideTheBoundsAreRefused) {
     for (int i = 0; i < 19; ++i) body.report->nations.push_back(body.report->nations[0]);
     return bodyText(body);
   }();
+  const std::string oneNationTwice = [] {
+    PacketBody body = report();
+    body.report->nations[1].number = 1;
+    return bodyText(body);
+  }();
+  const std::string nationOutOfRange = [] {
+    PacketBody body = report();
+    body.report->nations[1].number = 21;
+    return bodyText(body);
+  }();
   const std::string cases[] = {
       tooManyNations,
+      oneNationTwice,
+      nationOutOfRange,
+      // a member given twice, the last of which the parser alone would keep
+      R"({"league":"ATLAS","world":"ONE","sequence":1,"sequence":2,"date":"2026-12-26","letters":[]})",
       std::string(300'000, ' '),
       std::string(1000, '[') + std::string(1000, ']'),
       R"({"league":"ATLAS","world":"ONE","sequence":0,"date":"2026-12-26","letters":[]})",

@@ -6,7 +6,11 @@
 #include <ctime>
 #include <iostream>
 
+#include "text/log_text.hpp"
+
 namespace realm::league {
+
+void errorLine(const std::string& text) { std::cerr << "realmholds-league: " << printableLogText(text) << "\n"; }
 
 void LeagueLog::line(const std::string& text) const {
   const std::time_t now = std::time(nullptr);
@@ -16,9 +20,7 @@ void LeagueLog::line(const std::string& text) const {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
   // File names from the inbound are the senders' choice: a line break or
   // an escape in one never makes a line of its own or reaches a terminal.
-  std::string shown = text;
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  const std::string shown = printableLogText(text);
   const std::string out = std::string(stamp) + " " + shown + "\n";
   std::cerr << "realmholds-league: " << shown << "\n";
   const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);

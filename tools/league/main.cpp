@@ -8,6 +8,8 @@
 #include "league/commands.hpp"
 #include "league/json_document.hpp"
 #include "league/league_files.hpp"
+#include "league/league_log.hpp"
+#include "league/packet_intake.hpp"
 #include "league/signing.hpp"
 #include "league/usage.hpp"
 #include "platform/files/runtime_error.hpp"
@@ -23,8 +25,8 @@ bool numberOption(const std::string& word, const std::string& name, Number low, 
   Number value{};
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (number.empty() || error != std::errc() || end != number.data() + number.size() || value < low || value > high) {
-    std::cerr << "realmholds-league: " << word << ": the " << name << " is a number of " << unit << ", " << low
-              << " to " << high << "\n";
+    realm::league::errorLine(word + ": the " + name + " is a number of " + unit + ", " + std::to_string(low) + " to " +
+              std::to_string(high));
     return false;
   }
   out = value;
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
     else if (word.starts_with("--keep-days="))
       good = numberOption(word, "keep-days", 1, 3650, "days", options.keepDays);
     else if (word.starts_with("-")) {
-      std::cerr << "realmholds-league: " << word << ": no such option\n" << leagueUsage();
+      errorLine(word + ": no such option");
+      std::cerr << leagueUsage();
       return 1;
     } else {
       words.push_back(word);
@@ -63,6 +66,14 @@ int main(int argc, char** argv) {
   }
   options.busy.nowSeconds = static_cast<long long>(std::time(nullptr));
   const std::string command = words.empty() ? "" : words[0];
+  // Once the board is known, what stops a command goes to league.log too.
+  std::optional<LeagueLog> log;
+  const auto stopped = [&](const std::string& text) {
+    if (log)
+      log->line(text);
+    else
+      errorLine(text);
+  };
   try {
     if (command == "keygen" && words.size() == 2) {
       const PublicKey key = generateKeyPair(words[1]);
@@ -73,8 +84,8 @@ int main(int argc, char** argv) {
                         words.size() == 1) ||
                        (command == "resend" && words.size() == 3);
     if (!known) {
-      std::cerr << "realmholds-league: " << (command.empty() ? "no command" : "not a command: " + command) << "\n"
-                << leagueUsage();
+      errorLine(command.empty() ? "no command" : "not a command: " + command);
+      std::cerr << leagueUsage();
       return 1;
     }
     long long fromSequence = 0;
@@ -82,17 +93,17 @@ int main(int argc, char** argv) {
       const std::string& number = words[2];
       auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), fromSequence);
       if (error != std::errc() || end != number.data() + number.size() || fromSequence < 1) {
-        std::cerr << "realmholds-league: " << number << ": the sequence to send again from is a number from 1\n";
+        errorLine(number + ": the sequence to send again from is a number from 1");
         return 1;
       }
     }
     const std::filesystem::path game = std::filesystem::current_path();
     std::optional<LeagueBoard> board = loadLeagueBoard(game);
     if (!board) {
-      std::cerr << "realmholds-league: " << (game / kSettingsFile).string()
-                << " is missing: this game is in no league\n";
+      errorLine((game / kSettingsFile).string() + " is missing: this game is in no league");
       return 1;
     }
+    log.emplace(leagueLog(*board));
     SystemClock clock;
     if (command == "send") return runSend(*board, game, clock, options);
     if (command == "toss") return runToss(*board, game, clock, options);
@@ -100,16 +111,23 @@ int main(int argc, char** argv) {
     if (command == "resend") return runResend(*board, words[1], fromSequence, clock, options);
     return runStatus(*board, game, clock);
   } catch (const LeagueFileError& error) {
-    std::cerr << "realmholds-league: " << error.what() << "\n";
+    stopped(error.what());
     return 1;
   } catch (const KeyError& error) {
-    std::cerr << "realmholds-league: " << error.what() << "\n";
+    stopped(error.what());
     return 1;
   } catch (const RuntimeError& error) {
-    std::cerr << "realmholds-league: " << error.report() << "\n";
+    // The report keeps the run-time's form; the line before it says which
+    // file, in full, and why. A file of the game directory is named by the
+    // report alone.
+    std::error_code ignored;
+    stopped(!error.advice().empty() ? error.advice()
+                                    : (std::filesystem::current_path(ignored) / error.where()).string() + ": " +
+                                          runtimeErrorCause(error.code()));
+    stopped(error.report());
     return error.code();
   } catch (const std::exception& error) {
-    std::cerr << "realmholds-league: " << error.what() << "\n";
+    stopped(error.what());
     return 2;
   }
 }

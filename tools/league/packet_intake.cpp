@@ -123,7 +123,7 @@ std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path
 void writeSpoolFile(const std::filesystem::path& path, const std::string& text) {
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
-  replaceFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  writeLeagueFile(path, text);
 }
 
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "league/letter_delivery.hpp"
 #include "league/packet_intake.hpp"
 #include "league/spool_records.hpp"
 #include "league/world_report.hpp"
@@ -19,8 +20,9 @@ struct Toss {
   const LeagueLog& log;
   GameState& game;
   LeagueState league;
+  LetterDelivery& delivery;
   std::vector<std::filesystem::path> applied;
-  std::size_t letters = 0;
+  long long letters = 0;
   std::string today;
   Stalls stallsBefore;
   Stalls stalls;
@@ -32,14 +34,7 @@ struct Toss {
       entry.reportText = packet.bodyText;
       entry.report = packet.body;
     }
-    const RosterWorld& from = *board.roster.world(packet.body.world);
-    for (const Letter& letter : packet.body.letters) {
-      if (letter.toWorld != board.settings.world) continue;
-      std::string text = letterLabel(letter.fromName, from.board) + letter.text;
-      text.resize(std::min(text.size(), kLetterWidth));
-      sendMessage(game, text, kNoSender, letter.toNation);
-      ++letters;
-    }
+    letters += delivery.deliver(packet, entry);
     applied.push_back(packet.path);
   }
 
@@ -112,8 +107,10 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   HeldWrites held;
   const HoldSideStoreWrites holding(game, held);
   const CalendarDate date = clock.today();
-  Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .applied = {}, .letters = 0,
-            .today = dateText(date.year, date.month, date.day), .stallsBefore = readStalls(board, log), .stalls = {}};
+  const std::string today = dateText(date.year, date.month, date.day);
+  LetterDelivery delivery(board, log, game, *dayNumber(today));
+  Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .delivery = delivery,
+            .applied = {}, .letters = 0, .today = today, .stallsBefore = readStalls(board, log), .stalls = {}};
   std::map<std::string, std::vector<CheckedPacket>> byWorld;
   for (const std::filesystem::path& file : files) {
     std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);

@@ -10,14 +10,37 @@
 #include <iostream>
 
 #include "platform/files/regular_file.hpp"
+#include "platform/pc/cp437.hpp"
+#include "text/log_text.hpp"
 
 namespace realm {
 
 namespace {
 
-std::string oneLine(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+// A text of the game (code page 437: a name from a drop file, a nation's
+// name) as the log writes it: UTF-8, each control character as '?'.
+std::string oneLine(std::string_view cp437) { return printableLogText(cp437HighToUtf8(cp437)); }
+
+// A line as the log's entries hold it, in code page 437: a line of UTF-8
+// translated back; a line that is no UTF-8 was written before the log was,
+// with the drop file's bytes as they came.
+std::string codePage437Line(std::string_view line) {
+  if (!isWellFormedUtf8(line)) return std::string(line);
+  std::string out;
+  for (std::size_t at = 0; at < line.size();) {
+    const char32_t point = nextUtf8(line, at).point;
+    if (point < 0x80)
+      out += static_cast<char>(point);
+    else if (const std::optional<unsigned char> byte = cp437HighByte(point))
+      out += static_cast<char>(*byte);
+    else
+      out += '?';
+  }
+  return out;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  while (text.ends_with(' ')) text.remove_suffix(1);
   return text;
 }
 
@@ -61,7 +84,8 @@ bool readNation(std::string_view text, VisitLogEntry& entry) {
 
 void nameCaller(VisitLogEntry& entry, const DoorCaller& caller) {
   entry.node = caller.nodeNumber;
-  entry.caller = caller.firstName.empty() && caller.lastName.empty() ? "" : caller.firstName + " " + caller.lastName;
+  // A one-word login has no last name, and no blank after its first.
+  entry.caller = caller.lastName.empty() ? caller.firstName : caller.firstName + " " + caller.lastName;
 }
 
 std::string visitLogLine(const VisitLogEntry& entry) {
@@ -79,7 +103,8 @@ std::string visitLogLine(const VisitLogEntry& entry) {
 
 std::optional<VisitLogEntry> parseVisitLogLine(std::string_view line) {
   VisitLogEntry entry;
-  std::string_view text = line;
+  const std::string held = codePage437Line(line);
+  std::string_view text = held;
   const bool stamped = takeNumber(text, entry.date.year) && takeText(text, "-") &&
                        takeNumber(text, entry.date.month, 2) && takeText(text, "-") &&
                        takeNumber(text, entry.date.day, 2) && takeText(text, " ") &&
@@ -111,7 +136,8 @@ std::optional<VisitLogEntry> parseVisitLogLine(std::string_view line) {
     }
   }
   if (nationAt == std::string_view::npos) return std::nullopt;
-  const std::string_view caller = text.substr(0, nationAt);
+  // Older logs wrote a one-word login with a blank after it.
+  const std::string_view caller = withoutTrailingBlanks(text.substr(0, nationAt));
   entry.caller = caller == "(no caller)" ? "" : std::string(caller);
   return entry;
 }

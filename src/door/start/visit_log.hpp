@@ -32,9 +32,11 @@ struct VisitLogEntry {
 void nameCaller(VisitLogEntry& entry, const DoorCaller& caller);
 
 // The entry as its line, with the line end: date, time, node, caller,
-// nation, ending and minutes, separated by two blanks. Control characters
-// in the texts (a name from a damaged drop file) show as '?', so an entry
-// is always exactly one line.
+// nation, ending and minutes, separated by two blanks. The texts are code
+// page 437 and the line is UTF-8, so a terminal or an editor shows the
+// names as the PC did; control characters in them (a name from a damaged
+// drop file) show as '?', so an entry is always exactly one line of
+// printable text.
 std::string visitLogLine(const VisitLogEntry& entry);
 
 // The entry a line of the log holds (given without its line end), or
@@ -42,7 +44,12 @@ std::string visitLogLine(const VisitLogEntry& entry);
 // separators: the caller ends before the first "  nation N " or "  no
 // nation", the ending begins after the last separator, so a nation name
 // with two blanks in it reads back whole. A caller shown as "(no caller)"
-// reads back empty.
+// reads back empty. The texts come back as code page 437; a line that is no
+// UTF-8 (the log of an earlier version, which wrote the drop file's bytes
+// as they were) is read as code page 437 already.
+//
+// A caller's blanks at the end are not read: an earlier version wrote one
+// after a one-word login.
 std::optional<VisitLogEntry> parseVisitLogLine(std::string_view line);
 
 // Appends the entry to REALMHLD.LOG in `gameDirectory` (made if missing,

@@ -45,6 +45,15 @@ TEST(VisitLog, OneLinePerRunWithItsFields) {
        "2026-12-04 09:05:07  node 2  (no caller)  no nation  busy  0 min\n"},
       {"a name that would forge a line", entry("EVE\n2026-01-01 00:00:00\rX", 1, "A\tB", "carrier lost", 1),
        "2026-12-04 09:05:07  node 2  EVE?2026-01-01 00:00:00?X  nation 1 A?B  carrier lost  1 min\n"},
+      // Code page 437 from a drop file is written as UTF-8: 0x9B is a cent
+      // sign there, never the C1 control U+009B; 0x9D the yen sign.
+      {"code page 437 letters", entry("J\x9bRG \x9d" "EN", 2, "\x8e" "gypt \xc9\xcd\xbb", "quit and saved", 3),
+       "2026-12-04 09:05:07  node 2  J\xc2\xa2RG \xc2\xa5" "EN  nation 2 \xc3\x84gypt \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97  "
+       "quit and saved  3 min\n"},
+      {"an escape sequence and DEL in a name", entry("\x1b[2J\x1b]0;x\x07\x7f", 0, "", "busy", 0),
+       "2026-12-04 09:05:07  node 2  ?[2J?]0;x??  no nation  busy  0 min\n"},
+      {"bytes that would be broken UTF-8, were they taken raw", entry("\xc3\xff\xe2", 0, "", "busy", 0),
+       "2026-12-04 09:05:07  node 2  \xe2\x94\x9c\xc2\xa0\xce\x93  no nation  busy  0 min\n"},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
@@ -59,7 +68,8 @@ TEST(VisitLog, EveryLineReadsBackAsItsEntry) {
       entry("MARY JONES", 3, "Caldoria", "quit and saved", 12),
       entry("ANN LEE", 0, "", "refused: barred until the next game", 0),
       entry("", 0, "", "bulletins written", 0),                           // no caller
-      entry("MARY ", 20, "Two  Blanks", "carrier lost, saved at the menu", 61),  // no last name
+      entry("MARY", 20, "Two  Blanks", "carrier lost, saved at the menu", 61),  // a one-word login
+      entry("J\x9bRG \x8e\xe1", 5, "\xc9\xcd\xbb", "quit and saved", 2),         // code page 437 letters
       entry("BO  DEE", 4, "", "Runtime error 28 at NATIONS.RLM.", 3),      // a name of two words, no nation name
   };
   for (const VisitLogEntry& written : kEntries) {
@@ -80,6 +90,37 @@ TEST(VisitLog, EveryLineReadsBackAsItsEntry) {
     EXPECT_EQ(read->nationName, written.nationName);
     EXPECT_EQ(read->ending, written.ending);
     EXPECT_EQ(read->minutes, written.minutes);
+  }
+}
+
+// A one-word login is the word alone, as the drop file gave it.
+TEST(VisitLog, AOneWordLoginHasNoBlankAfterIt) {
+  VisitLogEntry e = entry("", 0, "", "busy", 0);
+  DoorCaller caller;
+  caller.firstName = "SYSOP";
+  nameCaller(e, caller);
+  EXPECT_EQ(visitLogLine(e), "2026-12-04 09:05:07  node 0  SYSOP  no nation  busy  0 min\n");
+}
+
+// Logs an earlier version wrote still read: the drop file's bytes raw, and
+// a blank after a one-word login.
+TEST(VisitLog, LinesOfEarlierLogsReadAsTheyWereMeant) {
+  struct Row {
+    const char* line;
+    const char* caller;
+    const char* nationName;
+  } const kRows[] = {
+      {"2026-12-04 09:05:07  node 2  J\x9bRG \x8e  nation 2 \xc9gypt  quit and saved  3 min", "J\x9bRG \x8e", "\xc9gypt"},
+      {"2026-12-04 09:05:07  node 2  MARY   nation 20 Two  Blanks  quit and saved  3 min", "MARY", "Two  Blanks"},
+      {"2026-12-04 09:05:07  node 2  MARY   no nation  busy  0 min", "MARY", ""},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.line);
+    const std::optional<VisitLogEntry> read = parseVisitLogLine(row.line);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->caller, row.caller);
+    EXPECT_EQ(read->nationName, row.nationName);
+    EXPECT_EQ(read->ending, std::string_view(row.line).find("busy") != std::string_view::npos ? "busy" : "quit and saved");
   }
 }
 
