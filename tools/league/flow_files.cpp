@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/files/directory_owner.hpp"
+#include "platform/files/regular_file.hpp"
+
 namespace realm::league {
 
 namespace {
@@ -48,13 +51,15 @@ bool attachFile(const std::filesystem::path& outbound, int ownZone, const FtnAdd
                 const std::filesystem::path& file) {
   const std::filesystem::path flow = flowFilePath(outbound, ownZone, to);
   std::error_code ignored;
-  std::filesystem::create_directories(flow.parent_path(), ignored);
+  // The mailer's account must be able to remove what is made here: each
+  // directory and file made anew takes the outbound's owner.
+  makeDirectories(flow.parent_path(), ignored);
   const std::filesystem::path busy = busyFilePath(flow);
   int busyFd = -1;
   // The mailer holds the busy file for a session's length; a few tries a
   // quarter of a second apart, then the packet waits for the next run.
   for (int attempt = 0; attempt < 20 && busyFd < 0; ++attempt) {
-    busyFd = ::open(busy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    busyFd = openRegularFile(busy, O_WRONLY | O_CREAT | O_EXCL);
     if (busyFd < 0 && errno != EEXIST) fail(busy, "cannot be made");
     if (busyFd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
@@ -72,7 +77,7 @@ bool attachFile(const std::filesystem::path& outbound, int ownZone, const FtnAdd
   }
   bool written = true;
   if (!present) {
-    const int fd = ::open(flow.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = openRegularFile(flow, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
     // A last line another program left without its end keeps its own line.
     const std::string out = (ended ? "" : "\n") + line + "\n";
     written = fd >= 0 && ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && ::fsync(fd) == 0;

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <iostream>
 
+#include "platform/files/regular_file.hpp"
+
 namespace realm::league {
 
 void LeagueLog::line(const std::string& text) const {
@@ -21,7 +23,8 @@ void LeagueLog::line(const std::string& text) const {
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
   const std::string out = std::string(stamp) + " " + shown + "\n";
   std::cerr << "realmholds-league: " << shown << "\n";
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // Made anew, it takes its directory's owner, as every file made does.
+  const int fd = openRegularFile(file_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
   if (fd < 0) return;
   const ssize_t written = ::write(fd, out.data(), out.size());
   (void)written;

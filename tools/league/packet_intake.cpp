@@ -6,6 +6,7 @@
 
 #include "league/league_files.hpp"
 #include "league/signing.hpp"
+#include "platform/files/directory_owner.hpp"
 #include "platform/files/typed_file.hpp"
 
 namespace realm::league {
@@ -18,7 +19,7 @@ std::filesystem::path hubQueueDirectory(const LeagueBoard& board) { return board
 std::filesystem::path quarantineDirectory(const LeagueBoard& board) { return board.settings.spool / "quarantine"; }
 LeagueLog leagueLog(const LeagueBoard& board) {
   std::error_code ignored;
-  std::filesystem::create_directories(board.settings.spool, ignored);
+  makeDirectories(board.settings.spool, ignored);
   return LeagueLog(board.settings.spool / "league.log");
 }
 
@@ -79,13 +80,13 @@ std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path
 
 void writeSpoolFile(const std::filesystem::path& path, const std::string& text) {
   std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
+  makeDirectories(path.parent_path(), ignored);
   replaceFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code error;
-  std::filesystem::create_directories(to.parent_path(), error);
+  makeDirectories(to.parent_path(), error);
   std::filesystem::rename(from, to, error);
   if (!error) return;
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
