@@ -251,7 +251,7 @@ void settleJournal(const std::filesystem::path& directory, const std::string& jo
     finishTextJournal(directory, journal, *entries);
     return;
   }
-  const std::optional<std::vector<JournalChange>> changes = decodeJournal(*bytes, names);
+  const std::optional<std::vector<JournalChange>> changes = decodeJournal(*bytes, names, journal);
   if (!changes) {
     removeEntryIfPresent(path, journal);
     return;
