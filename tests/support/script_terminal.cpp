@@ -1,5 +1,7 @@
 #include "support/script_terminal.hpp"
 
+#include "platform/files/runtime_error.hpp"
+
 namespace realm::testing {
 
 void ScriptTerminal::sendText(std::string_view t) {
@@ -22,6 +24,10 @@ void ScriptTerminal::setForeground(int colour) {
 void ScriptTerminal::clearScreens() {
   ++clears;
   output += "{clear}";
+}
+
+void ScriptTerminal::endIfCallerGone() {
+  if (hangUpAfterChecks >= 0 && callerChecks++ >= hangUpAfterChecks) throw ProgramExit(0, "carrier lost");
 }
 
 char ScriptTerminal::getKey() {

@@ -9,6 +9,7 @@
 
 #include "platform/files/checksum.hpp"
 #include "platform/files/file_system.hpp"
+#include "platform/files/game_file_size.hpp"
 #include "platform/files/regular_file.hpp"
 #include "platform/files/runtime_error.hpp"
 
@@ -118,6 +119,7 @@ NewFile::~NewFile() {
 }
 
 void NewFile::append(std::span<const std::uint8_t> bytes) {
+  if (size_ + static_cast<long long>(bytes.size()) > kLargestGameFile) fail(EFBIG, reportName_);
   int error = 0;
   if (!writeAllBytesAt(fd_, size_, bytes, false, &error)) fail(error, reportName_);
   size_ += static_cast<long long>(bytes.size());
