@@ -70,16 +70,21 @@ std::string messageImage(const std::string& text, int recipient) {
 // A caller who hangs up while a long store is delivered: the delivery
 // stops at the next block, so a message far into the store stays waiting
 // (it was never shown). The caller reads only the first message; the rest
-// fill the line, so the door cannot get far before the hang-up.
+// fill the line, so the door cannot get past them before the hang-up.
 TEST(HugeStore, ACallerWhoHangsUpDuringTheDeliveryOfALongStoreEndsItThere) {
   testing::TempDir scratch;
   const std::filesystem::path game = scratch.path() / "game";
   std::filesystem::create_directory(game);
   ASSERT_TRUE(warmUp(game));  // Mary Jones rules nation 1
   const std::filesystem::path store = game / kMessagesFile;
+  // Some 300 kB on the line, more than the door queues and a pipe holds
+  // together (twice over): the door waits on the line in their first
+  // blocks until the caller reads or hangs up.
   std::string early;
-  constexpr int kEarlyMessages = 600;  // some 100 kB on the line, more than a pipe holds
-  for (int i = 1; i <= kEarlyMessages; ++i) early += messageImage("Early message " + std::to_string(i), 1);
+  constexpr int kEarlyMessages = 1600;
+  const std::string filler(140, '.');
+  for (int i = 1; i <= kEarlyMessages; ++i)
+    early += messageImage("Early message " + std::to_string(i) + " " + filler, 1);
   writeFile(store, early);
   // A gigabyte of free records, then one more message.
   const long long lastRecord = (1LL << 30) / MessageRecord::kSize;
@@ -96,7 +101,7 @@ TEST(HugeStore, ACallerWhoHangsUpDuringTheDeliveryOfALongStoreEndsItThere) {
   Connection& caller = visit.caller();
   ASSERT_TRUE(caller.waitFor("(-*-)")) << visit.describe();
   ASSERT_TRUE(caller.type("x"));
-  ASSERT_TRUE(caller.waitFor("Early message 1\n")) << visit.describe();
+  ASSERT_TRUE(caller.waitFor("Early message 1 ")) << visit.describe();
   caller.hangUp();
   const ChildEnd end = visit.end(kStepMs);
   ASSERT_TRUE(end.exitedWith(0)) << visit.describe();
