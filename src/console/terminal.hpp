@@ -21,6 +21,9 @@ class Terminal {
   virtual void clearScreens() = 0;
   // Waits for one key from either keyboard, cursor keys decoded.
   virtual char getKey() = 0;
+  // Ends the visit as a lost carrier does (it throws) when the caller has
+  // gone; never waits. For the long reads of the game between keys.
+  virtual void endIfCallerGone() {}
   // Shows a text file by base name, page by page, reporting a missing file.
   virtual void showFile(std::string_view baseName) = 0;
   // The caller's names, each at most 30 characters.

@@ -17,7 +17,7 @@ bool isBarred(const GameState& state, std::string_view identity) {
     std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
     barred = record.callerName() == identity;
     return !barred;
-  });
+  }, 0, state.endIfCallerGone);
   file.close();
   return barred;
 }
@@ -43,7 +43,7 @@ int deliverMessages(Game& game, int recipient) {
     file.write(index, freed.bytes());
     ++delivered;
     return true;
-  });
+  }, 0, game.state.endIfCallerGone);
   file.close();
   game.state.messagesBusyBelow = firstFree;
   return delivered;

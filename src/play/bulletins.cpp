@@ -8,6 +8,7 @@
 #include "league/world_report.hpp"
 #include "platform/line/ansi_colour.hpp"
 #include "platform/signals/hangup_signal.hpp"
+#include "platform/files/directory_owner.hpp"
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/typed_file.hpp"
 #include "platform/files/visit_lock.hpp"
@@ -96,7 +97,7 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
   // beside last month's status.
   const FileWriteSection writing;
   std::error_code error;
-  std::filesystem::create_directories(directory, error);
+  makeDirectories(directory, error);
   if (error) throw RuntimeError(error.value(), directory.string());
   writeWhole(directory / kStatusBulletinText, statusBulletin(state, false, leagueLines));
   writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true, leagueLines));

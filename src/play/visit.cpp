@@ -16,6 +16,8 @@ void saveAndExit(Game& game, const std::string& how) {
 
 void runVisit(Game& game) {
   Console& con = game.console;
+  // A caller who hangs up while a long store is read ends the visit there.
+  game.state.endIfCallerGone = [&con] { con.terminal().endIfCallerGone(); };
   con.consoleStart();
   showTitleScreen(con);
 

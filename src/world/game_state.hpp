@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,10 @@ struct GameState {
   // sets it; every writer of the store keeps it true (through a const
   // state too: it says nothing of the world).
   mutable long messagesBusyBelow = 0;
+  // Called between the blocks of a read through a side store (a store may
+  // be long): during a visit it ends the visit, by throwing as a lost
+  // carrier does, once the caller has gone. Unset outside a visit.
+  std::function<void()> endIfCallerGone;
 
   NationRecord& nation(int n) { return nations.at(static_cast<std::size_t>(n)); }
   const NationRecord& nation(int n) const { return nations.at(static_cast<std::size_t>(n)); }

@@ -30,7 +30,7 @@ void scanMessages(const GameState& state, Visit visit) {
     std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
     visit(index, record);
     return true;
-  });
+  }, 0, state.endIfCallerGone);
   file.close();
 }
 
@@ -70,7 +70,7 @@ void sendMessage(const GameState& state, std::string_view text, int sender, int 
         slot = index;
         return false;
       },
-      state.messagesBusyBelow);
+      state.messagesBusyBelow, state.endIfCallerGone);
   file.write(slot, outgoing.bytes());
   file.close();
   state.messagesBusyBelow = slot + 1;
@@ -178,7 +178,7 @@ void scanNewsFile(const GameState& state, const char* name, Visit visit) {
     std::memcpy(line.bytes().data(), bytes.data(), NewsLine::kSize);
     visit(line.line());
     return true;
-  });
+  }, 0, state.endIfCallerGone);
   file->close();
 }
 
@@ -201,6 +201,7 @@ void forEachNewsLineFromMonth(const GameState& state, const char* name, int mont
     // The file is open only while a block is read, never while the lines
     // are shown (a page of them may wait for the caller's key).
     block.clear();
+    if (state.endIfCallerGone) state.endIfCallerGone();
     std::optional<TypedFile> file = openNewsFile(state, name);
     if (!file) return;
     const long count = std::min(kBlockLines, file->recordCount() - next);

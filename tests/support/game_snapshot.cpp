@@ -14,7 +14,7 @@ DirectorySnapshot gameView(const DirectorySnapshot& snapshot) {
   if (journal == view.end()) return view;
   const std::string& bytes = journal->second;
   const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  const auto changes = decodeJournal(file, kGameFiles);
+  const auto changes = decodeJournal(file, kGameFiles, kJournalFile);
   if (!changes) return view;
   if (changes->empty()) {
     view.erase(journal);

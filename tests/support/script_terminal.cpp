@@ -1,5 +1,7 @@
 #include "support/script_terminal.hpp"
 
+#include "platform/files/runtime_error.hpp"
+
 namespace realm::testing {
 
 void ScriptTerminal::sendText(std::string_view t) {
@@ -29,6 +31,10 @@ void ScriptTerminal::clearScreens() {
   ++clears;
   pageLines_ = 0;
   output += "{clear}";
+}
+
+void ScriptTerminal::endIfCallerGone() {
+  if (hangUpAfterChecks >= 0 && callerChecks++ >= hangUpAfterChecks) throw ProgramExit(0, "carrier lost");
 }
 
 char ScriptTerminal::getKey() {

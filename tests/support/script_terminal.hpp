@@ -41,6 +41,12 @@ class ScriptTerminal : public Terminal {
   void setForeground(int colour) override;
   void clearScreens() override;
   char getKey() override;
+  // Counts the looks; the look after `hangUpAfterChecks` of them finds the
+  // caller gone and throws ProgramExit(0, "carrier lost"), as the door's
+  // terminal does. Never, while it is negative.
+  void endIfCallerGone() override;
+  int hangUpAfterChecks = -1;
+  int callerChecks = 0;
   void showFile(std::string_view baseName) override;
   std::string firstName() const override { return first_; }
   std::string lastName() const override { return last_; }

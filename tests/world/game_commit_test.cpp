@@ -18,6 +18,7 @@
 
 #include "platform/files/checksum.hpp"
 #include "platform/files/commit_journal.hpp"
+#include "platform/files/game_file_size.hpp"
 
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/typed_file.hpp"
@@ -117,7 +118,8 @@ TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
   // What a sysop finds: the journal beside the old files, which it names.
   DirectorySnapshot left = game();
   const std::string& journal = left[kJournalFile];
-  const auto changes = decodeJournal({reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()}, kGameFiles);
+  const auto changes = decodeJournal({reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()}, kGameFiles,
+                                     kJournalFile);
   ASSERT_TRUE(changes);
   std::set<std::string> named;
   for (const JournalChange& change : *changes) named.insert(change.name);
@@ -410,8 +412,8 @@ TEST(Journal, EncodeAndDecodeAgreeAndOnlyGameFilesAreNamed) {
       {JournalStep::setSize, kNationsFile, {}, 8880, 0, {}},
   };
   const std::vector<std::uint8_t> bytes = encodeJournal(changes);
-  EXPECT_EQ(decodeJournal(bytes, kGameFiles), changes);
-  EXPECT_EQ(decodeJournal(encodeJournal({}), kGameFiles), std::vector<JournalChange>{});
+  EXPECT_EQ(decodeJournal(bytes, kGameFiles, kJournalFile), changes);
+  EXPECT_EQ(decodeJournal(encodeJournal({}), kGameFiles, kJournalFile), std::vector<JournalChange>{});
   struct Case {
     const char* name;
     JournalChange change;
@@ -424,7 +426,68 @@ TEST(Journal, EncodeAndDecodeAgreeAndOnlyGameFilesAreNamed) {
       {"bytes with a size", {JournalStep::setSize, kWorldFile, {}, 0, 0, {1}}},
       {"an offset past any game file", {JournalStep::write, kWorldFile, {}, 1LL << 41, 0, {1}}},
   };
-  for (const Case& c : refused) EXPECT_FALSE(decodeJournal(encodeJournal({c.change}), kGameFiles)) << c.name;
+  // Whole journals (their checksums right) that no save writes: damaged.
+  for (const Case& c : refused) {
+    try {
+      decodeJournal(encodeJournal({c.change}), kGameFiles, kJournalFile);
+      ADD_FAILURE() << c.name << " was read as a commit";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.report(), "Runtime error 100 at REALMHLD.JNL.") << c.name;
+    }
+  }
+  // Cut short, a journal is none, and no error.
+  const std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 1);
+  EXPECT_FALSE(decodeJournal(cut, kGameFiles, kJournalFile));
+}
+
+// The largest file a commit may make, to its last byte.
+TEST(Journal, ChangesReachingTheLargestGameFileAreACommit) {
+  const std::vector<JournalChange> changes = {
+      {JournalStep::setSize, kMessagesFile, {}, kLargestGameFile, 0, {}},
+      {JournalStep::write, kMessagesFile, {}, kLargestGameFile - 2, 0, {1, 2}},
+  };
+  EXPECT_EQ(decodeJournal(encodeJournal(changes), kGameFiles, kJournalFile), changes);
+}
+
+// A whole journal whose changes reach past any game file (crafted, or
+// written by no save of this game) is never applied: the load stops with
+// the report naming it, and the directory is as it was.
+TEST_F(GameDirectory, AJournalReachingPastAnyGameFileStopsTheLoadAndChangesNothing) {
+  struct Row {
+    const char* what;
+    JournalChange change;
+  };
+  const Row kRows[] = {
+      {"a write at 2^40", {JournalStep::write, kMessagesFile, {}, 1LL << 40, 0, {1}}},
+      {"a size of 2^40", {JournalStep::setSize, kMessagesFile, {}, 1LL << 40, 0, {}}},
+      {"a size one past the largest file", {JournalStep::setSize, kTrashcanFile, {}, kLargestGameFile + 1, 0, {}}},
+      {"a write ending one past it", {JournalStep::write, kMessagesFile, {}, kLargestGameFile - 1, 0, {1, 2}}},
+      {"a write whose end wraps round", {JournalStep::write, kMessagesFile, {}, -1, 0, {1, 2}}},
+      {"a staged file of 2^40 bytes", {JournalStep::replace, kLastYearFile, {}, 1LL << 40, 0, {}}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    const std::vector<std::uint8_t> journal = encodeJournal({row.change});
+    std::ofstream(at(kJournalFile), std::ios::binary)
+        .write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
+    std::map<std::string, std::uintmax_t> sizes;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      sizes[entry.path().filename().string()] = entry.file_size();
+    const DirectorySnapshot left = snapshotDirectory(dir.path());
+    GameState loaded;
+    loaded.directory = dir.path();
+    try {
+      loadWorld(loaded);
+      ADD_FAILURE() << "the load must stop";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.report(), "Runtime error 100 at REALMHLD.JNL.");
+    }
+    std::map<std::string, std::uintmax_t> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      after[entry.path().filename().string()] = entry.file_size();
+    ASSERT_EQ(after, sizes);
+    expectSameDirectory(snapshotDirectory(dir.path()), left);
+  }
 }
 
 // A symlink planted under a staged name, or in a game file's place, never

@@ -14,6 +14,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/files/directory_owner.hpp"
+#include "platform/files/regular_file.hpp"
+
 namespace realm::league {
 
 namespace {
@@ -58,14 +61,17 @@ int createBusyFile(const std::filesystem::path& busy, const std::string& text) {
     const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
     if (::write(unnamed, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
         ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, busy.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    {
+      takeDirectoryOwner(unnamed, busy.parent_path());
       return unnamed;
+    }
     const int error = errno;
     ::close(unnamed);
     errno = error;
     if (error == EEXIST) return -1;
   }
   // No unnamed files here (or no /proc): made by name, then written.
-  const int fd = ::open(busy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = openRegularFile(busy, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd < 0) return -1;
   const ssize_t written = ::write(fd, text.data(), text.size());
   (void)written;  // an empty busy file still holds the node
@@ -151,7 +157,7 @@ bool Outbound::attach(const FtnAddress& to, const std::vector<std::filesystem::p
     fail(directory_, "the outbound is missing; LEAGUE.CFG's outbound names no directory");
   }
   const std::filesystem::path flow = flowFilePath(directory_, ownZone_, to);
-  std::filesystem::create_directories(flow.parent_path(), error);  // another zone's or a point's folder
+  makeDirectories(flow.parent_path(), error);  // another zone's or a point's folder, the outbound's owner's
   const std::filesystem::path busy = busyFilePath(flow);
   const int busyFd = takeBusyFile(to, busy);
   if (busyFd < 0) {
@@ -176,7 +182,7 @@ bool Outbound::attach(const FtnAddress& to, const std::vector<std::filesystem::p
   }
   bool written = true;
   if (!out.empty()) {
-    const int fd = ::open(flow.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = openRegularFile(flow, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
     // A last line another program left without its end keeps its own line.
     if (!ended) out.insert(out.begin(), '\n');
     written = fd >= 0 && ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && ::fsync(fd) == 0;

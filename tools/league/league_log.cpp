@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "text/log_text.hpp"
+#include "platform/files/regular_file.hpp"
 
 namespace realm::league {
 
@@ -23,7 +24,8 @@ void LeagueLog::line(const std::string& text) const {
   const std::string shown = printableLogText(text);
   const std::string out = std::string(stamp) + " " + shown + "\n";
   std::cerr << "realmholds-league: " << shown << "\n";
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // Made anew, it takes its directory's owner, as every file made does.
+  const int fd = openRegularFile(file_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
   if (fd < 0) return;
   const ssize_t written = ::write(fd, out.data(), out.size());
   (void)written;

@@ -16,6 +16,7 @@
 #include "league/spool_records.hpp"
 #include "platform/files/file_writes.hpp"
 #include "platform/files/runtime_error.hpp"
+#include "platform/files/directory_owner.hpp"
 #include "platform/files/typed_file.hpp"
 
 namespace realm::league {
@@ -28,7 +29,7 @@ std::filesystem::path hubQueueDirectory(const LeagueBoard& board) { return board
 std::filesystem::path quarantineDirectory(const LeagueBoard& board) { return board.settings.spool / "quarantine"; }
 LeagueLog leagueLog(const LeagueBoard& board) {
   std::error_code ignored;
-  std::filesystem::create_directories(board.settings.spool, ignored);
+  makeDirectories(board.settings.spool, ignored);
   return LeagueLog(board.settings.spool / "league.log");
 }
 
@@ -122,13 +123,13 @@ std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path
 
 void writeSpoolFile(const std::filesystem::path& path, const std::string& text) {
   std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
+  makeDirectories(path.parent_path(), ignored);
   writeLeagueFile(path, text);
 }
 
 void moveFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ignored;
-  std::filesystem::create_directories(to.parent_path(), ignored);
+  makeDirectories(to.parent_path(), ignored);
   const auto cannot = [&](int error) {
     return std::runtime_error(from.string() + ": cannot be moved to " + to.string() + " (" + std::strerror(error) + ")");
   };

@@ -10,6 +10,7 @@
 #include "league/packet.hpp"
 #include "league/packet_intake.hpp"
 #include "league/roster.hpp"
+#include "platform/files/directory_owner.hpp"
 
 namespace realm::league {
 
@@ -139,7 +140,7 @@ void keepCopy(const LeagueBoard& board, const std::string& name, const std::stri
 void keepFile(const LeagueBoard& board, const std::filesystem::path& file, const std::string& bytes) {
   const std::filesystem::path kept = keptDirectory(board) / file.filename();
   std::error_code error;
-  std::filesystem::create_directories(kept.parent_path(), error);
+  makeDirectories(kept.parent_path(), error);
   std::filesystem::remove(kept, error);
   std::filesystem::create_hard_link(file, kept, error);
   if (error) keepCopy(board, file.filename().string(), bytes);

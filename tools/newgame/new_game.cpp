@@ -4,7 +4,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 
+#include "platform/files/directory_owner.hpp"
 #include "platform/files/visit_lock.hpp"
 
 #include "world/arithmetic.hpp"
@@ -106,7 +108,10 @@ void buildNewWorld(GameState& state, std::uint64_t seed) {
 }
 
 bool writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
-  std::filesystem::create_directories(directory);
+  // A game directory made anew takes the owner of the one it is made in.
+  std::error_code unmade;
+  makeDirectories(directory, unmade);
+  if (unmade) throw std::filesystem::filesystem_error("cannot make the game directory", directory, unmade);
   // The new game is made only when no visit holds the lock: a visit's save
   // at its end would put the old world back over it.
   const std::optional<VisitLock> lock = VisitLock::tryAcquire(directory);

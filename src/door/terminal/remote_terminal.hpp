@@ -36,6 +36,9 @@ class RemoteTerminal final : public Terminal {
   void setForeground(int colour) override { output_.setForeground(colour); }
   void clearScreens() override { output_.clearScreens(); }
   char getKey() override;
+  void endIfCallerGone() override {
+    if (wait_.callerGone()) console_.carrierDropped();
+  }
   void showFile(std::string_view baseName) override { files_.show(baseName); }
   std::string firstName() const override { return caller_.firstName; }
   std::string lastName() const override { return caller_.lastName; }

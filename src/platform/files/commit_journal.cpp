@@ -4,6 +4,8 @@
 #include <array>
 
 #include "platform/files/checksum.hpp"
+#include "platform/files/game_file_size.hpp"
+#include "platform/files/runtime_error.hpp"
 
 namespace realm {
 
@@ -15,8 +17,6 @@ constexpr std::array<std::uint8_t, 8> kMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x
 constexpr std::array<std::uint8_t, 8> kWholeFileMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x01};
 // Magic, length, count and CRC.
 constexpr std::size_t kShortestJournal = kJournalHeaderBytes + 8;
-// No game file comes near this; a larger offset is damage.
-constexpr long long kLargestOffset = 1LL << 40;
 
 void put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -62,6 +62,9 @@ bool isOneOf(const std::string& name, std::span<const char* const> names) {
   return std::any_of(names.begin(), names.end(), [&](const char* known) { return name == known; });
 }
 
+// Reads one change: false when the bytes end first, or when no commit of
+// this program makes it (a file not of `names`, a byte of a file past the
+// largest a game file can be).
 bool readChange(Reader& in, JournalChange& change, std::span<const char* const> names) {
   std::uint64_t kind = 0, offset = 0, checksum = 0, count = 0;
   std::span<const std::uint8_t> bytes;
@@ -72,11 +75,13 @@ bool readChange(Reader& in, JournalChange& change, std::span<const char* const> 
   change.offset = static_cast<long long>(offset);
   change.checksum = static_cast<std::uint32_t>(checksum);
   change.bytes.assign(bytes.begin(), bytes.end());
-  if (kind < 1 || kind > 4 || offset > static_cast<std::uint64_t>(kLargestOffset) || !isOneOf(change.name, names))
-    return false;
+  // Unsigned: a sum that wraps round has an offset past the bound.
+  const std::uint64_t reach = offset + count;
   const bool rollOver = change.step == JournalStep::rollOver;
-  if (rollOver ? !isOneOf(change.other, names) || change.other == change.name : !change.other.empty()) return false;
-  return change.step == JournalStep::write || change.bytes.empty();
+  return kind >= 1 && kind <= 4 && offset <= static_cast<std::uint64_t>(kLargestGameFile) &&
+         reach <= static_cast<std::uint64_t>(kLargestGameFile) && isOneOf(change.name, names) &&
+         (rollOver ? isOneOf(change.other, names) && change.other != change.name : change.other.empty()) &&
+         (change.step == JournalStep::write || change.bytes.empty());
 }
 
 }  // namespace
@@ -117,7 +122,8 @@ std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, st
 }
 
 std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uint8_t> bytes,
-                                                        std::span<const char* const> names) {
+                                                        std::span<const char* const> names,
+                                                        const std::string& reportName) {
   const std::optional<std::size_t> length = journalLength(bytes.first(std::min(bytes.size(), kJournalHeaderBytes)),
                                                           bytes.size());
   if (!length || *length < kWholeFileMagic.size() + 8) return std::nullopt;
@@ -126,16 +132,21 @@ std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uin
   Reader trailer(journal.last(4));
   std::uint64_t stored = 0;
   if (!trailer.number(stored, 4) || stored != crc32(body)) return std::nullopt;
+  // Whole from here on, its checksum right: anything wrong in it is no
+  // commit cut off (that one is no commit) but damage no save of this game
+  // writes, and the commit it holds can neither be made nor be dropped
+  // unseen.
+  const RuntimeError damaged(kShortRead, reportName);
   Reader in(body.subspan(isWholeFileJournal(journal) ? kWholeFileMagic.size() : kJournalHeaderBytes));
   std::uint64_t count = 0;
-  if (!in.number(count, 4)) return std::nullopt;
+  if (!in.number(count, 4)) throw damaged;
   std::vector<JournalChange> changes;
   for (std::uint64_t i = 0; i < count; ++i) {
     JournalChange change;
-    if (!readChange(in, change, names)) return std::nullopt;
+    if (!readChange(in, change, names)) throw damaged;
     changes.push_back(std::move(change));
   }
-  if (!in.atEnd()) return std::nullopt;
+  if (!in.atEnd()) throw damaged;
   return changes;
 }
 

@@ -29,8 +29,11 @@
 //     u32    replace: the staged file's CRC-32; else 0
 //     u32, n write: the bytes written, their count first; else count 0
 //   u32      CRC-32 of every byte before it
-// A journal cut short, torn or damaged fails the CRC (or the lengths) and is
-// no journal: its commit never took place. The journal of the release
+// A journal cut short or torn fails the CRC (or the lengths) and is no
+// journal: its commit never took place. One whose CRC is right but whose
+// changes no commit of these files makes (a file not of the commit, a byte
+// past the largest game file) is damaged: it is never applied, and stops
+// the run that finds it. The journal of the release
 // before (version byte 0x01) has no length: it is the whole file.
 
 namespace realm {
@@ -63,9 +66,12 @@ bool isWholeFileJournal(std::span<const std::uint8_t> start);
 // from the first kJournalHeaderBytes: its length, or `fileSize` for a
 // journal of the release before; nothing when the start is no journal's.
 std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, std::size_t fileSize);
-// The changes of a whole journal at the start of `bytes` that names only
-// files of `names`, or nothing when there is none.
+// The changes of a whole journal at the start of `bytes`, or nothing when
+// there is none (cut short, torn). A whole one that names a file not of
+// `names`, or reaches past kLargestGameFile, is damaged:
+// RuntimeError(kShortRead, reportName).
 std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uint8_t> bytes,
-                                                        std::span<const char* const> names);
+                                                        std::span<const char* const> names,
+                                                        const std::string& reportName);
 
 }  // namespace realm

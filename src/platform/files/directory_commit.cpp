@@ -11,6 +11,7 @@
 
 #include "platform/files/checksum.hpp"
 #include "platform/files/file_system.hpp"
+#include "platform/files/game_file_size.hpp"
 #include "platform/signals/hangup_signal.hpp"
 #include "platform/files/regular_file.hpp"
 #include "platform/files/runtime_error.hpp"
@@ -251,7 +252,7 @@ void settleJournal(const std::filesystem::path& directory, const std::string& jo
     finishTextJournal(directory, journal, *entries);
     return;
   }
-  const std::optional<std::vector<JournalChange>> changes = decodeJournal(*bytes, names);
+  const std::optional<std::vector<JournalChange>> changes = decodeJournal(*bytes, names, journal);
   if (!changes) {
     removeEntryIfPresent(path, journal);
     return;
@@ -419,6 +420,9 @@ void DirectoryCommit::write(const char* name, long long offset, std::span<const 
   const std::string holder = holderOf(name);
   files_.open(holder);
   const long long end = offset + static_cast<long long>(bytes.size());
+  // A journal reaching past the largest game file is damaged when read
+  // back: a commit never writes one.
+  if (offset < 0 || end > kLargestGameFile) throw RuntimeError(EFBIG, holder);
   long long& reserved = files_.reservedTo(holder);
   const long long from = std::max({offset, files_.size(holder), reserved});
   if (end > from) reserveSpace(files_.open(holder), from, end - from, holder);

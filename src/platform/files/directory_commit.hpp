@@ -106,7 +106,8 @@ class DirectoryCommit {
   // staged whole instead (and so replaced).
   void update(const char* name, std::span<const std::uint8_t> bytes, std::size_t recordSize);
   // Writes `bytes` at `offset` of file `name`, which must exist (after a
-  // rollOver: the file that then has the name).
+  // rollOver: the file that then has the name). Bytes past
+  // kLargestGameFile are RuntimeError 27 (EFBIG), before anything is made.
   void write(const char* name, long long offset, std::span<const std::uint8_t> bytes);
   // The file `from` takes the name `to`, replacing it, before the staged
   // new version of `from` takes its place (stage `from` too).

@@ -9,6 +9,7 @@
 
 #include "platform/files/checksum.hpp"
 #include "platform/files/file_system.hpp"
+#include "platform/files/game_file_size.hpp"
 #include "platform/files/regular_file.hpp"
 #include "platform/files/runtime_error.hpp"
 
@@ -88,6 +89,7 @@ NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::
   if (failsHere(&error)) fail(error, reportName_);
   fd_ = openRegularFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd_ < 0) fail(errno, reportName_);
+  // Made now, it has the directory's owner and group (openRegularFile).
   struct stat old {};
   if (modeOf.empty() || ::lstat(modeOf.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
   // A file replaced by a program run as root (the sysop's tools under sudo)
@@ -95,7 +97,13 @@ NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::
   // it for writing. The new file gets the old one's owner and group where this account may
   // give them (root may; any other account keeps its own: no error). The
   // owner goes first, since a change of owner clears the set-id bits.
-  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0) {
+    error = errno;
+    discard();
+    fail(error, reportName_);
+  }
+  if (old.st_uid != made.st_uid || old.st_gid != made.st_gid) {
     // When they are not ours to give, the file stays this account's.
     [[maybe_unused]] const int given = ::fchown(fd_, old.st_uid, old.st_gid);
   }
@@ -111,6 +119,7 @@ NewFile::~NewFile() {
 }
 
 void NewFile::append(std::span<const std::uint8_t> bytes) {
+  if (size_ + static_cast<long long>(bytes.size()) > kLargestGameFile) fail(EFBIG, reportName_);
   int error = 0;
   if (!writeAllBytesAt(fd_, size_, bytes, false, &error)) fail(error, reportName_);
   size_ += static_cast<long long>(bytes.size());

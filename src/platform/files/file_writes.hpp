@@ -43,7 +43,8 @@ class NewFile {
   // The new file takes the permissions of `modeOf` when that is a regular
   // file, and its owner and group where this account may give them, so a
   // game directory shared by several accounts, or kept by root for the
-  // door's account, stays writable.
+  // door's account, stays writable; without one, the owner and group of
+  // its directory (takeDirectoryOwner).
   NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf = {});
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -76,8 +77,8 @@ void renameEntry(const std::filesystem::path& from, const std::filesystem::path&
 // unlink(2); a missing file is no error.
 void removeEntryIfPresent(const std::filesystem::path& path, const std::string& reportName);
 
-// A new file made with O_CREAT|O_EXCL|O_NOFOLLOW, for writing: its
-// descriptor (the caller closes it).
+// A new file made with O_CREAT|O_EXCL|O_NOFOLLOW, for writing, with its
+// directory's owner and group: its descriptor (the caller closes it).
 int createFile(const std::filesystem::path& path, const std::string& reportName);
 // fdatasync(2): the file's bytes and size reach the disk.
 void syncFileData(int fd, const std::string& reportName);

@@ -5,16 +5,56 @@
 
 #include <cerrno>
 
+#include "platform/files/directory_owner.hpp"
 #include "platform/files/file_system.hpp"
 
 namespace realm {
+
+namespace {
+
+// open(2), and with O_CREAT whether this call made the file: a name that
+// is there is opened without O_CREAT, a missing one made with O_EXCL, and
+// one another made in between is opened again the first way. A few rounds
+// at most; a name that keeps coming and going, or holds no regular file,
+// is opened as asked, as made by another.
+int openNotingCreation(const std::filesystem::path& path, int flags, bool& created) {
+  created = false;
+  if ((flags & O_CREAT) == 0) return fileSystem().open(path.c_str(), flags, 0644);
+  if ((flags & O_EXCL) != 0) {
+    const int fd = fileSystem().open(path.c_str(), flags, 0644);
+    created = fd >= 0;
+    return fd;
+  }
+  for (int round = 0; round < 3; ++round) {
+    const int fd = fileSystem().open(path.c_str(), flags & ~O_CREAT, 0644);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+    // Anything else there is opened as asked, for the answer the system
+    // gives that (EISDIR for a directory opened to be made, say).
+    if (fd >= 0) {
+      ::close(fd);
+      break;
+    }
+    if (errno != ENOENT) return fd;
+    const int made = fileSystem().open(path.c_str(), flags | O_EXCL, 0644);
+    if (made >= 0 || errno != EEXIST) {
+      created = made >= 0;
+      return made;
+    }
+  }
+  return fileSystem().open(path.c_str(), flags, 0644);
+}
+
+}  // namespace
 
 int openRegularFile(const std::filesystem::path& path, int flags) {
   // O_NONBLOCK makes open() return at once on a FIFO without a writer (or
   // a serial device without carrier); O_NOCTTY keeps a terminal from
   // becoming the program's controlling terminal on the way.
-  const int fd = fileSystem().open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  bool created = false;
+  const int fd = openNotingCreation(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, created);
   if (fd < 0) return -1;
+  if (created) takeDirectoryOwner(fd, path.parent_path());
   auto refuse = [fd](int error) {
     ::close(fd);
     errno = error;

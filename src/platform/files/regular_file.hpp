@@ -21,7 +21,7 @@ namespace realm {
 // caller needs a second case. A failure of open() itself keeps open()'s
 // errno (EACCES, EISDIR for a directory opened for writing, ELOOP for a
 // symlink under O_NOFOLLOW). With O_CREAT a new file gets mode 0644 less the
-// umask.
+// umask, and the owner and group of its directory (takeDirectoryOwner).
 int openRegularFile(const std::filesystem::path& path, int flags = O_RDONLY);
 
 // As openRegularFile, for a file of the game directory the program writes in

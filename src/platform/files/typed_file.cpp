@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/signals/hangup_signal.hpp"
+#include "platform/files/game_file_size.hpp"
 #include "platform/files/regular_file.hpp"
 #include "platform/files/runtime_error.hpp"
 
@@ -45,7 +46,12 @@ std::optional<TypedFile> TypedFile::openIfPresent(const std::filesystem::path& p
     if (errno == ENOENT) return std::nullopt;
     throw RuntimeError(errno, baseName(path));
   }
-  return TypedFile(fd, baseName(path), recordSize);
+  TypedFile file(fd, baseName(path), recordSize);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw RuntimeError(errno, file.name_);
+  // Larger than any game file can grow (a sparse file, say): damaged.
+  if (info.st_size > kLargestGameFile) throw RuntimeError(kShortRead, file.name_);
+  return file;
 }
 
 TypedFile TypedFile::create(const std::filesystem::path& path, std::size_t recordSize) {
@@ -100,8 +106,8 @@ void TypedFile::read(long index, std::span<std::uint8_t> record) const {
   }
 }
 
-void TypedFile::scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit,
-                           long from) const {
+void TypedFile::scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from,
+                           const std::function<void()>& beforeBlock) const {
   constexpr long kBlockRecords = 256;
   long count = recordCount();
   from = std::clamp(from, 0L, count);
@@ -109,24 +115,27 @@ void TypedFile::scanBlocks(const std::function<bool(long, std::span<const std::u
   for (long first = from; first < count; first += kBlockRecords) {
     long inBlock = std::min(kBlockRecords, count - first);
     std::span<std::uint8_t> bytes(block.data(), static_cast<std::size_t>(inBlock) * recordSize_);
+    if (beforeBlock) beforeBlock();
     read(first, bytes);
     if (!visit(first, bytes)) return;
   }
 }
 
-void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from) const {
+void TypedFile::scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from,
+                     const std::function<void()>& beforeBlock) const {
   bool going = true;
   scanBlocks([&](long first, std::span<const std::uint8_t> bytes) {
     const long inBlock = static_cast<long>(bytes.size() / recordSize_);
     for (long i = 0; i < inBlock && going; ++i)
       going = visit(first + i, bytes.subspan(static_cast<std::size_t>(i) * recordSize_, recordSize_));
     return going;
-  }, from);
+  }, from, beforeBlock);
 }
 
 void TypedFile::write(long index, std::span<const std::uint8_t> record) {
   const FileWriteSection writing;
   const long long offset = static_cast<long long>(index) * static_cast<long long>(recordSize_);
+  if (offset + static_cast<long long>(record.size()) > kLargestGameFile) throw RuntimeError(EFBIG, where(index));
   int error = 0;
   if (!writeAllBytesAt(fd_, offset, record, false, &error)) throw RuntimeError(error, where(index));
 }

@@ -12,7 +12,9 @@
 
 // Typed files of fixed-size records: stands in for DOS's typed-file
 // services (open, create, seek, read, write, size). Every failure throws
-// RuntimeError naming the file and the record.
+// RuntimeError naming the file and the record. No file grows past
+// kLargestGameFile (platform/files/game_file_size.hpp), and one found
+// larger is damaged.
 
 namespace realm {
 
@@ -20,7 +22,9 @@ class TypedFile {
  public:
   // Opens an existing file for reading and writing. A name that holds no
   // regular file (a FIFO, a device, a symlink, which is never followed) is
-  // a missing file: RuntimeError 2.
+  // a missing file: RuntimeError 2. A file larger than kLargestGameFile is
+  // RuntimeError(kShortRead, its name): reading it through would hold the
+  // game for minutes.
   static TypedFile openExisting(const std::filesystem::path& path, std::size_t recordSize);
   // The same, but nothing when the file is missing (or no regular file).
   static std::optional<TypedFile> openIfPresent(const std::filesystem::path& path, std::size_t recordSize);
@@ -41,13 +45,18 @@ class TypedFile {
   void read(long index, std::span<std::uint8_t> record) const;
   // Calls visit(index, record) for every record in file order from record
   // `from` on, reading a block of records at a time; stops early when visit
-  // returns false.
-  void scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from = 0) const;
+  // returns false. `beforeBlock`, when set, is called before each block is
+  // read: it may end the scan by throwing (a caller who has hung up).
+  void scan(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from = 0,
+            const std::function<void()>& beforeBlock = {}) const;
   // Calls visit(first, records) with the records of the file a block at a
   // time, in file order, from record `from` on; `first` is the index of the
-  // block's first record. Stops early when visit returns false.
-  void scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from = 0) const;
-  // Writes record `index` (0-based); index == recordCount() appends.
+  // block's first record. Stops early when visit returns false; calls
+  // `beforeBlock` as scan does.
+  void scanBlocks(const std::function<bool(long, std::span<const std::uint8_t>)>& visit, long from = 0,
+                  const std::function<void()>& beforeBlock = {}) const;
+  // Writes record `index` (0-based); index == recordCount() appends. A
+  // record that would end past kLargestGameFile is RuntimeError 27 (EFBIG).
   void write(long index, std::span<const std::uint8_t> record);
   void append(std::span<const std::uint8_t> record) { write(recordCount(), record); }
   // Closes the file, reporting a failed close as a write failure.

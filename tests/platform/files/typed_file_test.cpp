@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <fstream>
 
+#include "platform/files/directory_commit.hpp"
+#include "platform/files/game_file_size.hpp"
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/visit_lock.hpp"
 #include "support/fixture.hpp"
@@ -92,6 +96,66 @@ TEST(VisitLock, OnlyOneVisitAtATime) {
   EXPECT_FALSE(VisitLock::tryAcquire(dir.path()).has_value());
   first.reset();
   EXPECT_TRUE(VisitLock::tryAcquire(dir.path()).has_value());
+}
+
+}  // namespace
+}  // namespace realm
+
+namespace realm {
+namespace {
+
+// A file larger than any game file grows to (a sparse 64 GiB store, say) is
+// damaged: opening it stops with the run-time report naming it, before a
+// read that would hold the game for minutes. One at the bound opens.
+TEST(TypedFile, AFileLargerThanAnyGameFileIsDamaged) {
+  struct Row {
+    const char* what;
+    long long size;
+    int code;
+  };
+  const Row kRows[] = {
+      {"64 GiB", 64LL << 30, kShortRead},
+      {"one byte past the bound", kLargestGameFile + 1, kShortRead},
+      {"at the bound", kLargestGameFile, 0},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const std::filesystem::path path = dir.path() / "MESSAGES.RLM";
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(row.size));
+    std::string report;
+    EXPECT_EQ(errorCodeOf([&] { TypedFile::openExisting(path, 165).close(); }, &report), row.code);
+    if (row.code != 0) {
+      EXPECT_EQ(report, "Runtime error 100 at MESSAGES.RLM.");
+    }
+  }
+}
+
+// Nothing the game writes grows a file past the bound: such a write, or a
+// commit's, stops with error 27 (file too large) and changes nothing.
+TEST(TypedFile, NoWriteGrowsAFilePastTheLargestGameFile) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "MESSAGES.RLM";
+  std::ofstream(path).close();
+  const long long size = kLargestGameFile / 165 * 165;
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+  const std::array<std::uint8_t, 165> record{};
+  TypedFile file = TypedFile::openExisting(path, 165);
+  std::string report;
+  EXPECT_EQ(errorCodeOf([&] { file.append(record); }, &report), EFBIG);
+  EXPECT_EQ(report, "Runtime error 27 at MESSAGES.RLM record " + std::to_string(size / 165 + 1) + ".");
+  file.close();
+  EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(path)), size);
+
+  static const char* const kNames[] = {"MESSAGES.RLM"};
+  {
+    DirectoryCommit commit(dir.path(), "REALMHLD.JNL", kNames);
+    EXPECT_EQ(errorCodeOf([&] { commit.write("MESSAGES.RLM", size, record); }), EFBIG);
+    commit.commit();
+  }
+  EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(path)), size);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "REALMHLD.JNL"));
 }
 
 }  // namespace
