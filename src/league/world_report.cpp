@@ -16,7 +16,7 @@ std::optional<std::string> pendingText(const GameState& state, const char* name)
   return readLeagueFileIfPresent(state.file(name), limit);
 }
 
-void setPending(const GameState& state, const char* name, std::string text) {
+void setPending(GameState& state, const char* name, std::string text) {
   for (auto& [file, held] : state.wholeFiles)
     if (std::string_view(file) == name) {
       held = std::move(text);
@@ -31,7 +31,7 @@ long long rounded(double value) {
 }
 
 // Queues `body` as the outbox's next packet; gives its text.
-std::string queuePacket(const GameState& state, PacketBody body) {
+std::string queuePacket(GameState& state, PacketBody body) {
   Outbox outbox = pendingOutbox(state);
   body.sequence = outbox.next++;
   std::string text = bodyText(body);
@@ -73,7 +73,7 @@ LeagueState pendingLeagueState(const GameState& state) {
 
 Outbox pendingOutbox(const GameState& state) { return outboxOf(pendingText(state, kLeagueOutboxFile), kLeagueOutboxFile); }
 
-void queueWorldReport(const GameState& state, const LeagueBoard& board, const std::vector<std::string>& headlines,
+void queueWorldReport(GameState& state, const LeagueBoard& board, const std::vector<std::string>& headlines,
                       const std::string& today) {
   PacketBody body{.league = board.settings.league, .world = board.settings.world, .sequence = 0, .date = today,
                   .report = worldReport(state, headlines), .letters = {}};
@@ -85,7 +85,7 @@ void queueWorldReport(const GameState& state, const LeagueBoard& board, const st
   setPending(state, kLeagueStateFile, leagueStateText(league));
 }
 
-void queueLetter(const GameState& state, const LeagueBoard& board, const Letter& letter, const std::string& today) {
+void queueLetter(GameState& state, const LeagueBoard& board, const Letter& letter, const std::string& today) {
   PacketBody body{.league = board.settings.league, .world = board.settings.world, .sequence = 0, .date = today,
                   .report = std::nullopt, .letters = {letter}};
   queuePacket(state, body);

@@ -186,12 +186,9 @@ TEST(DeliverMessages, EverySendAfterItTakesTheFirstFreeRecord) {
   freeMessage(t.state, 0);
   sendMessage(t.state, "second", 3, 6);
   EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 0, 0, 4}));
-  HeldWrites held;
-  {
-    const HoldSideStoreWrites holding(t.state, held);
-    for (int recipient : {7, 8, 9}) sendMessage(t.state, "held", 3, recipient);
-    saveWorld(t.state);
-  }
+  for (int recipient : {7, 8, 9}) sendMessage(t.state, "held", 3, recipient);
+  EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 7, 8, 4, 9}));
+  saveWorld(t.state);
   EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 7, 8, 4, 9}));
   sendMessage(t.state, "last", 3, 10);
   EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 7, 8, 4, 9, 10}));

@@ -4,6 +4,7 @@
 
 #include "league/packet_intake.hpp"
 #include "league/world_report.hpp"
+#include "world/game_commit.hpp"
 #include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
 
@@ -81,8 +82,9 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
 
   GameState game;
   game.directory = gameDirectory;
-  HeldWrites held;
-  const HoldSideStoreWrites holding(game, held);
+  // The letters look for free records of the message store: a commit cut
+  // off before is made whole first.
+  completeInterruptedGameCommit(gameDirectory);
   Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .applied = {}, .letters = 0};
   std::map<std::string, std::vector<CheckedPacket>> byWorld;
   for (const std::filesystem::path& file : files) {
@@ -105,7 +107,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   // One commit: the state and the letters, whole or not at all. Applied
   // packets left behind by a toss cut off after it are replays next time.
   GameDirectoryCommit commit(gameDirectory);
-  stageHeldWrites(commit, game, held);
+  stageHeldWrites(commit, game);
   const std::string state = leagueStateText(toss.league);
   commit.stage(kLeagueStateFile).append({reinterpret_cast<const std::uint8_t*>(state.data()), state.size()});
   commit.commit();
