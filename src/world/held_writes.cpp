@@ -70,6 +70,13 @@ void stageBarred(GameDirectoryCommit& commit, const std::vector<TrashcanRecord>&
 
 }  // namespace
 
+std::size_t heldRecordBytes(const HeldWrites& held) {
+  std::size_t lines = held.thisYear.lines.size();
+  if (held.lastYear) lines += held.lastYear->lines.size();
+  return lines * NewsLine::kSize + held.messages.size() * MessageRecord::kSize +
+         held.barred.size() * TrashcanRecord::kSize;
+}
+
 void stageHeldWrites(GameDirectoryCommit& commit, const GameState& state) {
   const HeldWrites& held = state.held;
   if (held.lastYear) stagePaper(commit, state, kLastYearFile, *held.lastYear);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <vector>
@@ -38,6 +39,14 @@ struct HeldWrites {
   std::map<long, MessageRecord> messages;
   std::vector<TrashcanRecord> barred;  // appended to TRASHCAN.RLM, in order
 };
+
+// The bytes of the records the held writes hold.
+std::size_t heldRecordBytes(const HeldWrites& held);
+
+// A visit that holds more than this is saved at its next menu, between
+// commands (console/menu.cpp), so that what it holds in memory and the
+// journal of its save stay small however long the caller goes on.
+inline constexpr std::size_t kMostHeldBytes = std::size_t{1} << 20;
 
 // Adds to the commit what the held writes of `state` change in
 // THISYEAR.RLM, LASTYEAR.RLM, MESSAGES.RLM and TRASHCAN.RLM: the records

@@ -8,7 +8,10 @@
 
 #include "platform/files/file_writes.hpp"
 #include "platform/files/runtime_error.hpp"
+#include "departments/civil/diplomacy.hpp"
+#include "departments/civil/newspaper.hpp"
 #include "play/admission.hpp"
+#include "play/visit_end.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
 #include "support/game_snapshot.hpp"
@@ -86,6 +89,43 @@ TEST_F(VisitCommit, NothingOfTheVisitIsOnDiskBeforeItsSaveAndAllOfItAfter) {
   saveWorld(t.state);
   EXPECT_EQ(recipientsAndTexts(savedGame(t.dir.path())), played);
   EXPECT_EQ(testing::newsLines(saved).size(), testing::newsLines(savedGame(t.dir.path())).size());
+}
+
+// The caller's own commands read what the visit holds: the paper shows the
+// announcement made, and the second message goes after the first, not over
+// it; the disk has none of it until the save.
+TEST_F(VisitCommit, TheCallersCommandsReadTheNewsAndMessagesTheVisitMade) {
+  const DirectorySnapshot before = snapshotDirectory(t.dir.path());
+  playToTheSave();
+  t.terminal.type("mPeace in our time\r" "s2\rSecond letter\r" "q");
+  runDiplomacyDepartment(t.game);
+  t.terminal.text.clear();
+  t.terminal.type("t\r");
+  readNewspaper(t.game);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  EXPECT_NE(t.terminal.text.find("NationA made an announcement:\r\nNationA made an announcement:\r\n"
+                                 "--- Peace in our time\r\n"),
+            std::string::npos)
+      << t.terminal.text;
+  EXPECT_EQ(recipientsAndTexts(t.state), (std::vector<std::string>{"2 Grain for oil?", "2 For B", "2 Second letter"}));
+  testing::expectSameDirectory(snapshotDirectory(t.dir.path()), before);
+}
+
+// The door kit ends the visit: inside a command (its news and message made,
+// the command not done) nothing is saved, neither the world nor what the
+// visit holds; at a menu both are, together.
+TEST_F(VisitCommit, AVisitEndedInsideACommandSavesNothingAndAtAMenuAllOfIt) {
+  const DirectorySnapshot before = snapshotDirectory(t.dir.path());
+  playToTheSave();
+  t.game.betweenCommands = false;
+  EXPECT_FALSE(saveVisitEndedBetweenCommands(t.game, false));
+  testing::expectSameDirectory(snapshotDirectory(t.dir.path()), before);
+  t.game.betweenCommands = true;
+  EXPECT_TRUE(saveVisitEndedBetweenCommands(t.game, false));
+  const GameState saved = savedGame(t.dir.path());
+  EXPECT_EQ(recipientsAndTexts(saved), (std::vector<std::string>{"2 Grain for oil?", "2 For B", "0"}));
+  EXPECT_TRUE(barred(saved, "John Doe #1"));
+  EXPECT_EQ(saved.nation(1).treasury(), 4321);
 }
 
 // Every change of the visit cut in turn (a failed write, as a kill or a
