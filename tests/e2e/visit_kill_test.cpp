@@ -57,7 +57,7 @@ bool nationTwoHasMessage(const std::filesystem::path& dir) {
   return false;
 }
 
-TEST(KilledVisit, TheNewsAndMessagesOfItsCommandsAreNotWrittenWithoutTheSave) {
+TEST(VisitKilledBeforeItsSave, TheNewsAndMessagesOfItsCommandsAreNotWrittenWithoutTheSave) {
   testing::TempDir dir;
   ASSERT_TRUE(warmUp(dir.path()));
   const std::map<std::string, std::string> before = gameFiles(dir.path());
@@ -78,7 +78,7 @@ TEST(KilledVisit, TheNewsAndMessagesOfItsCommandsAreNotWrittenWithoutTheSave) {
   EXPECT_FALSE(nationTwoHasMessage(dir.path()));
 }
 
-TEST(KilledVisit, TheSameVisitQuitSavesTheNewsAndTheMessageWithTheWorld) {
+TEST(VisitKilledBeforeItsSave, TheSameVisitQuitSavesTheNewsAndTheMessageWithTheWorld) {
   testing::TempDir dir;
   ASSERT_TRUE(warmUp(dir.path()));
 
