@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/files/typed_file.hpp"
+#include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
+#include "world/world_files.hpp"
 
 namespace realm {
 
@@ -39,8 +41,10 @@ int deliverMessages(Game& game, int recipient) {
     if (sender != kNoSender) game.console.printLine("Message from " + state.nation(sender).nationName() + ":");
     game.console.printLine(record.text());
     game.console.printLine("-----");
-    // Freed with the visit's save.
+    // Freed with the visit's save; a delivery of more messages than a
+    // visit holds saves the world and the frees so far, as the menu would.
     freeMessage(state, index);
+    if (heldRecordBytes(state.held) > kMostHeldBytes) saveWorld(state);
     ++delivered;
     return true;
   });
