@@ -1,8 +1,14 @@
 #include "console/menu.hpp"
 
+#include "world/held_writes.hpp"
+#include "world/world_files.hpp"
+
 namespace realm {
 
 char readKeyBetweenCommands(Game& game, std::string_view keys) {
+  // Between commands the world is what Q would save: a visit that has made
+  // a great deal of news or messages is saved here, and holds no more.
+  if (heldRecordBytes(game.state.held) > kMostHeldBytes) saveWorld(game.state);
   game.betweenCommands = true;
   const char key = game.console.readMenuKey(keys);
   game.betweenCommands = false;

@@ -25,7 +25,8 @@ struct DepartmentMenu {
 
 // A department menu's key, read between commands: while the caller has not
 // answered, game.betweenCommands is set, and the door kit's end of the
-// visit (thrown out of the wait) leaves it set.
+// visit (thrown out of the wait) leaves it set. A visit holding more
+// side-store writes than kMostHeldBytes is saved first.
 char readKeyBetweenCommands(Game& game, std::string_view keys);
 
 // What a menu key other than Q does: "?" lists the choices with

@@ -16,7 +16,7 @@ std::optional<std::string> pendingText(const GameState& state, const char* name)
   return readLeagueFileIfPresent(state.file(name), limit);
 }
 
-void setPending(const GameState& state, const char* name, std::string text) {
+void setPending(GameState& state, const char* name, std::string text) {
   for (auto& [file, held] : state.wholeFiles)
     if (std::string_view(file) == name) {
       held = std::move(text);
@@ -58,7 +58,7 @@ QueuedPacket nextPacket(const GameState& state, PacketBody body) {
 }
 
 // Queues `body` as the outbox's next packet; gives its text.
-std::string queuePacket(const GameState& state, PacketBody body) {
+std::string queuePacket(GameState& state, PacketBody body) {
   QueuedPacket packet = nextPacket(state, std::move(body));
   setPending(state, kLeagueOutboxFile, std::move(packet.outbox));
   return packet.body;
@@ -97,7 +97,7 @@ LeagueState pendingLeagueState(const GameState& state) {
 
 Outbox pendingOutbox(const GameState& state) { return outboxOf(pendingText(state, kLeagueOutboxFile), kLeagueOutboxFile); }
 
-void queueWorldReport(const GameState& state, const LeagueBoard& board, const std::vector<std::string>& headlines,
+void queueWorldReport(GameState& state, const LeagueBoard& board, const std::vector<std::string>& headlines,
                       const std::string& today) {
   PacketBody body{.league = board.settings.league, .world = board.settings.world, .sequence = 0, .date = today,
                   .report = worldReport(state, headlines), .letters = {}};
@@ -112,7 +112,7 @@ void queueWorldReport(const GameState& state, const LeagueBoard& board, const st
   setPending(state, kLeagueStateFile, std::move(leagueText));
 }
 
-void queueLetter(const GameState& state, const LeagueBoard& board, const Letter& letter, const std::string& today) {
+void queueLetter(GameState& state, const LeagueBoard& board, const Letter& letter, const std::string& today) {
   PacketBody body{.league = board.settings.league, .world = board.settings.world, .sequence = 0, .date = today,
                   .report = std::nullopt, .letters = {letter}};
   queuePacket(state, body);

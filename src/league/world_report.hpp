@@ -27,11 +27,11 @@ Outbox pendingOutbox(const GameState& state);
 
 // Puts the report in the outbox as the next packet, and makes it this
 // world's own entry of the league state. `today` is "YYYY-MM-DD".
-void queueWorldReport(const GameState& state, const LeagueBoard& board, const std::vector<std::string>& headlines,
+void queueWorldReport(GameState& state, const LeagueBoard& board, const std::vector<std::string>& headlines,
                       const std::string& today);
 
 // Puts a letter in the outbox as the next packet.
-void queueLetter(const GameState& state, const LeagueBoard& board, const Letter& letter, const std::string& today);
+void queueLetter(GameState& state, const LeagueBoard& board, const Letter& letter, const std::string& today);
 
 // The label a delivered letter starts with: "<nation> of <board>: ".
 std::string letterLabel(const std::string& nationName, const std::string& board);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/files/typed_file.hpp"
+#include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
+#include "world/world_files.hpp"
 
 namespace realm {
 
@@ -19,33 +21,34 @@ bool isBarred(const GameState& state, std::string_view identity) {
     return !barred;
   }, 0, state.endIfCallerGone);
   file.close();
-  return barred;
+  // And the names barred since the last save.
+  return barred || std::any_of(state.held.barred.begin(), state.held.barred.end(),
+                               [&](const TrashcanRecord& record) { return record.callerName() == identity; });
 }
 
 int deliverMessages(Game& game, int recipient) {
   int delivered = 0;
-  TypedFile file = TypedFile::openExisting(game.state.file(kMessagesFile), MessageRecord::kSize);
-  const MessageRecord freed;  // recipient 0; text and sender carry no meaning
+  GameState& state = game.state;
   // The whole store is read: where its first free record lies (after this
   // delivery) is known for the messages sent later in the visit.
-  long firstFree = file.recordCount();
-  file.scan([&](long index, std::span<const std::uint8_t> bytes) {
-    MessageRecord record;
-    std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
-    if (record.recipient() == kFreeRecord || record.recipient() == recipient) firstFree = std::min(firstFree, index);
+  long firstFree = -1;
+  const long stored = scanMessageStore(state, [&](long index, const MessageRecord& record) {
+    if ((record.recipient() == kFreeRecord || record.recipient() == recipient) && firstFree < 0) firstFree = index;
     // A record for no nation (outside 0..20) never matches and stays as it
     // is; each message is checked before it is shown and freed.
     if (record.recipient() != recipient) return true;
     const int sender = namedSender(record);
-    if (sender != kNoSender) game.console.printLine("Message from " + game.state.nation(sender).nationName() + ":");
+    if (sender != kNoSender) game.console.printLine("Message from " + state.nation(sender).nationName() + ":");
     game.console.printLine(record.text());
     game.console.printLine("-----");
-    file.write(index, freed.bytes());
+    // Freed with the visit's save; a delivery of more messages than a
+    // visit holds saves the world and the frees so far, as the menu would.
+    freeMessage(state, index);
+    if (heldRecordBytes(state.held) > kMostHeldBytes) saveWorld(state);
     ++delivered;
     return true;
-  }, 0, game.state.endIfCallerGone);
-  file.close();
-  game.state.messagesBusyBelow = firstFree;
+  });
+  state.messagesBusyBelow = firstFree < 0 ? stored : firstFree;
   return delivered;
 }
 

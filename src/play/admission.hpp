@@ -11,7 +11,8 @@ namespace realm {
 bool isBarred(const GameState& state, std::string_view identity);
 
 // Shows and frees every message waiting for the nation, in file order;
-// how many there were.
+// how many there were. The frees are held for the visit's save; past
+// kMostHeldBytes of them, the world and the frees so far are saved.
 int deliverMessages(Game& game, int recipient);
 
 // The nation whose ruler carries this identity (compared cut to the 25

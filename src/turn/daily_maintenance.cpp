@@ -6,7 +6,6 @@
 #include "turn/production.hpp"
 #include "turn/region_unrest.hpp"
 #include "turn/trade.hpp"
-#include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -48,7 +47,7 @@ std::vector<std::string> closingMonthNews(const Game& game) {
 // month's report, never the turn.
 void queueLeagueReport(Game& game, std::vector<std::string> headlines, std::size_t turnNewsFrom) {
   if (!game.league) return;
-  const std::vector<NewsLine>& turnNews = game.state.heldWrites->thisYear.lines;
+  const std::vector<NewsLine>& turnNews = game.state.held.thisYear.lines;
   for (std::size_t i = turnNewsFrom; i < turnNews.size(); ++i) headlines.push_back(turnNews[i].line());
   const CalendarDate today = game.clock.today();
   try {
@@ -68,10 +67,8 @@ void runDailyMaintenance(Game& game) {
   const std::string today = todayText(game.clock);
   if (today == state.world.maintenanceDate()) return;
 
-  // The news, messages and new year's paper of the turn wait for the save
-  // of the world it produces, and reach the game directory with it.
-  HeldWrites held;
-  const HoldSideStoreWrites holding(state, held);
+  // The news, messages and new year's paper of the turn are held with the
+  // visit's, for the save of the world it produces.
   std::vector<std::string> headlines = closingMonthNews(game);
 
   console.clearScreen();
@@ -81,7 +78,7 @@ void runDailyMaintenance(Game& game) {
   state.world.setMaintenanceDate(today);
   advanceCalendar(state);
   decayRadiation(state.world);
-  const std::size_t turnNewsFrom = held.thisYear.lines.size();
+  const std::size_t turnNewsFrom = state.held.thisYear.lines.size();
 
   console.printLine("Developing new commodities . . .");
   produceCommodities(state);

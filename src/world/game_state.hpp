@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "world/held_writes.hpp"
 #include "world/message_record.hpp"
 #include "world/nation_record.hpp"
 #include "world/region_record.hpp"
@@ -13,8 +14,6 @@
 #include "world/world_record.hpp"
 
 namespace realm {
-
-struct HeldWrites;
 
 // The whole world of one visit, loaded once and saved once. Nations and
 // regions are numbered from 1.
@@ -25,18 +24,18 @@ struct GameState {
   int playerNation = 0;    // 0 until admission
   std::string gameDate;    // gameDateText of month and year, at most 10 characters
   std::filesystem::path directory = ".";  // where the game files live
-  // While the monthly turn runs: where its news and messages wait for the
-  // save of the world it produces (world/held_writes.hpp); none otherwise.
-  HeldWrites* heldWrites = nullptr;
+  // The side-store writes made since the last save, which the next save
+  // commits with the world (world/held_writes.hpp); the side stores are
+  // read as these leave them.
+  HeldWrites held;
   // Files the next save replaces whole beside the world files, by name
   // (one of kGameFiles): a league's state and outbox. Empty without one.
-  // The save that writes them empties the list, whatever its constness.
-  mutable std::vector<std::pair<const char*, std::string>> wholeFiles;
-  // No record of MESSAGES.RLM below this one is free: a search for a free
-  // record starts here. The visit's delivery, which reads the whole store,
-  // sets it; every writer of the store keeps it true (through a const
-  // state too: it says nothing of the world).
-  mutable long messagesBusyBelow = 0;
+  std::vector<std::pair<const char*, std::string>> wholeFiles;
+  // No record of MESSAGES.RLM below this one is free (as the held writes
+  // leave the store): a search for a free record starts here. The visit's
+  // delivery, which reads the whole store, sets it; every writer of the
+  // store keeps it true.
+  long messagesBusyBelow = 0;
   // Called between the blocks of a read through a side store (a store may
   // be long): during a visit it ends the visit, by throwing as a lost
   // carrier does, once the caller has gone. Unset outside a visit.

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
+#include "platform/files/file_writes.hpp"
 #include "platform/files/runtime_error.hpp"
-#include "platform/files/typed_file.hpp"
+#include "world/game_commit.hpp"
+#include "world/game_state.hpp"
 
 namespace realm {
 
@@ -19,7 +21,7 @@ std::vector<std::uint8_t> recordBytes(const std::vector<Record>& records) {
 
 // The whole records of THISYEAR.RLM, or nothing when it is missing and may
 // be. Only a name that holds nothing counts as missing: a FIFO or a symlink
-// there stops the save, as it stops the news written at once.
+// there stops the save, as it stops a read of the paper.
 std::optional<long long> thisYearRecords(GameDirectoryCommit& commit, const GameState& state, bool mayBeMissing) {
   const std::optional<long long> size = commit.sizeOf(kThisYearFile);
   if (!size && (!mayBeMissing || entryStatus(state.file(kThisYearFile), kThisYearFile).exists))
@@ -43,37 +45,44 @@ void stagePaper(GameDirectoryCommit& commit, const GameState& state, const char*
   commit.write(name, *records * static_cast<long long>(NewsLine::kSize), lines);
 }
 
-// The messages written as sendMessage writes them one after another: each
-// in the first free record left, the rest appended. No record below
-// `busyBelow` is free, so the search starts there. Gives the new bound.
-long stageMessages(GameDirectoryCommit& commit, const GameState& state, const std::vector<MessageRecord>& messages) {
-  const std::optional<long long> size = commit.sizeOf(kMessagesFile);
-  if (!size) throw RuntimeError(ENOENT, kMessagesFile);
-  std::vector<long> slots;
-  TypedFile store = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
-  store.scan(
-      [&](long index, std::span<const std::uint8_t> bytes) {
-        MessageRecord existing;
-        std::copy(bytes.begin(), bytes.end(), existing.bytes().begin());
-        if (existing.recipient() == kFreeRecord) slots.push_back(index);
-        return slots.size() < messages.size();
-      },
-      state.messagesBusyBelow);
-  store.close();
-  long next = static_cast<long>(*size / static_cast<long long>(MessageRecord::kSize));
-  while (slots.size() < messages.size()) slots.push_back(next++);
-  for (std::size_t i = 0; i < messages.size(); ++i)
-    commit.write(kMessagesFile, slots[i] * static_cast<long long>(MessageRecord::kSize), messages[i].bytes());
-  return slots.back() + 1;
+// The held records of MESSAGES.RLM, each run of neighbours one write.
+void stageMessages(GameDirectoryCommit& commit, const std::map<long, MessageRecord>& messages) {
+  if (messages.empty()) return;
+  if (!commit.sizeOf(kMessagesFile)) throw RuntimeError(ENOENT, kMessagesFile);
+  for (auto run = messages.begin(); run != messages.end();) {
+    std::vector<MessageRecord> records;
+    auto next = run;
+    for (long index = run->first; next != messages.end() && next->first == index; ++next, ++index)
+      records.push_back(next->second);
+    commit.write(kMessagesFile, run->first * static_cast<long long>(MessageRecord::kSize), recordBytes(records));
+    run = next;
+  }
+}
+
+// The barred names after TRASHCAN.RLM's whole records.
+void stageBarred(GameDirectoryCommit& commit, const std::vector<TrashcanRecord>& barred) {
+  if (barred.empty()) return;
+  const std::optional<long long> size = commit.sizeOf(kTrashcanFile);
+  if (!size) throw RuntimeError(ENOENT, kTrashcanFile);
+  const long long whole = *size / static_cast<long long>(TrashcanRecord::kSize);
+  commit.write(kTrashcanFile, whole * static_cast<long long>(TrashcanRecord::kSize), recordBytes(barred));
 }
 
 }  // namespace
 
-std::optional<long> stageHeldWrites(GameDirectoryCommit& commit, const GameState& state, const HeldWrites& held) {
+std::size_t heldRecordBytes(const HeldWrites& held) {
+  std::size_t lines = held.thisYear.lines.size();
+  if (held.lastYear) lines += held.lastYear->lines.size();
+  return lines * NewsLine::kSize + held.messages.size() * MessageRecord::kSize +
+         held.barred.size() * TrashcanRecord::kSize;
+}
+
+void stageHeldWrites(GameDirectoryCommit& commit, const GameState& state) {
+  const HeldWrites& held = state.held;
   if (held.lastYear) stagePaper(commit, state, kLastYearFile, *held.lastYear);
   if (held.paperChanged) stagePaper(commit, state, kThisYearFile, held.thisYear);
-  if (held.messages.empty()) return std::nullopt;
-  return stageMessages(commit, state, held.messages);
+  stageMessages(commit, held.messages);
+  stageBarred(commit, held.barred);
 }
 
 }  // namespace realm

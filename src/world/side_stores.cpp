@@ -1,11 +1,8 @@
 #include "world/side_stores.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "platform/signals/hangup_signal.hpp"
-#include "platform/files/runtime_error.hpp"
 #include "platform/files/typed_file.hpp"
 #include "world/held_writes.hpp"
 
@@ -19,19 +16,34 @@ NewsLine newsLine(std::string_view text) {
   return line;
 }
 
-void appendNews(TypedFile& file, std::string_view text) { file.append(newsLine(text).bytes()); }
-
-// Calls visit(index, record) for every record of MESSAGES.RLM in file order.
+// Calls visit(index, record) for every record of MESSAGES.RLM from `from`
+// on, as the held writes leave the store: the file's records, a held one
+// in the place of its index, then the held records past the file's end.
+// Stops when visit returns false. Gives the number of records the store
+// holds.
 template <typename Visit>
-void scanMessages(const GameState& state, Visit visit) {
+long scanMessages(const GameState& state, long from, Visit visit) {
+  const std::map<long, MessageRecord>& held = state.held.messages;
   TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
-  file.scan([&](long index, std::span<const std::uint8_t> bytes) {
-    MessageRecord record;
-    std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
-    visit(index, record);
-    return true;
-  }, 0, state.endIfCallerGone);
+  const long onDisk = file.recordCount();
+  bool going = true;
+  file.scan(
+      [&](long index, std::span<const std::uint8_t> bytes) {
+        MessageRecord record;
+        if (const auto kept = held.find(index); kept != held.end())
+          record = kept->second;
+        else
+          std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
+        going = visit(index, record);
+        return going;
+      },
+      from, state.endIfCallerGone);
   file.close();
+  for (auto kept = held.lower_bound(std::max(from, onDisk)); going && kept != held.end(); ++kept) {
+    const MessageRecord record = kept->second;
+    going = visit(kept->first, record);
+  }
+  return held.empty() ? onDisk : std::max(onDisk, held.rbegin()->first + 1);
 }
 
 // A waiting message as the game shows it: a sender it cannot name reads as
@@ -47,97 +59,63 @@ MessageRecord asShown(MessageRecord record) {
 // paper at once while the world it produced was saved later, so a turn cut
 // off in between ran again for the next caller (its month twice in the
 // paper, and at a new year last year's paper replaced by the two-line new
-// one). While the turn runs, these writers hold their writes back for the
-// commit that saves its world (world/held_writes.hpp).
+// one). These writers hold their writes for the commit that saves the
+// world (world/held_writes.hpp).
 
-void sendMessage(const GameState& state, std::string_view text, int sender, int recipient) {
+void sendMessage(GameState& state, std::string_view text, int sender, int recipient) {
   MessageRecord outgoing;
   outgoing.setText(text);
   outgoing.setSender(sender);
   outgoing.setRecipient(recipient);
-  if (state.heldWrites) {
-    state.heldWrites->messages.push_back(outgoing);
-    return;
-  }
-  const FileWriteSection writing;
-  TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
-  long slot = file.recordCount();
-  file.scan(
-      [&](long index, std::span<const std::uint8_t> bytes) {
-        MessageRecord existing;
-        std::copy(bytes.begin(), bytes.end(), existing.bytes().begin());
-        if (existing.recipient() != kFreeRecord) return true;
-        slot = index;
-        return false;
-      },
-      state.messagesBusyBelow, state.endIfCallerGone);
-  file.write(slot, outgoing.bytes());
-  file.close();
+  long slot = -1;
+  const long stored = scanMessages(state, state.messagesBusyBelow, [&](long index, const MessageRecord& record) {
+    if (record.recipient() != kFreeRecord) return true;
+    slot = index;
+    return false;
+  });
+  if (slot < 0) slot = stored;
+  state.held.messages[slot] = outgoing;
   state.messagesBusyBelow = slot + 1;
 }
 
-void barCaller(const GameState& state, std::string_view identity) {
+void barCaller(GameState& state, std::string_view identity) {
   TrashcanRecord record;
   record.setCallerName(identity);
-  const FileWriteSection writing;
-  TypedFile file = TypedFile::openExisting(state.file(kTrashcanFile), TrashcanRecord::kSize);
-  file.append(record.bytes());
-  file.close();
+  state.held.barred.push_back(record);
 }
 
-void writeNews(const GameState& state, std::string_view text) {
-  if (state.heldWrites) {
-    state.heldWrites->paperChanged = true;
-    state.heldWrites->thisYear.lines.push_back(newsLine(text));
-    return;
-  }
-  const FileWriteSection writing;
-  TypedFile file = TypedFile::openExisting(state.file(kThisYearFile), NewsLine::kSize);
-  appendNews(file, text);
-  file.close();
+void writeNews(GameState& state, std::string_view text) {
+  state.held.paperChanged = true;
+  state.held.thisYear.lines.push_back(newsLine(text));
 }
 
-void startNewsMonth(const GameState& state, int month) {
-  const bool heading = month >= 1 && month <= 12;
-  if (HeldWrites* held = state.heldWrites) {
-    held->paperChanged = true;
-    held->thisYear.thisYearMayBeMissing = true;
-    if (heading) held->thisYear.lines.push_back(newsLine(kMonthNames[static_cast<std::size_t>(month)]));
-    return;
-  }
-  std::filesystem::path path = state.file(kThisYearFile);
-  const FileWriteSection writing;
-  std::optional<TypedFile> file = TypedFile::openIfPresent(path, NewsLine::kSize);
-  if (!file) file = TypedFile::create(path, NewsLine::kSize);
-  if (heading) appendNews(*file, kMonthNames[static_cast<std::size_t>(month)]);
-  file->close();
+void startNewsMonth(GameState& state, int month) {
+  HeldWrites& held = state.held;
+  held.paperChanged = true;
+  held.thisYear.thisYearMayBeMissing = true;
+  if (month >= 1 && month <= 12) held.thisYear.lines.push_back(newsLine(kMonthNames[static_cast<std::size_t>(month)]));
 }
 
-void startNewsYear(const GameState& state) {
-  if (HeldWrites* held = state.heldWrites) {
-    held->lastYear = std::move(held->thisYear);
-    held->thisYear = HeldPaper{false, false, {newsLine(kYearHeading), newsLine("JAN")}};
-    held->paperChanged = true;
-    return;
-  }
-  const FileWriteSection writing;
-  removeFileIfPresent(state.file(kLastYearFile));
-  renameFile(state.file(kThisYearFile), state.file(kLastYearFile));
-  TypedFile file = TypedFile::create(state.file(kThisYearFile), NewsLine::kSize);
-  appendNews(file, kYearHeading);
-  appendNews(file, "JAN");
-  file.close();
+void startNewsYear(GameState& state) {
+  HeldWrites& held = state.held;
+  held.lastYear = std::move(held.thisYear);
+  held.thisYear = HeldPaper{false, false, {newsLine(kYearHeading), newsLine("JAN")}};
+  held.paperChanged = true;
 }
 
 std::vector<MessageRecord> readMessages(const GameState& state) {
   std::vector<MessageRecord> messages;
-  scanMessages(state, [&](long, const MessageRecord& record) { messages.push_back(asShown(record)); });
+  scanMessages(state, 0, [&](long, const MessageRecord& record) {
+    messages.push_back(asShown(record));
+    return true;
+  });
   return messages;
 }
 
 void forEachMessageFor(const GameState& state, int recipient, const std::function<void(const MessageRecord&)>& visit) {
-  scanMessages(state, [&](long, const MessageRecord& record) {
+  scanMessages(state, 0, [&](long, const MessageRecord& record) {
     if (record.recipient() == recipient) visit(asShown(record));
+    return true;
   });
 }
 
@@ -147,63 +125,57 @@ std::vector<MessageRecord> messagesWaitingFor(const GameState& state, int recipi
   return messages;
 }
 
-void freeMessage(const GameState& state, long index) {
+long scanMessageStore(const GameState& state, const std::function<bool(long, const MessageRecord&)>& visit,
+                      long from) {
+  return scanMessages(state, from, visit);
+}
+
+void freeMessage(GameState& state, long index) {
   MessageRecord free;
   free.setRecipient(kFreeRecord);
-  const FileWriteSection writing;
-  TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
-  file.write(index, free.bytes());
-  file.close();
+  state.held.messages[index] = free;
   state.messagesBusyBelow = std::min(state.messagesBusyBelow, index);
 }
 
 namespace {
 
-// The news file, or nothing for a LASTYEAR.RLM that is not there.
-std::optional<TypedFile> openNewsFile(const GameState& state, const char* name) {
-  std::filesystem::path path = state.file(name);
+// Where a news file's lines are, as the held writes leave it: the records
+// of a file on disk (none after a new paper), then lines held.
+struct PaperSource {
+  const char* file = nullptr;
+  bool mayBeMissing = false;
+  const std::vector<NewsLine>* held = nullptr;
+};
+
+PaperSource paperSource(const GameState& state, const char* name) {
+  static const std::vector<NewsLine> kNone;
+  const HeldWrites& held = state.held;
+  auto from = [](const HeldPaper& paper) {
+    return PaperSource{paper.keepsThisYear ? kThisYearFile : nullptr, paper.thisYearMayBeMissing, &paper.lines};
+  };
   // Mended: before the first new year there is no LASTYEAR.RLM; reading it
   // stopped the program and lost the visit. It reads as an empty paper.
-  return std::strcmp(name, kLastYearFile) == 0 ? TypedFile::openIfPresent(path, NewsLine::kSize)
-                                               : TypedFile::openExisting(path, NewsLine::kSize);
+  if (std::strcmp(name, kLastYearFile) == 0) return held.lastYear ? from(*held.lastYear) : PaperSource{name, true, &kNone};
+  if (std::strcmp(name, kThisYearFile) == 0) return from(held.thisYear);
+  return {name, false, &kNone};
 }
 
-// Calls visit(line) for every line of a news file, read a block at a time.
+// Calls visit(line) for every line of a news file, in order, until visit
+// returns false. The file is read a block at a time and is closed while
+// the lines of a block are visited, so a reader holds a block in memory
+// however long the paper, and no file across a prompt.
 template <typename Visit>
-void scanNewsFile(const GameState& state, const char* name, Visit visit) {
-  std::optional<TypedFile> file = openNewsFile(state, name);
-  if (!file) return;
-  file->scan([&](long, std::span<const std::uint8_t> bytes) {
-    NewsLine line;
-    std::memcpy(line.bytes().data(), bytes.data(), NewsLine::kSize);
-    visit(line.line());
-    return true;
-  }, 0, state.endIfCallerGone);
-  file->close();
-}
-
-}  // namespace
-
-std::vector<std::string> readNewsFile(const GameState& state, const char* name) {
-  std::vector<std::string> lines;
-  scanNewsFile(state, name, [&](std::string line) { lines.push_back(std::move(line)); });
-  return lines;
-}
-
-void forEachNewsLineFromMonth(const GameState& state, const char* name, int month,
-                              const std::function<void(const std::string&)>& visit) {
-  if (month < 1 || month > 12) return;
-  const std::string_view heading = kMonthNames[static_cast<std::size_t>(month)];
+void forEachPaperLine(const GameState& state, const char* name, Visit visit) {
+  const PaperSource source = paperSource(state, name);
   constexpr long kBlockLines = 256;
   std::vector<NewsLine> block;
-  bool found = false;
-  for (long next = 0;; next += static_cast<long>(block.size())) {
-    // The file is open only while a block is read, never while the lines
-    // are shown (a page of them may wait for the caller's key).
+  for (long next = 0; source.file; next += static_cast<long>(block.size())) {
     block.clear();
     if (state.endIfCallerGone) state.endIfCallerGone();
-    std::optional<TypedFile> file = openNewsFile(state, name);
-    if (!file) return;
+    const std::filesystem::path path = state.file(source.file);
+    std::optional<TypedFile> file = source.mayBeMissing ? TypedFile::openIfPresent(path, NewsLine::kSize)
+                                                        : TypedFile::openExisting(path, NewsLine::kSize);
+    if (!file) break;
     const long count = std::min(kBlockLines, file->recordCount() - next);
     if (count > 0) {
       block.resize(static_cast<std::size_t>(count));
@@ -214,15 +186,37 @@ void forEachNewsLineFromMonth(const GameState& state, const char* name, int mont
                     bytes.data() + static_cast<std::size_t>(i) * NewsLine::kSize, NewsLine::kSize);
     }
     file->close();
-    if (block.empty()) return;
-    for (const NewsLine& record : block) {
-      const std::string line = record.line();
-      if (found)
-        visit(line);
-      else if (line == heading)
-        found = true;
-    }
+    if (block.empty()) break;
+    for (const NewsLine& record : block)
+      if (!visit(record.line())) return;
   }
+  for (const NewsLine& record : *source.held)
+    if (!visit(record.line())) return;
+}
+
+}  // namespace
+
+std::vector<std::string> readNewsFile(const GameState& state, const char* name) {
+  std::vector<std::string> lines;
+  forEachPaperLine(state, name, [&](std::string line) {
+    lines.push_back(std::move(line));
+    return true;
+  });
+  return lines;
+}
+
+void forEachNewsLineFromMonth(const GameState& state, const char* name, int month,
+                              const std::function<void(const std::string&)>& visit) {
+  if (month < 1 || month > 12) return;
+  const std::string_view heading = kMonthNames[static_cast<std::size_t>(month)];
+  bool found = false;
+  forEachPaperLine(state, name, [&](const std::string& line) {
+    if (found)
+      visit(line);
+    else if (line == heading)
+      found = true;
+    return true;
+  });
 }
 
 std::vector<std::string> readNewsFromMonth(const GameState& state, const char* name, int month) {

@@ -7,29 +7,29 @@
 #include "world/game_state.hpp"
 
 // The side stores: the message store, the barred-names file and the news
-// files. Each operation opens, changes and closes its file at once, so what
-// it wrote survives a visit that ends without saving; only while the
-// monthly turn runs (GameState::heldWrites set) are the writes held back
-// for the commit that saves the turn's world.
+// files. Their writers hold every write in GameState::held for the next
+// save (world/world_files.hpp), which commits it with the world; their
+// readers read each store as those writes leave it, the file a block at a
+// time and then what is held.
 
 namespace realm {
 
 // Stores a message in the first free record of MESSAGES.RLM, or appends it.
-void sendMessage(const GameState& state, std::string_view text, int sender, int recipient);
+void sendMessage(GameState& state, std::string_view text, int sender, int recipient);
 
 // Appends the identity to TRASHCAN.RLM.
-void barCaller(const GameState& state, std::string_view identity);
+void barCaller(GameState& state, std::string_view identity);
 
 // Appends a line to THISYEAR.RLM, which must exist.
-void writeNews(const GameState& state, std::string_view text);
+void writeNews(GameState& state, std::string_view text);
 
 // Appends the month heading of m (1..12) to THISYEAR.RLM, creating the file
-// when it cannot be opened; m of 13 appends nothing.
-void startNewsMonth(const GameState& state, int month);
+// when there is none; m of 13 appends nothing.
+void startNewsMonth(GameState& state, int month);
 
 // THISYEAR.RLM becomes LASTYEAR.RLM, and a new THISYEAR.RLM starts with the
 // year heading and "JAN".
-void startNewsYear(const GameState& state);
+void startNewsYear(GameState& state);
 
 // Every record of MESSAGES.RLM in file order, read a block at a time. A
 // waiting message whose sender is no nation reads as a notice of the game
@@ -41,8 +41,14 @@ std::vector<MessageRecord> readMessages(const GameState& state);
 void forEachMessageFor(const GameState& state, int recipient, const std::function<void(const MessageRecord&)>& visit);
 // The same messages, gathered.
 std::vector<MessageRecord> messagesWaitingFor(const GameState& state, int recipient);
-// Frees record `index` (0-based) of MESSAGES.RLM in place.
-void freeMessage(const GameState& state, long index);
+// Calls visit(index, record) for every record of MESSAGES.RLM from record
+// `from` on, in file order, as stored (no sender named for it); stops when
+// visit returns false. Gives the number of records the store holds.
+long scanMessageStore(const GameState& state, const std::function<bool(long, const MessageRecord&)>& visit,
+                      long from = 0);
+// Frees record `index` (0-based, one of the store's) of MESSAGES.RLM in
+// place.
+void freeMessage(GameState& state, long index);
 
 // Every line of a news file. A missing LASTYEAR.RLM (before the first new
 // year of a game), or one that is no regular file, reads as an empty paper;

@@ -54,23 +54,22 @@ void stageWorldFiles(GameDirectoryCommit& commit, const GameState& state) {
   stageRecords(commit, kWorldFile, &state.world, 1);
 }
 
-void saveWorld(const GameState& state) {
+void saveWorld(GameState& state) {
   // Mended: the three files were replaced one after another, so a kill or
   // a full disk between two renames left new nations and regions beside
   // the old world record (its population no longer their sum, its old
   // maintenance date running the month again on nations that had it). The
-  // save, with the writes a monthly turn held back, is one commit, inside
-  // one write section so that a hang-up's deadline waits for all of it.
+  // save, with the side-store writes held since the last one, is one
+  // commit, inside one write section so that a hang-up's deadline waits
+  // for all of it.
   const FileWriteSection writing;
   GameDirectoryCommit commit(state.directory);
   stageWorldFiles(commit, state);
-  std::optional<long> busyBelow;
-  if (state.heldWrites) busyBelow = stageHeldWrites(commit, state, *state.heldWrites);
+  stageHeldWrites(commit, state);
   stageWholeFiles(commit, state);
   commit.commit();
-  if (busyBelow) state.messagesBusyBelow = *busyBelow;
   // Saved: a second save must not write them again.
-  if (state.heldWrites) *state.heldWrites = HeldWrites{};
+  state.held = HeldWrites{};
   state.wholeFiles.clear();
 }
 

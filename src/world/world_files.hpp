@@ -17,13 +17,13 @@ void loadWorld(GameState& state, const std::function<void()>& afterFile = {});
 // differ from the files', written in place.
 void stageWorldFiles(GameDirectoryCommit& commit, const GameState& state);
 
-// Saves the whole game: the three world files and, while a monthly turn
-// holds its side-store writes back, those writes, all in one commit of the
-// game directory. A failure (a full disk: "Runtime error 28 at NAME.")
-// before the commit is decided leaves every file as it was.
-// The files of GameState::wholeFiles are in the same commit, and are
-// cleared once it is made.
-void saveWorld(const GameState& state);
+// Saves the whole game: the three world files and the side-store writes
+// held since the last save (GameState::held), all in one commit of the
+// game directory, with the files of GameState::wholeFiles. A failure (a
+// full disk: "Runtime error 28 at NAME.") before the commit is decided
+// leaves every file as it was. Once the commit is made, nothing is held
+// and wholeFiles is empty.
+void saveWorld(GameState& state);
 
 // Stages the files of GameState::wholeFiles into a commit.
 void stageWholeFiles(GameDirectoryCommit& commit, const GameState& state);

@@ -50,8 +50,12 @@ struct AdminGame : ::testing::Test {
     state.nation(7).setTreasury(-2500000);
     testing::writeGameFiles(state);
     for (const char* barred : {"Bo Dee #1", "Jos\x82 D\xa1" "az #1", "Bo Dee #1", "ab cd #1"}) barCaller(state, barred);
-    // As a visit's load leaves it.
-    completeInterruptedGameCommit(dir.path());
+  testing::commitHeldWrites(state);
+  // As a visit's load leaves it; without the journal the names' commit
+  // kept, as in a game no commit has written yet, so that a full disk
+  // stops the first journal.
+  completeInterruptedGameCommit(dir.path());
+  std::filesystem::remove(dir.path() / kJournalFile);
     // A game that has been played has its lock file, which stays.
     ASSERT_TRUE(VisitLock::tryAcquire(dir.path()));
   }

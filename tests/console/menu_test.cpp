@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixture.hpp"
+#include "world/side_stores.hpp"
 
 namespace realm {
 namespace {
@@ -30,6 +31,35 @@ TEST(DepartmentLoop, RunsCommandsListsChoicesShowsHelpAndLeavesOnQ) {
   EXPECT_EQ(t.terminal.listLines, 2);
   EXPECT_FALSE(t.game.commandAborted);
   EXPECT_EQ(t.terminal.output.substr(0, 47), "{clear}\r{c7}\n{c4}Test command [A,B,H,Q,?] {c7}A");
+}
+
+// A command that makes news on every run: a caller at it for hours.
+void announce(Game& game) {
+  writeNews(game.state, "A long announcement");
+  writeNews(game.state, "--- of nothing in particular");
+}
+constexpr MenuCommand kAnnouncing[] = {{'A', announce}};
+constexpr DepartmentMenu kAnnouncingMenu{"Test command [A,Q] ", "AQ", {}, "", kAnnouncing};
+
+// What the visit holds stays below a bound: past it, the menu saves the
+// world and its writes before the next command, as Q would.
+TEST(DepartmentLoop, AVisitHoldingMoreThanTheBoundIsSavedAtTheNextMenu) {
+  testing::TestGame t;
+  const long lines = static_cast<long>(kMostHeldBytes / NewsLine::kSize);  // one announcement short of the bound
+  t.terminal.type(std::string(static_cast<std::size_t>(lines / 2), 'a') + "q");
+  runDepartmentLoop(t.game, kAnnouncingMenu);
+  GameState onDisk;
+  onDisk.directory = t.dir.path();
+  EXPECT_EQ(testing::newsLines(onDisk).size(), 2u);  // the heading and the month: nothing saved yet
+  EXPECT_EQ(t.state.held.thisYear.lines.size(), static_cast<std::size_t>(lines / 2 * 2));
+
+  t.terminal.type("aaq");
+  runDepartmentLoop(t.game, kAnnouncingMenu);
+  // Saved at the menu after the first of these announcements; the second
+  // is held.
+  EXPECT_EQ(testing::newsLines(onDisk).size(), 2u + static_cast<std::size_t>(lines / 2 * 2 + 2));
+  EXPECT_EQ(t.state.held.thisYear.lines.size(), 2u);
+  EXPECT_LE(heldRecordBytes(t.state.held), kMostHeldBytes);
 }
 
 }  // namespace

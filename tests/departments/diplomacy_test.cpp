@@ -10,6 +10,7 @@
 #include "departments/marked_lines.hpp"
 #include "platform/files/typed_file.hpp"
 #include "support/fixture.hpp"
+#include "world/world_files.hpp"
 #include "world/side_stores.hpp"
 
 namespace realm {
@@ -31,7 +32,9 @@ bool printed(const testing::TestGame& t, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-std::vector<std::string> barredNames(const GameState& state) {
+// The barred names as the visit's save leaves them.
+std::vector<std::string> barredNames(GameState& state) {
+  saveWorld(state);
   std::vector<std::string> names;
   for (const auto& bytes : readAllRecords(state.file(kTrashcanFile), TrashcanRecord::kSize)) {
     TrashcanRecord record;

@@ -81,6 +81,7 @@ TEST(AdminCommands, RefusedDuringAVisitThenOneCommitEachAndTheGamePlaysOn) {
     state.nation(3).setLeaderName("Sam Hill #1");
     saveWorld(state);
     barCaller(state, "Bo Dee #1");
+    saveWorld(state);
   }
   const std::string freedNation = [&] {
     GameState state;

@@ -77,6 +77,7 @@ double prepareRound(const std::filesystem::path& dir, int month) {
   saveWorld(state);
   for (int m = 2; m <= month; ++m) writeNews(state, kMonthNames[static_cast<std::size_t>(m)]);
   writeNews(state, "A story of the old month");
+  saveWorld(state);
   return state.nation(1).taxRate();
 }
 

@@ -17,6 +17,7 @@ TEST(FirstCallerMessages, MendedBothWaitingMessagesStayUntilTheCallersKey) {
   state.directory = game.path();
   sendMessage(state, "Peace between us?", 2, 1);  // for the first leaderless nation, the one offered
   sendMessage(state, "Trade grain?", 3, 1);
+  testing::commitHeldWrites(state);
 
   e2e::DoorVisit visit = e2e::startDoor(game.path());
   e2e::Connection& caller = visit.caller();

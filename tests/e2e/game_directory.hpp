@@ -15,6 +15,7 @@
 #include "newgame/new_game.hpp"
 #include "support/caller_line.hpp"
 #include "support/child_process.hpp"
+#include "support/fixture.hpp"
 #include "world/game_state.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -96,6 +97,7 @@ inline void makeGame(const std::filesystem::path& dir, int newsLines) {
   GameState state;
   state.directory = dir;
   for (int n = 1; n <= newsLines; ++n) writeNews(state, "Item " + std::to_string(n) + " of the news.");
+  testing::commitHeldWrites(state);
 }
 
 // The nation the caller of this identity rules in the saved world; 0 for none.

@@ -144,6 +144,7 @@ void writeStripedPaper(const std::filesystem::path& dir, int lines) {
   state.directory = dir;
   for (int n = 1; n <= lines; ++n)
     writeNews(state, "Item " + std::to_string(n) + (n % 2 ? std::string(60, '\xCD') : std::string(".")));
+  testing::commitHeldWrites(state);
 }
 
 bool isSocket(const std::filesystem::path& path) {

@@ -75,6 +75,8 @@ TEST(LetterDelivery, LettersAreTakenWithinTheLimitsOfATossAndOfADay) {
   testing::TempDir dir;
   GameState game;
   game.directory = dir.path();
+  // The letters look for free records of the message store, empty here.
+  std::ofstream(dir.path() / "MESSAGES.RLM").flush();
   const LeagueBoard board = twoWorlds();
   std::string stateText = leagueStateText(LeagueState{});
   long long sequence = 0;
@@ -84,8 +86,9 @@ TEST(LetterDelivery, LettersAreTakenWithinTheLimitsOfATossAndOfADay) {
     const LeagueLog log(dir.path() / "league.log");
     // Each toss starts from LEAGUE.DAT as the last one left it.
     LeagueState state = parseLeagueState(stateText, "LEAGUE.DAT");
-    HeldWrites held;
-    const HoldSideStoreWrites holding(game, held);
+    // What each toss's commit would add starts empty.
+    game.held = HeldWrites{};
+    const HeldWrites& held = game.held;
     LetterDelivery delivery(board, log, game, toss.day);
     long long delivered = 0;
     for (int letters : toss.packets) delivered += delivery.deliver(packetOf(++sequence, letters), state.worlds["ONE"]);
@@ -93,8 +96,8 @@ TEST(LetterDelivery, LettersAreTakenWithinTheLimitsOfATossAndOfADay) {
     // What the toss's commit adds to MESSAGES.RLM: one record a letter.
     ASSERT_EQ(static_cast<long long>(held.messages.size()), toss.delivered);
     if (!held.messages.empty()) {
-      EXPECT_EQ(held.messages[0].text(), "Avalon of Hub: hello");
-      EXPECT_EQ(held.messages[0].recipient(), 2);
+      EXPECT_EQ(held.messages.begin()->second.text(), "Avalon of Hub: hello");
+      EXPECT_EQ(held.messages.begin()->second.recipient(), 2);
     }
     EXPECT_EQ(lines(dir.path() / "league.log"), toss.logged);
     stateText = leagueStateText(state);
@@ -114,13 +117,11 @@ TEST(LetterDelivery, TheLimitsAreTheBoardsSettings) {
   testing::TempDir dir;
   GameState game;
   game.directory = dir.path();
-  HeldWrites held;
-  const HoldSideStoreWrites holding(game, held);
   const LeagueLog log(dir.path() / "league.log");
   WorldEntry one;
   // A board that takes no letters at all.
   EXPECT_EQ(LetterDelivery(board, log, game, 1).deliver(packetOf(1, 3), one), 0);
-  EXPECT_TRUE(held.messages.empty());
+  EXPECT_TRUE(game.held.messages.empty());
 }
 
 }  // namespace

@@ -186,15 +186,32 @@ TEST(DeliverMessages, EverySendAfterItTakesTheFirstFreeRecord) {
   freeMessage(t.state, 0);
   sendMessage(t.state, "second", 3, 6);
   EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 0, 0, 4}));
-  HeldWrites held;
-  {
-    const HoldSideStoreWrites holding(t.state, held);
-    for (int recipient : {7, 8, 9}) sendMessage(t.state, "held", 3, recipient);
-    saveWorld(t.state);
-  }
+  for (int recipient : {7, 8, 9}) sendMessage(t.state, "held", 3, recipient);
+  EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 7, 8, 4, 9}));
+  saveWorld(t.state);
   EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 7, 8, 4, 9}));
   sendMessage(t.state, "last", 3, 10);
   EXPECT_EQ(recipients(), (std::vector<int>{6, 5, 3, 7, 8, 4, 9, 10}));
+}
+
+// A ruler with more messages waiting than a visit holds: the delivery saves
+// the frees as it goes, and holds no more than the bound.
+TEST(DeliverMessages, AStoreOfMoreMessagesThanAVisitHoldsIsFreedInSaves) {
+  TestGame t;
+  const int waiting = static_cast<int>(kMostHeldBytes / MessageRecord::kSize) + 10;
+  for (int i = 0; i < waiting; ++i) testing::appendRawMessage(t.state, "old", 3, 1);
+  testing::appendRawMessage(t.state, "for B", 3, 2);
+  EXPECT_EQ(deliverMessages(t.game, 1), waiting);
+  EXPECT_LE(heldRecordBytes(t.state.held), kMostHeldBytes);
+  GameState onDisk;
+  onDisk.directory = t.dir.path();
+  const std::size_t left = messagesWaitingFor(onDisk, 1).size();
+  EXPECT_GT(left, 0u);
+  EXPECT_LT(left, 20u);
+  EXPECT_TRUE(messagesWaitingFor(t.state, 1).empty());
+  saveWorld(t.state);
+  EXPECT_TRUE(messagesWaitingFor(onDisk, 1).empty());
+  EXPECT_EQ(messagesWaitingFor(onDisk, 2).size(), 1u);
 }
 
 // The senders at the edges of the nations: 1 and 20 are named, while 0 and

@@ -64,14 +64,14 @@ void makeFixtureWorld(GameState& state) {
   refreshGameDate(state);
 }
 
-void writeGameFiles(const GameState& state) {
-  saveWorld(state);
+void writeGameFiles(GameState& state) {
   TypedFile::create(state.file(kMessagesFile), MessageRecord::kSize).close();
   TypedFile::create(state.file(kTrashcanFile), TrashcanRecord::kSize).close();
   TypedFile news = TypedFile::create(state.file(kThisYearFile), NewsLine::kSize);
   news.close();
   writeNews(state, kYearHeading);
   writeNews(state, kMonthNames[static_cast<std::size_t>(state.world.month())]);
+  saveWorld(state);
 }
 
 std::vector<std::string> newsLines(const GameState& state, const char* file) {
@@ -93,6 +93,13 @@ void appendRawMessage(const GameState& state, std::string_view text, int sender,
   TypedFile file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
   file.append(record.bytes());
   file.close();
+}
+
+void commitHeldWrites(GameState& state) {
+  GameDirectoryCommit commit(state.directory);
+  stageHeldWrites(commit, state);
+  commit.commit();
+  state.held = HeldWrites{};
 }
 
 }  // namespace realm::testing

@@ -33,7 +33,7 @@ void makeFixtureWorld(GameState& state);
 
 // Writes the three world files and empty MESSAGES.RLM and TRASHCAN.RLM, and
 // a THISYEAR.RLM with the year heading and the current month's heading.
-void writeGameFiles(const GameState& state);
+void writeGameFiles(GameState& state);
 
 // Reads back a news file's lines, or the recipients/texts of the message store.
 std::vector<std::string> newsLines(const GameState& state, const char* file = "THISYEAR.RLM");
@@ -56,5 +56,9 @@ struct TestGame {
 // Appends a waiting message record to MESSAGES.RLM as it stands, whatever
 // its sender and recipient (a damaged store, say).
 void appendRawMessage(const GameState& state, std::string_view text, int sender, int recipient);
+
+// Commits the side-store writes `state` holds, and nothing of its world:
+// for a test that writes news or messages into a game it has not loaded.
+void commitHeldWrites(GameState& state);
 
 }  // namespace realm::testing

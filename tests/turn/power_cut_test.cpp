@@ -48,6 +48,23 @@ void saveAnEarlierVisit(const std::filesystem::path& directory) {
   saveWorld(visit);
 }
 
+// A visit of nation 3's ruler: the message waiting is read and freed, an
+// answer goes into the first free record, an announcement into the paper,
+// and the save commits them with the treasury the visit spent. Played on
+// from the saved game (its treasury spent), there is nothing left to do.
+void loadReadAnswerAndSave(const std::filesystem::path& directory) {
+  GameState state;
+  state.directory = directory;
+  loadWorld(state);
+  if (state.nation(3).treasury() != 4321) {
+    freeMessage(state, 0);  // "Waiting for C"
+    sendMessage(state, "Peace between us?", 3, 5);
+    writeNews(state, "NationC made an announcement:");
+    state.nation(3).setTreasury(4321);
+  }
+  saveWorld(state);
+}
+
 // Two visits, the first of them making the journal.
 void saveTwoVisits(const std::filesystem::path& directory) {
   saveAnEarlierVisit(directory);
@@ -74,6 +91,8 @@ const CutCase kCases[] = {
     {"a turn into the new year", 12, 0, nullptr, testing::loadAndRunTheTurn},
     {"a turn with a grown paper and message store", 4, 300, nullptr, testing::loadAndRunTheTurn},
     {"a turn into the new year with a grown paper", 12, 300, saveAnEarlierVisit, testing::loadAndRunTheTurn},
+    {"a visit's save with its frees, message and news", 4, 0, nullptr, loadReadAnswerAndSave},
+    {"a visit's save with a grown paper and message store", 4, 300, saveAnEarlierVisit, loadReadAnswerAndSave},
 };
 
 TEST(PowerCut, EveryDirectoryACutLeavesLoadsAsTheGameBeforeOrAfterAndPlaysOn) {

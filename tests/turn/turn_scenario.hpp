@@ -36,6 +36,7 @@ inline void writeGameBeforeTheTurn(const std::filesystem::path& directory, int m
   TypedFile::create(state.file(kThisYearFile), NewsLine::kSize).close();
   for (std::string_view line : {kYearHeading, std::string_view("JAN"), std::string_view("Last year's story")})
     writeNews(state, line);
+  saveWorld(state);
   renameFile(state.file(kThisYearFile), state.file(kLastYearFile));
   TypedFile::create(state.file(kThisYearFile), NewsLine::kSize).close();
   writeNews(state, kYearHeading);
@@ -45,6 +46,7 @@ inline void writeGameBeforeTheTurn(const std::filesystem::path& directory, int m
   sendMessage(state, "Read already", 2, 4);
   sendMessage(state, "Waiting for E", 2, 5);
   freeMessage(state, 1);
+  saveWorld(state);
 }
 
 // Grows the stores of a game as years of play do: `lines` more lines of

@@ -32,14 +32,14 @@ TEST(FifoInsteadOfAGameFile, IsAMissingFile) {
       {kNationsFile, [](GameState& s) { loadWorld(s); }, ENOENT},
       {kRegionsFile, [](GameState& s) { loadWorld(s); }, ENOENT},
       {kWorldFile, [](GameState& s) { loadWorld(s); }, ENOENT},
-      {kMessagesFile, [](GameState& s) { sendMessage(s, "Hello", 3, 7); }, ENOENT},
+      {kMessagesFile, [](GameState& s) { sendMessage(s, "Hello", 3, 7); saveWorld(s); }, ENOENT},
       {kMessagesFile, [](GameState& s) { readMessages(s); }, ENOENT},
-      {kMessagesFile, [](GameState& s) { freeMessage(s, 0); }, ENOENT},
-      {kTrashcanFile, [](GameState& s) { barCaller(s, "John Doe #1"); }, ENOENT},
-      {kThisYearFile, [](GameState& s) { writeNews(s, "News"); }, ENOENT},
+      {kMessagesFile, [](GameState& s) { freeMessage(s, 0); saveWorld(s); }, ENOENT},
+      {kTrashcanFile, [](GameState& s) { barCaller(s, "John Doe #1"); saveWorld(s); }, ENOENT},
+      {kThisYearFile, [](GameState& s) { writeNews(s, "News"); saveWorld(s); }, ENOENT},
       {kThisYearFile, [](GameState& s) { readNewsFile(s, kThisYearFile); }, ENOENT},
       // A missing THISYEAR.RLM is made at a new month, but not in a FIFO's place.
-      {kThisYearFile, [](GameState& s) { startNewsMonth(s, 3); }, ENOENT},
+      {kThisYearFile, [](GameState& s) { startNewsMonth(s, 3); saveWorld(s); }, ENOENT},
       {kLastYearFile,
        [](GameState& s) {
          if (!readNewsFile(s, kLastYearFile).empty()) throw RuntimeError(kSomethingRead, kLastYearFile);

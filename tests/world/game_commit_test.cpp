@@ -252,12 +252,12 @@ TEST_F(GameDirectory, AVisitsSaveFlushesTheKeptJournalAloneAndTheNextLoadFlushes
   EXPECT_FALSE(game().contains(kJournalFile));
 }
 
-// What a run writes outside a commit (news, messages) after one of its
-// commits stays when its next commit settles that one; a commit cut off
-// while making its changes is completed by the next, as by a load.
-TEST_F(GameDirectory, SettlingThisRunsCommitKeepsWhatTheRunWroteSinceAndACutOffOneIsCompleted) {
+// A commit cut off while making its changes is completed by the run's next
+// commit, as by a load: the journal's changes are made again where their
+// bytes are not there (every change to the game files is a commit's).
+TEST_F(GameDirectory, ACommitCutOffWhileMakingItsChangesIsCompletedByTheRunsNextCommit) {
   const std::vector<std::uint8_t> committed(MessageRecord::kSize, 'c');
-  const std::string written(MessageRecord::kSize, 'w');
+  auto storeStart = [&] { return testing::fileText(at(kMessagesFile)).substr(0, committed.size()); };
   auto commitNations = [&](double treasury) {
     state.nation(1).setTreasury(treasury);
     GameDirectoryCommit commit(dir.path());
@@ -266,16 +266,9 @@ TEST_F(GameDirectory, SettlingThisRunsCommitKeepsWhatTheRunWroteSinceAndACutOffO
   };
   {
     GameDirectoryCommit commit(dir.path());
-    commit.write(kMessagesFile, 0, committed);
+    commit.write(kMessagesFile, 0, std::vector<std::uint8_t>(MessageRecord::kSize, 'o'));
     commit.commit();
   }
-  {
-    std::fstream store(at(kMessagesFile), std::ios::binary | std::ios::in | std::ios::out);
-    store.write(written.data(), static_cast<std::streamsize>(written.size()));
-  }
-  commitNations(111);
-  EXPECT_EQ(testing::fileText(at(kMessagesFile)).substr(0, written.size()), written);
-
   // Settled, the journal is written over (change 0) and flushed (1); the
   // first change after that fails: nothing of the journal is made yet.
   completeInterruptedGameCommit(dir.path());
@@ -286,10 +279,14 @@ TEST_F(GameDirectory, SettlingThisRunsCommitKeepsWhatTheRunWroteSinceAndACutOffO
     EXPECT_THROW(commit.commit(), RuntimeError);
   }
   simulateWriteFailure(-1, 0);
-  EXPECT_EQ(testing::fileText(at(kMessagesFile)).substr(0, written.size()), written);
+  EXPECT_EQ(storeStart(), std::string(MessageRecord::kSize, 'o'));
   commitNations(222);
-  const std::string store = testing::fileText(at(kMessagesFile));
-  EXPECT_EQ(store.substr(0, committed.size()), std::string(committed.begin(), committed.end()));
+  EXPECT_EQ(storeStart(), std::string(committed.begin(), committed.end()));
+  // Settling the run's own kept journal makes nothing differ.
+  const std::string nations = testing::fileText(at(kNationsFile));
+  completeInterruptedGameCommit(dir.path());
+  EXPECT_EQ(testing::fileText(at(kNationsFile)), nations);
+  EXPECT_EQ(storeStart(), std::string(committed.begin(), committed.end()));
 }
 
 // Passes every call to the system's own, but the journal cannot be opened
@@ -531,10 +528,10 @@ TEST_F(GameDirectory, AGameFileThatIsASymlinkOrAHardLinkIsNoGameFile) {
     void (*operation)(GameState&);
   };
   const Case cases[] = {
-      {kThisYearFile, [](GameState& s) { writeNews(s, "News"); }},
-      {kThisYearFile, [](GameState& s) { startNewsMonth(s, 3); }},
-      {kMessagesFile, [](GameState& s) { sendMessage(s, "Hello", 3, 7); }},
-      {kTrashcanFile, [](GameState& s) { barCaller(s, "John Doe #1"); }},
+      {kThisYearFile, [](GameState& s) { writeNews(s, "News"); saveWorld(s); }},
+      {kThisYearFile, [](GameState& s) { startNewsMonth(s, 3); saveWorld(s); }},
+      {kMessagesFile, [](GameState& s) { sendMessage(s, "Hello", 3, 7); saveWorld(s); }},
+      {kTrashcanFile, [](GameState& s) { barCaller(s, "John Doe #1"); saveWorld(s); }},
       {kNationsFile, [](GameState& s) { loadWorld(s); }},
   };
   for (const bool hardLink : {false, true}) {
@@ -548,6 +545,7 @@ TEST_F(GameDirectory, AGameFileThatIsASymlinkOrAHardLinkIsNoGameFile) {
         std::filesystem::create_hard_link(outside, at(c.file));
       else
         std::filesystem::create_symlink(outside, at(c.file));
+      state.held = HeldWrites{};
       try {
         c.operation(state);
         ADD_FAILURE() << "a link is no game file";

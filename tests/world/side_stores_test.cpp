@@ -5,6 +5,7 @@
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/typed_file.hpp"
 #include "support/fixture.hpp"
+#include "world/world_files.hpp"
 
 namespace realm {
 namespace {
@@ -20,8 +21,13 @@ struct SideStores : ::testing::Test {
     testing::makeFixtureWorld(state);
     testing::writeGameFiles(state);
   }
-  long messageCount() const {
-    return TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize).recordCount();
+  // The store as the held writes leave it.
+  long messageCount() const { return static_cast<long>(readMessages(state).size()); }
+  // The store on disk, as the next visit reads it.
+  std::vector<MessageRecord> savedMessages() const {
+    GameState next;
+    next.directory = state.directory;
+    return readMessages(next);
   }
 };
 
@@ -51,12 +57,15 @@ std::vector<std::uint8_t> image(std::string_view text, std::vector<std::uint8_t>
 
 TEST_F(SideStores, EachStoreOnAnEmptyFileWritesExactlyOneRecordImage) {
   sendMessage(state, "Hi", 3, 7);
+  saveWorld(state);
   EXPECT_EQ(fileBytes(state.file(kMessagesFile)), image("Hi", {3, 0, 7, 0}));
   barCaller(state, "John Doe #1");
+  saveWorld(state);
   EXPECT_EQ(fileBytes(state.file(kTrashcanFile)), image("John Doe #1"));
   std::filesystem::remove(state.file(kThisYearFile));
   startNewsMonth(state, 12);
   writeNews(state, "x");
+  saveWorld(state);
   std::vector<std::uint8_t> news = image("DEC");
   std::vector<std::uint8_t> line = image("x");
   news.insert(news.end(), line.begin(), line.end());
@@ -81,26 +90,31 @@ TEST_F(SideStores, SendsReuseTheFirstFreeRecordAndGrowOnlyWhenNoneIsLeft) {
   EXPECT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].text(), "five");
   EXPECT_EQ(messages[1].recipient(), 0);
+  EXPECT_NE(savedMessages(), messages);
+  saveWorld(state);
+  EXPECT_EQ(savedMessages(), messages);
 
   sendMessage(state, "six", 5, 6);
   sendMessage(state, "seven", 5, 6);
   EXPECT_EQ(messageCount(), 4);
 }
 
-TEST_F(SideStores, AMissingStoreStopsItsWriterWithErrorTwoAndIsNotMade) {
+TEST_F(SideStores, AMissingStoreStopsItsWriterOrTheSaveWithErrorTwoAndIsNotMade) {
   struct Case {
     const char* file;
-    void (*write)(const GameState&);
+    void (*write)(GameState&);
   };
   const Case cases[] = {
-      {kMessagesFile, [](const GameState& s) { sendMessage(s, "lost", 1, 2); }},
-      {kTrashcanFile, [](const GameState& s) { barCaller(s, "John Doe #1"); }},
-      {kThisYearFile, [](const GameState& s) { writeNews(s, "nobody reads this"); }},
+      {kMessagesFile, [](GameState& s) { sendMessage(s, "lost", 1, 2); }},
+      {kTrashcanFile, [](GameState& s) { barCaller(s, "John Doe #1"); }},
+      {kThisYearFile, [](GameState& s) { writeNews(s, "nobody reads this"); }},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(state.file(c.file));
+    state.held = HeldWrites{};
     try {
       c.write(state);
+      saveWorld(state);
       ADD_FAILURE() << c.file << " missing must stop the program";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code(), 2) << c.file;
@@ -113,6 +127,7 @@ TEST_F(SideStores, AMissingStoreStopsItsWriterWithErrorTwoAndIsNotMade) {
 TEST_F(SideStores, ABarredCallerIsAppended) {
   barCaller(state, "John Doe #1");
   barCaller(state, "Ann Smith #1");
+  saveWorld(state);
   auto records = readAllRecords(state.file(kTrashcanFile), TrashcanRecord::kSize);
   ASSERT_EQ(records.size(), 2u);
   TrashcanRecord last;
@@ -125,10 +140,14 @@ TEST_F(SideStores, NewsIsAppendedAsWritten) {
   EXPECT_EQ(newsLines(state), (std::vector<std::string>{kHeading, "JAN", "NationA declared war on NationB"}));
 }
 
-TEST_F(SideStores, AMissingNewsFileStopsWriteNewsButStartNewsMonthCreatesIt) {
+TEST_F(SideStores, AMissingNewsFileStopsTheSaveOfNewsButStartNewsMonthCreatesIt) {
   std::filesystem::remove(state.file(kThisYearFile));
-  EXPECT_THROW(writeNews(state, "nobody reads this"), RuntimeError);
+  writeNews(state, "nobody reads this");
+  EXPECT_THROW(saveWorld(state), RuntimeError);
+  state.held = HeldWrites{};
   startNewsMonth(state, 5);
+  EXPECT_EQ(newsLines(state), std::vector<std::string>{"MAY"});
+  saveWorld(state);
   EXPECT_EQ(newsLines(state), std::vector<std::string>{"MAY"});
 }
 
@@ -143,6 +162,9 @@ TEST_F(SideStores, TheYearRollsOverAfterMonthThirteen) {
   writeNews(state, "newer news");
   startNewsYear(state);  // replaces last year's paper
   EXPECT_EQ(newsLines(state, kLastYearFile), (std::vector<std::string>{kHeading, "JAN", "newer news"}));
+  saveWorld(state);
+  EXPECT_EQ(newsLines(state, kLastYearFile), (std::vector<std::string>{kHeading, "JAN", "newer news"}));
+  EXPECT_EQ(newsLines(state), (std::vector<std::string>{kHeading, "JAN"}));
 }
 
 TEST_F(SideStores, MendedAMissingLastYearReadsAsAnEmptyPaper) {
@@ -197,6 +219,7 @@ TEST_F(SideStores, AMonthOfALongPaperIsVisitedBlockByBlockWithTheFileClosed) {
   for (int i = 0; i < 300; ++i) writeNews(state, "old " + std::to_string(i));
   startNewsMonth(state, 2);
   for (int i = 0; i < 600; ++i) writeNews(state, "new " + std::to_string(i));
+  saveWorld(state);
   int seen = 0;
   bool open = false;
   forEachNewsLineFromMonth(state, kThisYearFile, 2, [&](const std::string& line) {

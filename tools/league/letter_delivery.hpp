@@ -21,7 +21,7 @@ namespace realm::league {
 class LetterDelivery {
  public:
   // `today` is a day number (league/packet.hpp) of the toss's clock.
-  LetterDelivery(const LeagueBoard& board, const LeagueLog& log, const GameState& game, long long today)
+  LetterDelivery(const LeagueBoard& board, const LeagueLog& log, GameState& game, long long today)
       : board_(board), log_(log), game_(game), today_(today) {}
 
   // Sends the letters of `packet` that are for this world, as far as the
@@ -32,7 +32,7 @@ class LetterDelivery {
  private:
   const LeagueBoard& board_;
   const LeagueLog& log_;
-  const GameState& game_;
+  GameState& game_;
   long long today_;
   std::map<std::string, long long> thisRun_;  // letters sent, by world
 };

@@ -6,6 +6,7 @@
 #include "league/packet_intake.hpp"
 #include "league/spool_records.hpp"
 #include "league/world_report.hpp"
+#include "world/game_commit.hpp"
 #include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
 
@@ -104,8 +105,9 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
 
   GameState game;
   game.directory = gameDirectory;
-  HeldWrites held;
-  const HoldSideStoreWrites holding(game, held);
+  // The letters look for free records of the message store: a commit cut
+  // off before is made whole first.
+  completeInterruptedGameCommit(gameDirectory);
   const CalendarDate date = clock.today();
   const std::string today = dateText(date.year, date.month, date.day);
   LetterDelivery delivery(board, log, game, *dayNumber(today));
@@ -137,7 +139,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   // One commit: the state and the letters, whole or not at all. Applied
   // packets left behind by a toss cut off after it are dropped next time.
   GameDirectoryCommit commit(gameDirectory);
-  stageHeldWrites(commit, game, held);
+  stageHeldWrites(commit, game);
   const std::string state = leagueStateText(toss.league);
   commit.stage(kLeagueStateFile).append({reinterpret_cast<const std::uint8_t*>(state.data()), state.size()});
   commit.commit();

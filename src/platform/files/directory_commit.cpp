@@ -205,24 +205,6 @@ bool applyChanges(const std::filesystem::path& directory, const std::string& jou
   return renamed;
 }
 
-// Opens every file the changes write, for the flush, making nothing.
-void openWrittenFiles(const std::vector<JournalChange>& changes, OpenFiles& files) {
-  for (const JournalChange& change : changes) {
-    if (change.step != JournalStep::write && change.step != JournalStep::setSize) continue;
-    files.open(change.name);
-    files.written(change.name);
-  }
-}
-
-// The journal each directory's last commit of this run wrote, once the run
-// had made all its changes: settling it needs only the flushes, and making
-// its changes again could undo what the run wrote since outside a commit
-// (news, messages).
-std::map<std::filesystem::path, std::vector<std::uint8_t>>& journalsMadeByThisRun() {
-  static std::map<std::filesystem::path, std::vector<std::uint8_t>> made;
-  return made;
-}
-
 bool replacesFiles(const std::vector<JournalChange>& changes) {
   return std::any_of(changes.begin(), changes.end(), [](const JournalChange& change) {
     return change.step == JournalStep::replace || change.step == JournalStep::rollOver;
@@ -230,8 +212,9 @@ bool replacesFiles(const std::vector<JournalChange>& changes) {
 }
 
 // Makes on disk the commit a kept journal holds: its changes made again
-// (unless this run made them all), every file they changed flushed, and the
-// directory after a rename; then the journal is marked settled. A journal
+// (where their bytes are not there already: every change to these files is
+// made by a commit, so a journal's own bytes are the ones to have), every
+// file they changed flushed, and the directory after a rename; then the journal is marked settled. A journal
 // the release before left is settled alike; a text journal is completed
 // and removed. A journal not whole was written over a settled one by a
 // commit cut off before its flush: no commit, and removed.
@@ -261,15 +244,8 @@ void settleJournal(const std::filesystem::path& directory, const std::string& jo
   for (const JournalChange& change : *changes)
     if (change.step == JournalStep::replace) checkStaged(directory, change);
   OpenFiles files(directory);
-  auto& made = journalsMadeByThisRun();
-  const auto ours = made.find(directory);
-  bool renamed = false;
-  if (ours != made.end() && ours->second == *bytes)
-    openWrittenFiles(*changes, files);
-  else
-    renamed = applyChanges(directory, journal, *changes, files, true);
+  const bool renamed = applyChanges(directory, journal, *changes, files, true);
   files.flushAll();
-  made.erase(directory);
   // This release flushes a new journal's name before the journal can be
   // whole; the release before flushed it after, and a run cut off between
   // the two left a journal whose name may still be lost.
@@ -458,15 +434,11 @@ void DirectoryCommit::commit() {
     committed_ = true;
     return;
   }
-  const std::vector<std::uint8_t> journal = encodeJournal(changes);
-  writeJournal(journal);
+  writeJournal(encodeJournal(changes));
   committed_ = true;
   const bool renames = replacesFiles(changes);
   applyChanges(directory_, journal_, changes, files_, false);
-  if (!renames) {
-    journalsMadeByThisRun()[directory_] = journal;
-    return;
-  }
+  if (!renames) return;
   // Settled at once (markJournalSettled says why). Any other journal is
   // settled by the next commit or the next load, which flush the files
   // then: until the journal is written over, it holds the commit.
