@@ -1,14 +1,13 @@
 #include "play/bulletins.hpp"
 
 #include <optional>
-#include <system_error>
 
 #include "departments/civil/world_status.hpp"
 #include "league/league_table.hpp"
 #include "league/world_report.hpp"
 #include "platform/line/ansi_colour.hpp"
 #include "platform/signals/hangup_signal.hpp"
-#include "platform/files/runtime_error.hpp"
+#include "platform/files/make_directories.hpp"
 #include "platform/files/typed_file.hpp"
 #include "platform/files/visit_lock.hpp"
 #include "world/side_stores.hpp"
@@ -95,9 +94,7 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
   // deadline waits for them all, so the BBS never shows this month's news
   // beside last month's status.
   const FileWriteSection writing;
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
-  if (error) throw RuntimeError(error.value(), directory.string());
+  makeDirectories(directory, directory.string());
   writeWhole(directory / kStatusBulletinText, statusBulletin(state, false, leagueLines));
   writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true, leagueLines));
   writeWhole(directory / kNewsBulletinText, newsBulletin(state, news, false));
