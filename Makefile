@@ -114,10 +114,10 @@ test: build-test build-fuzz
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	FUZZ_SEED=1 fuzz/run.sh $(FUZZ_BUILD) 3
 
-# Every benchmark, one line per figure, from the optimised build.
+# Every benchmark program of bench/, one line per figure, from the optimised
+# build; the first that fails stops the run.
 bench: build
-	@for program in $(BUILD)/bench/*_bench; do $$program; done
-	@for script in bench/*.sh; do [ -x "$$script" ] && $$script $(BUILD); done; true
+	@for program in $(BUILD)/bench/*_bench; do $$program || exit 1; done
 
 # Every fuzz target for FUZZ_TIME seconds each.
 fuzz: build-fuzz

@@ -1,7 +1,6 @@
 #include "play/bulletins.hpp"
 
 #include <optional>
-#include <system_error>
 
 #include "departments/civil/world_status.hpp"
 #include "league/league_table.hpp"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -142,6 +143,21 @@ TEST_F(NewGame, WritingTheBulletinsChangesNoGameFile) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : written) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"REALMNWS.ANS", "REALMNWS.TXT", "REALMST.ANS", "REALMST.TXT", "realmholds.html"}));
+}
+
+// A file where the bulletins' directory should be stops the run with the
+// directory's name, and no bulletin is written beside it.
+TEST_F(NewGame, AFileInTheWayOfTheDirectoryIsARunTimeError) {
+  std::ofstream(out.path() / "made") << "x";
+  const std::filesystem::path directory = out.path() / "made" / "here";
+  try {
+    writeBulletins(state, directory, site, madeAt);
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), ENOTDIR);
+    EXPECT_EQ(error.where(), directory.string());
+  }
+  EXPECT_EQ(directoryFiles(out.path()), (std::map<std::string, std::string>{{"made", "x"}}));
 }
 
 TEST_F(NewGame, TheWorldPageNamesTheBbsAndTheClocksTime) {

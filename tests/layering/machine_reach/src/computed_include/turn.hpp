@@ -1,0 +1,3 @@
+#pragma once
+#define REALM_HEADER <fcntl.h>
+#include REALM_HEADER

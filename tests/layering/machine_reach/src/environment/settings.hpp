@@ -1,0 +1,4 @@
+#pragma once
+#include <cstdlib>
+
+inline const char* home() { return std::getenv("HOME"); }

@@ -1,0 +1,4 @@
+#pragma once
+#include "low/descriptor.hpp"
+// Spaced out, as the preprocessor allows.
+#  include <unistd.h>

@@ -1,0 +1,4 @@
+#pragma once
+#include <ostream>
+
+inline void show(int x) { std::cout << x; }
