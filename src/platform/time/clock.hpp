@@ -15,6 +15,8 @@ struct TimeOfDay {
   int minute = 0;      // 0..59
   int second = 0;      // 0..59
   int hundredths = 0;  // 0..99
+
+  bool operator==(const TimeOfDay&) const = default;
 };
 
 class Clock {
