@@ -8,7 +8,7 @@ namespace realm::league {
 
 std::optional<std::string> readLeagueFileIfPresent(const std::filesystem::path& path, std::size_t limit) {
   try {
-    return readSmallFile(path, limit, path.string());
+    return readSmallFileWhole(path, limit, path.string());
   } catch (const RuntimeError& error) {
     const std::string what = error.code() == kShortRead ? "larger than " + std::to_string(limit) + " bytes"
                                                         : "cannot be read (error " + std::to_string(error.code()) + ")";
