@@ -133,12 +133,11 @@ void readChosen(const DropFileChoice& choice, const std::vector<std::string>& pa
 
 }  // namespace
 
-DoorCaller readDropFile(const DropFileRequest& request, DoorCaller caller, LocalConsole& local) {
+void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalConsole& local) {
   const DropFileChoice choice =
       chooseDropFile(request.configuredType, request.dropFile, request.parameters, request.directory);
   readChosen(choice, request.parameters, caller, local);
   if (request.identityFromRealName) drop_line::useRealName(caller);
-  return caller;
 }
 
 }  // namespace realm

@@ -24,8 +24,11 @@ struct DropFileRequest {
   bool identityFromRealName = false;  // --identity=real: the names from the BBS's real name
 };
 
-// `caller` with what the drop file gives filled in; the reader's messages
-// go to the local console. The file is the one chooseDropFile picks.
+// Fills `caller` with what the drop file gives; the reader's messages go to
+// the local console. The file is the one chooseDropFile picks. The caller
+// is filled in place because a read that ends keeps what it knew before
+// the file was opened (the DORINFO node from the command line, for the
+// visit's log line).
 //
 // A missing KELPDOOR, PCBOARD.SYS, DORINFO, DOOR32.SYS or DOOR.SYS file ends
 // the program (ProgramExit 0) after its message; a missing "messages" file
@@ -34,6 +37,6 @@ struct DropFileRequest {
 // game directory but a drop file of another type is there, a line of
 // advice says so (drop_file_advice). Types 5, 6 and any type without a
 // reader read nothing.
-DoorCaller readDropFile(const DropFileRequest& request, DoorCaller caller, LocalConsole& local);
+void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalConsole& local);
 
 }  // namespace realm

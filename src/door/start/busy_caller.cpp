@@ -80,15 +80,17 @@ std::optional<DoorCaller> busyCaller(const CommandLine& commandLine, const std::
   // standard error, which belongs to the one visit that plays.
   LocalScreen screen;
   LocalConsole quiet(screen, {}, [](std::string_view) {});
+  DoorCaller caller;
   try {
-    return readDropFile({config.bbsType, commandLine.parameters, gameDirectory, commandLine.options.dropFile,
-                         commandLine.options.identityReal},
-                        DoorCaller{}, quiet);
+    readDropFile({config.bbsType, commandLine.parameters, gameDirectory, commandLine.options.dropFile,
+                  commandLine.options.identityReal},
+                 caller, quiet);
   } catch (const ProgramExit&) {
     return std::nullopt;
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
+  return caller;
 }
 
 int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::path& gameDirectory,

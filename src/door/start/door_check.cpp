@@ -204,7 +204,7 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   report.line("Drop file", dropFileText(chooseDropFile(request.configuredType, request.dropFile,
                                                        request.parameters, request.directory)));
   try {
-    caller = readDropFile(request, caller, local);
+    readDropFile(request, caller, local);
   } catch (const ProgramExit& end) {
     reportNotes(report, notes);
     report.line("Result", "a visit would end here with exit code " + std::to_string(end.code()));

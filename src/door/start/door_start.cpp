@@ -66,9 +66,8 @@ void doorStart(DoorStart& start) {
   caller.comPort = static_cast<std::uint8_t>(config.comPort);
 
   if (mode == StartMode::kDropFile) {
-    caller = readDropFile({config.bbsType, start.parameters, start.directory, start.dropFile,
-                           start.identityFromRealName},
-                          caller, local);
+    readDropFile({config.bbsType, start.parameters, start.directory, start.dropFile, start.identityFromRealName},
+                 caller, local);
     // Mended: a drop file that called the caller local (COM0, a local speed,
     // comm type 0) made the caller's own terminal the sysop's keyboard, hot
     // keys and shell included, and sent a caller on a pipe nothing at all.
