@@ -2,6 +2,7 @@
 // run-time report, and what it took is written and read back the same.
 #include <cstdlib>
 
+#include "door/common/door_text.hpp"
 #include "door/config/door_config_io.hpp"
 #include "platform/files/runtime_error.hpp"
 

@@ -1,13 +1,19 @@
 // Any bytes as any BBS's drop file: every reader gives a caller whose names
 // fit their fields, and nothing crashes.
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "door/common/door_text.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
-#include "door/dropfiles/drop_files.hpp"
+#include "door/dropfiles/dorinfo_def.hpp"
+#include "door/dropfiles/kelpdoor.hpp"
+#include "door/dropfiles/pcboard_sys.hpp"
+#include "door/dropfiles/quickbbs_parameters.hpp"
+#include "door/dropfiles/rbbs_messages.hpp"
 #include "platform/files/runtime_error.hpp"
 
 using namespace realm;

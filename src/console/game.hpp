@@ -28,10 +28,6 @@ struct Game {
   bool commandAborted = false;
   // The commodity last chosen through the commodity question, 1..6.
   int currentCommodity = 1;
-  // The last answer of a yes/no question kept between steps of a command.
-  bool lastAnswer = false;
-  // The outcome of the last battle.
-  int battleOutcome = 0;
   // The hidden word at the abdication question; empty means off.
   std::string sysopWord;
   // The caller waits at a department menu, between commands: the world is

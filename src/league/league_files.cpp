@@ -24,7 +24,7 @@ void writeLeagueFile(const std::filesystem::path& path, std::string_view text) {
 
 std::optional<std::string> readLeagueFileIfPresent(const std::filesystem::path& path, std::size_t limit) {
   try {
-    return readSmallFile(path, limit, path.string());
+    return readSmallFileWhole(path, limit, path.string());
   } catch (const RuntimeError& error) {
     const std::string what = error.code() == kShortRead ? "larger than " + std::to_string(limit) + " bytes"
                                                         : "cannot be read (" + runtimeErrorCause(error.code()) + ")";

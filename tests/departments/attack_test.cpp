@@ -405,6 +405,26 @@ TEST(BreakEmbargo, SeaBattlesAreFoughtAgainUntilTheEmbargoingFleetIsGone) {
   EXPECT_EQ(t.stockpile(), std::vector<double>(6, 1000));
 }
 
+// Mended: an embargo read as below zero ships is a fleet already gone; it is
+// broken without a round, not by whatever an earlier question was answered.
+TEST(BreakEmbargo, AnEmbargoBelowZeroShipsIsBrokenWithoutARound) {
+  WarGame t;
+  t.state.nation(3).setEmbargoShips(1, -3);
+  t.state.nation(4).setEmbargoShips(1, 5);
+  t.terminal.typeLine("3");
+  breakEmbargo(t.game);
+  Lines lines = t.terminal.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Air cover ratio is 98%"), 1);
+  EXPECT_EQ(lines.at(lines.size() - 2), "Embargo broken!");
+  EXPECT_EQ(t.state.player().force(kShips), 20);
+  EXPECT_EQ(t.state.nation(3).embargoShips(1), -3);
+  std::vector<MessageRecord> messages = readMessages(t.state);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text(), "NationA broke your embargo.");
+  EXPECT_TRUE(t.random.calls.empty());
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+}
+
 TEST(BreakEmbargo, AnAttackThatStopsShortOnlyMakesTheNews) {
   struct Case {
     const char* what;
@@ -422,7 +442,6 @@ TEST(BreakEmbargo, AnAttackThatStopsShortOnlyMakesTheNews) {
     WarGame t;
     t.state.player().setForce(kShips, c.ownShips);
     t.state.nation(3).setEmbargoShips(1, 10);
-    t.game.lastAnswer = true;
     pushDraws(t.random, c.draws);
     t.terminal.typeLine("NationC");
     t.terminal.type(c.keys);

@@ -39,11 +39,10 @@ TEST(NavalBattle, OneRoundLossesUseTheAirCoverAndStopOnNo) {
   t.random.push(0.5);
   t.terminal.type("n");
   double own = 30, enemy = 10;
-  t.game.lastAnswer = true;
-  navalBattle(t.game, own, enemy, 0);
+  const bool goOn = navalBattle(t.game, own, enemy, 0);
   EXPECT_EQ(own, 28);
   EXPECT_EQ(enemy, 8);
-  EXPECT_FALSE(t.game.lastAnswer);
+  EXPECT_FALSE(goOn);
   EXPECT_EQ(t.terminal.lines(), (Lines{"Air cover ratio is 0%",
                                        "Your navy of 30 ships attacks the enemy fleet of 10 ships.",
                                        "Your fleet lost 2 ship(s).", "The enemy navy lost 2 ship(s).",
@@ -72,11 +71,11 @@ TEST(NavalBattle, TwoToOneSuperiorityEndsTheRoundsWhateverTheAnswer) {
   pushDraws(t.random, 2);
   t.terminal.type("y");
   double own = 30, enemy = 10;
-  navalBattle(t.game, own, enemy, 0);
+  const bool goOn = navalBattle(t.game, own, enemy, 0);
   // 29 against 9 after one round: the question is asked, yet no second round.
   EXPECT_EQ(own, 29);
   EXPECT_EQ(enemy, 9);
-  EXPECT_TRUE(t.game.lastAnswer);
+  EXPECT_TRUE(goOn);
   EXPECT_EQ(t.random.left(), 0u);
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
 }
@@ -87,12 +86,12 @@ TEST(FightBattle, IntendedContinueIsAskedAfterTwoToOneAndNoStillBlocksTheLanding
   pushDraws(t.random, 2);
   t.terminal.type("n");
   ForceArray a = forces(400, 0, 0, 30), d = forces(101, 0, 0, 10);
-  fightBattle(t.game, a, d, 1);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 1);
   EXPECT_EQ(t.terminal.lines(), (Lines{"Air cover ratio is 0%",
                                        "Your navy of 30 ships attacks the enemy fleet of 10 ships.",
                                        "Your fleet lost 1 ship(s).", "The enemy navy lost 1 ship(s).",
                                        "Continue the attack? No", kMainland, ""}));
-  EXPECT_EQ(t.game.battleOutcome, 0);
+  EXPECT_EQ(outcome, BattleOutcome::kStalemate);
   EXPECT_EQ(a, forces(400, 0, 0, 29));
   EXPECT_EQ(t.random.left(), 0u);
 }
@@ -103,31 +102,28 @@ TEST(NavalBattle, AFleetSunkEndsWithoutAQuestion) {
   t.random.push(0);
   t.random.push(0.99);
   double own = 3, enemy = 1;
-  t.game.lastAnswer = false;
-  navalBattle(t.game, own, enemy, 1);
+  const bool goOn = navalBattle(t.game, own, enemy, 1);
   EXPECT_EQ(own, 2);
   EXPECT_EQ(enemy, 0);
-  EXPECT_TRUE(t.game.lastAnswer);
+  EXPECT_TRUE(goOn);
   EXPECT_THAT(t.terminal.text, ::testing::Not(::testing::HasSubstr("Continue")));
 }
 
-TEST(NavalBattle, WithoutShipsOnEitherSideOnlyTheAirCoverLineAndTheAnswerIsKept) {
+TEST(NavalBattle, WithoutShipsOnEitherSideOnlyTheAirCoverLineAndNobodyStops) {
   struct Case {
     double own, enemy;
-    bool answerBefore;
   };
   const Case cases[] = {
-      {0, 10, true},   // no fleet of our own
-      {10, 0, false},  // no enemy fleet
-      {-1, 5, true},   // a fleet below zero counts as none
+      {0, 10},  // no fleet of our own
+      {10, 0},  // no enemy fleet
+      {-1, 5},  // a fleet below zero counts as none
   };
   for (const Case& c : cases) {
     testing::TestGame t;
     double own = c.own, enemy = c.enemy;
-    t.game.lastAnswer = c.answerBefore;
-    navalBattle(t.game, own, enemy, 2.5);
+    const bool goOn = navalBattle(t.game, own, enemy, 2.5);
     EXPECT_EQ(t.terminal.lines(), (Lines{"Air cover ratio is 250%", ""}));
-    EXPECT_EQ(t.game.lastAnswer, c.answerBefore);
+    EXPECT_TRUE(goOn);
     EXPECT_EQ(own, c.own);
     EXPECT_EQ(enemy, c.enemy);
     EXPECT_TRUE(t.random.calls.empty());
@@ -139,10 +135,9 @@ TEST(NavalBattle, WithoutShipsOnEitherSideOnlyTheAirCoverLineAndTheAnswerIsKept)
 TEST(FightBattle, FewerThanTenShipsNeverReachTheLand) {
   testing::TestGame t;
   ForceArray a = forces(50000, 100, 100, 9), d = forces(10, 0, 0, 0);
-  t.game.battleOutcome = 1;
-  fightBattle(t.game, a, d, 1);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 1);
   EXPECT_EQ(t.terminal.lines(), (Lines{"The enemy fleet is vanquished.", kMainland, ""}));
-  EXPECT_EQ(t.game.battleOutcome, 0);
+  EXPECT_EQ(outcome, BattleOutcome::kStalemate);
   EXPECT_EQ(a, forces(50000, 100, 100, 9));
   EXPECT_EQ(d, forces(10, 0, 0, 0));
   EXPECT_TRUE(t.random.calls.empty());
@@ -151,9 +146,9 @@ TEST(FightBattle, FewerThanTenShipsNeverReachTheLand) {
 TEST(FightBattle, NoShipsAtAllGivesOnlyTheMainlandMessage) {
   testing::TestGame t;
   ForceArray a = forces(500, 0, 0, 0), d = forces(10, 0, 0, 0);
-  fightBattle(t.game, a, d, 2);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 2);
   EXPECT_EQ(t.terminal.lines(), (Lines{kMainland, ""}));
-  EXPECT_EQ(t.game.battleOutcome, 0);
+  EXPECT_EQ(outcome, BattleOutcome::kStalemate);
 }
 
 TEST(FightBattle, DecliningToContinueAtSeaBlocksTheLanding) {
@@ -161,10 +156,10 @@ TEST(FightBattle, DecliningToContinueAtSeaBlocksTheLanding) {
   pushDraws(t.random, 2);
   t.terminal.type("n");
   ForceArray a = forces(50000, 0, 0, 20), d = forces(100, 0, 0, 20);
-  fightBattle(t.game, a, d, 1);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 1);
   EXPECT_EQ(a[kShips], 19);
   EXPECT_EQ(d[kShips], 19);
-  EXPECT_EQ(t.game.battleOutcome, 0);
+  EXPECT_EQ(outcome, BattleOutcome::kStalemate);
   Lines lines = t.terminal.lines();
   EXPECT_EQ(lines.at(lines.size() - 2), kMainland);
   EXPECT_THAT(lines, ::testing::Not(::testing::Contains("The enemy fleet is vanquished.")));
@@ -179,7 +174,7 @@ TEST(FightBattle, AWonSeaBattleLandsWithTheAirCoverOfThePlanes) {
   t.random.push(0.5);
   pushDraws(t.random, kRoundDraws);
   ForceArray a = forces(100000, 0, 100, 20), d = forces(10, 0, 9, 5);
-  fightBattle(t.game, a, d, 1);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 1);
   EXPECT_EQ(d[kShips], 0);
   EXPECT_EQ(a[kShips], 19);
   Lines lines = t.terminal.lines();
@@ -187,7 +182,7 @@ TEST(FightBattle, AWonSeaBattleLandsWithTheAirCoverOfThePlanes) {
   EXPECT_EQ(lines[0], "Air cover ratio is 1000%");
   EXPECT_EQ(lines[4], "The enemy fleet is vanquished.");
   EXPECT_EQ(lines[5], "Your army attacks the enemy forces.");
-  EXPECT_EQ(t.game.battleOutcome, 1);
+  EXPECT_EQ(outcome, BattleOutcome::kVictory);
 }
 
 // ---- fightBattle: land rounds ----
@@ -197,14 +192,14 @@ TEST(FightBattle, AFleetlessDefenderMeansNoNavalPhaseAndTheRoundIsShownInFull) {
   pushDraws(t.random, kRoundDraws);
   t.terminal.type("n");
   ForceArray a = forces(400, 0, 0, 10), d = forces(101, 0, 0, 0);
-  fightBattle(t.game, a, d, 1);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 1);
   EXPECT_EQ(t.terminal.lines(),
             (Lines{"The enemy fleet is vanquished.", "Your army attacks the enemy forces.",
                    "Your army has 399 troop(s), 0 tank(s), and 0 plane(s) left.",
                    "(Total strength:  399)",
                    "The enemy army has 100 troop(s), 0 tank(s), and 0 plane(s) left.",
                    "(Total strength:  100)", "Continue the attack? No", ""}));
-  EXPECT_EQ(t.game.battleOutcome, 2);
+  EXPECT_EQ(outcome, BattleOutcome::kDefeat);
   EXPECT_EQ(a[kShips], 10);
 }
 
@@ -259,9 +254,9 @@ TEST(FightBattle, LossesAreCappedByTheUnitsASideHas) {
   pushDraws(t.random, kRoundDraws, 0.99);
   t.terminal.type("n");
   ForceArray a = forces(1000, 2, 1, 10), d = forces(100000, 1000, 1000, 0);
-  fightBattle(t.game, a, d, 1);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 1);
   EXPECT_EQ(a, forces(0, 0, 0, 10));
-  EXPECT_EQ(t.game.battleOutcome, 2);
+  EXPECT_EQ(outcome, BattleOutcome::kDefeat);
   // The army is gone: the question is asked, but no further round follows.
   EXPECT_EQ(t.random.left(), 0u);
 }
@@ -308,7 +303,7 @@ TEST(FightBattle, TheWholeExchangeOfASeaBattleAndALandRoundWithItsColours) {
   pushDraws(t.random, 2 + kRoundDraws);
   t.terminal.type("yn");
   ForceArray a = forces(400, 0, 0, 30), d = forces(101, 0, 0, 10);
-  fightBattle(t.game, a, d, 1);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 1);
   EXPECT_EQ(testing::markedLines(t.terminal),
             (Lines{"Air cover ratio is 0%\r{c7}",
                    "Your navy of 30 ships attacks the enemy fleet of 10 ships.\r{c7}",
@@ -325,7 +320,7 @@ TEST(FightBattle, TheWholeExchangeOfASeaBattleAndALandRoundWithItsColours) {
                    ""}));
   EXPECT_EQ(a, forces(399, 0, 0, 29));
   EXPECT_EQ(d, forces(100, 0, 0, 9));
-  EXPECT_EQ(t.game.battleOutcome, 2);
+  EXPECT_EQ(outcome, BattleOutcome::kDefeat);
   EXPECT_EQ(t.random.left(), 0u);
   EXPECT_EQ(t.terminal.listLines, 0);
 }
@@ -338,16 +333,16 @@ struct OneSidedCase {
   const char* what;
   const char* keys;  // the answers, one a round
   double troopsAfter;
-  int outcome;
+  BattleOutcome outcome;
 };
 
 const OneSidedCase kOneSided[] = {
     // one round, then a stalemate: 4 troops against the half
-    {"No after the first round", "n", 4, 0},
+    {"No after the first round", "n", 4, BattleOutcome::kStalemate},
     // a Yes brings the next round, though the defender lost nothing
-    {"Yes, then No", "yn", 3, 0},
+    {"Yes, then No", "yn", 3, BattleOutcome::kStalemate},
     // every round asked until the army is gone, and beaten
-    {"Yes every time", "yyyyy", 0, 2},
+    {"Yes every time", "yyyyy", 0, BattleOutcome::kDefeat},
 };
 
 TEST(FightBattle, ARoundOnlyTheAttackerLosesByEndsOnTheAnswer) {
@@ -358,7 +353,7 @@ TEST(FightBattle, ARoundOnlyTheAttackerLosesByEndsOnTheAnswer) {
     pushDraws(t.random, static_cast<int>(keys.size()) * kRoundDraws, 0.99);
     t.terminal.type(keys);
     ForceArray a = forces(5, 0, 0, 10), d = forces(0.5, 0, 0, 0);
-    fightBattle(t.game, a, d, 10.0 / 6);
+    const BattleOutcome outcome = fightBattle(t.game, a, d, 10.0 / 6);
     Lines want = {"The enemy fleet is vanquished."};
     for (std::size_t round = 0; round < keys.size(); ++round) {
       const std::string left = std::to_string(4 - round);
@@ -373,7 +368,7 @@ TEST(FightBattle, ARoundOnlyTheAttackerLosesByEndsOnTheAnswer) {
     EXPECT_EQ(t.terminal.lines(), want);
     EXPECT_EQ(a, forces(c.troopsAfter, 0, 0, 10));
     EXPECT_EQ(d, forces(0.5, 0, 0, 0));
-    EXPECT_EQ(t.game.battleOutcome, c.outcome);
+    EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(t.random.left(), 0u);
     EXPECT_EQ(t.terminal.keysLeft(), 0u);
   }
@@ -388,26 +383,26 @@ struct OutcomeCase {
   int defenderRegions;
   double attackerAfter, defenderAfter;  // troops after the round
   bool asked;                           // "Continue the attack? " was asked
-  int outcome;
+  BattleOutcome outcome;
 };
 
 const OutcomeCase kOutcomes[] = {
     // five regions, weight 1: below five times the defender is a defeat
-    {"5 regions, 4.99x", 5, 499, 100, true, 2},
+    {"5 regions, 4.99x", 5, 499, 100, true, BattleOutcome::kDefeat},
     // above five times is a victory without a question
-    {"5 regions, 5.01x", 5, 501, 100, false, 1},
+    {"5 regions, 5.01x", 5, 501, 100, false, BattleOutcome::kVictory},
     // one region, weight 10/6: exactly five times is a stalemate
-    {"1 region, 5x", 1, 500, 100, true, 0},
-    {"1 region, 4.99x", 1, 499, 100, true, 2},
+    {"1 region, 5x", 1, 500, 100, true, BattleOutcome::kStalemate},
+    {"1 region, 4.99x", 1, 499, 100, true, BattleOutcome::kDefeat},
     // just below 8 1/3 times is still a stalemate
-    {"1 region, 8.33x", 1, 833, 100, true, 0},
-    {"1 region, 8.34x", 1, 834, 100, false, 1},
+    {"1 region, 8.33x", 1, 833, 100, true, BattleOutcome::kStalemate},
+    {"1 region, 8.34x", 1, 834, 100, false, BattleOutcome::kVictory},
     // fifteen regions, weight 0.5: the question stops above 2.5 times...
-    {"15 regions, 2.49x", 15, 249, 100, true, 2},
+    {"15 regions, 2.49x", 15, 249, 100, true, BattleOutcome::kDefeat},
     // ...but beyond that it is a defeat until five times
-    {"15 regions, 2.51x", 15, 251, 100, false, 2},
-    {"15 regions, 4.99x", 15, 499, 100, false, 2},
-    {"15 regions, 5x", 15, 500, 100, false, 1},
+    {"15 regions, 2.51x", 15, 251, 100, false, BattleOutcome::kDefeat},
+    {"15 regions, 4.99x", 15, 499, 100, false, BattleOutcome::kDefeat},
+    {"15 regions, 5x", 15, 500, 100, false, BattleOutcome::kVictory},
 };
 
 TEST(FightBattle, OutcomeThresholdsDependOnTheDefendersRegions) {
@@ -417,8 +412,8 @@ TEST(FightBattle, OutcomeThresholdsDependOnTheDefendersRegions) {
     pushDraws(t.random, kRoundDraws);
     if (c.asked) t.terminal.type("n");
     ForceArray a = forces(c.attackerAfter + 1, 0, 0, 10), d = forces(c.defenderAfter + 1, 0, 0, 0);
-    fightBattle(t.game, a, d, 10.0 / (c.defenderRegions + 5));
-    EXPECT_EQ(t.game.battleOutcome, c.outcome);
+    const BattleOutcome outcome = fightBattle(t.game, a, d, 10.0 / (c.defenderRegions + 5));
+    EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(t.terminal.text.find("Continue the attack? ") != std::string::npos, c.asked);
     EXPECT_EQ(t.random.left(), 0u);
     EXPECT_EQ(t.terminal.keysLeft(), 0u);
@@ -431,8 +426,8 @@ TEST(FightBattle, IntendedDefeatTestIgnoresTheDefenderWeight) {
   testing::TestGame t;
   pushDraws(t.random, kRoundDraws);
   ForceArray a = forces(301, 0, 0, 10), d = forces(101, 0, 0, 0);
-  fightBattle(t.game, a, d, 0.5);
-  EXPECT_EQ(t.game.battleOutcome, 2);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 0.5);
+  EXPECT_EQ(outcome, BattleOutcome::kDefeat);
 }
 
 TEST(FightBattle, AnEqualBattleGoesOnWithoutAQuestionUntilItTips) {
@@ -441,10 +436,10 @@ TEST(FightBattle, AnEqualBattleGoesOnWithoutAQuestionUntilItTips) {
   // so no question and another round; round 2 leaves 499 against 99.
   pushDraws(t.random, 2 * kRoundDraws);
   ForceArray a = forces(501, 0, 0, 10), d = forces(101, 0, 0, 0);
-  fightBattle(t.game, a, d, 1);
+  const BattleOutcome outcome = fightBattle(t.game, a, d, 1);
   EXPECT_EQ(a[kTroops], 499);
   EXPECT_EQ(d[kTroops], 99);
-  EXPECT_EQ(t.game.battleOutcome, 1);
+  EXPECT_EQ(outcome, BattleOutcome::kVictory);
 }
 
 }  // namespace

@@ -352,7 +352,6 @@ TEST(LaunchNuclearAttack, SayingNoChangesNothing) {
   std::vector<std::string> lines = t.terminal.lines();
   EXPECT_THAT(lines, Contains("Target nation(s):"));
   EXPECT_THAT(lines, Contains("Do you really wish to launch the attack? No"));
-  EXPECT_FALSE(t.game.lastAnswer);
   EXPECT_FALSE(t.game.commandAborted);
   EXPECT_EQ(t.state.nation(2).nuclearForce(kMinutemanSilos), 5);
   EXPECT_TRUE(readMessages(t.state).empty());
@@ -389,7 +388,6 @@ TEST(LaunchNuclearAttack, NoWeaponCommittedStillDrawsRetaliationAndSendsMessages
   EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("Targetting"))));
   EXPECT_THAT(lines, Contains("Now tracking incoming enemy missiles. . ."));
   EXPECT_THAT(lines, Contains("Your army loses 2900 troops."));
-  EXPECT_TRUE(t.game.lastAnswer);
   EXPECT_EQ(s.nation(2).nuclearForce(kMinutemanSilos), 0);
   EXPECT_EQ(s.nation(2).nuclearForce(kSubmarines), 0);
   EXPECT_EQ(s.nation(3).nuclearForce(kMinutemanSilos), 2);

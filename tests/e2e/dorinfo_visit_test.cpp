@@ -84,6 +84,20 @@ TEST(DorinfoVisit, AMissingDropFileEndsWithNothingSentToTheCaller) {
   EXPECT_EQ(fileText(game.path() / "NATIONS.RLM"), before);
 }
 
+// The node the command line gives is known before the file is opened: the
+// log line of a start that found no DORINFO file still names it.
+TEST(DorinfoVisit, AMissingDropFileIsLoggedUnderTheNodeOfTheCommandLine) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+
+  DoorVisit visit = e2e::startDoor(game.path(), {kDoorProgram, "3"});
+  ASSERT_TRUE(visit.started());
+  EXPECT_EQ(finish(visit), 0) << visit.describe();
+  EXPECT_EQ(visit.door().errors(), "Can't open DORINFO3.DEF\n");
+  const std::string log = fileText(game.path() / "REALMHLD.LOG");
+  EXPECT_NE(log.find("  node 3  (no caller)  no nation  "), std::string::npos) << log;
+}
+
 TEST(DorinfoVisit, AnUnknownOptionIsReportedOnStandardError) {
   testing::TempDir game;
   e2e::prepareGame(game.path());

@@ -31,7 +31,7 @@ std::optional<std::string> readHelpFile(const std::filesystem::path& source, std
   std::error_code unresolved;
   const std::filesystem::path real = std::filesystem::canonical(source / name, unresolved);
   if (unresolved) return std::nullopt;
-  return readSmallFile(real, kMostHelpBytes, std::string(name));
+  return readSmallFileWhole(real, kMostHelpBytes, std::string(name));
 }
 
 enum class Placed { copied, kept };

@@ -158,15 +158,15 @@ void attackRebels(Game& game) {
   NationRecord& nation = game.player();
   ForceArray army = nationForces(nation);
   ForceArray rebels = regionRebels(region);
-  fightBattle(game, army, rebels, kRebelWeight);
+  const BattleOutcome outcome = fightBattle(game, army, rebels, kRebelWeight);
   storeNationForces(nation, army);
   storeRegionRebels(region, rebels);
-  switch (game.battleOutcome) {
-    case 1:
+  switch (outcome) {
+    case BattleOutcome::kVictory:
       con.printLine("The rebel forces are routed into chaos and disband!");
       storeRegionRebels(region, ForceArray{});
       break;
-    case 2:
+    case BattleOutcome::kDefeat:
       con.printLine("The rebel forces crush the national army and win freedom for their region.");
       // Intended: the region revolts as it would in the monthly turn, with
       // its news lines, new owner and the rebels joining that owner, but the
@@ -175,7 +175,7 @@ void attackRebels(Game& game) {
       con.printLine(region.regionName() + " allies itself with " +
                     state.nation(region.owner()).nationName() + ".");
       break;
-    default:
+    case BattleOutcome::kStalemate:
       con.printLine("The rebels sign a temporary truce.");
       break;
   }

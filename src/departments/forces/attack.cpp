@@ -114,14 +114,14 @@ void attackRegion(Game& game) {
   ForceArray attacker = nationForces(nation);
   ForceArray defending = nationForces(defender);
   double weight = 10.0 / (countRegions(state, defenderId) + 5);
-  fightBattle(game, attacker, defending, weight);
+  const BattleOutcome outcome = fightBattle(game, attacker, defending, weight);
   storeNationForces(nation, attacker);
   storeNationForces(defender, defending);
 
   const std::string regionName = region.regionName();
   writeNews(state, "*** Conflict in " + regionName);
-  switch (game.battleOutcome) {
-    case 1: {
+  switch (outcome) {
+    case BattleOutcome::kVictory: {
       con.printLine("Victory!  " + nation.nationName() + " now controls " + regionName + ".");
       writeNews(state, "   " + nation.nationName() + " defeated " + defender.nationName() +
                            " and took the region.");
@@ -131,12 +131,12 @@ void attackRegion(Game& game) {
       region.setRebelForce(kTroops, region.rebelForce(kTroops) + deserters);
       break;
     }
-    case 2:
+    case BattleOutcome::kDefeat:
       con.printLine("Miserable defeat.");
       writeNews(state, "   " + defender.nationName() + " decisively defeated the invader, " +
                            nation.nationName() + ".");
       break;
-    default:
+    case BattleOutcome::kStalemate:
       con.printLine("Stalemate.");
       writeNews(state, "   " + defender.nationName() + " and " + nation.nationName() +
                            " fought to a standstill.");
@@ -175,12 +175,16 @@ void breakEmbargo(Game& game) {
   double enemyShips = target.embargoShips(player);
   // The fight goes on until a fleet is gone or the caller stops; a fleet
   // read as below zero counts as gone, so the loop always ends.
+  // Mended: an embargo already below zero ships was broken or not by the
+  // answer to whatever question came before the command; with no round to
+  // fight nobody stops, and the fleet that is gone counts as beaten.
+  bool goOn = true;
   do {
-    navalBattle(game, ownShips, enemyShips, ratio);
-  } while (game.lastAnswer && ownShips > 0 && enemyShips > 0);
+    goOn = navalBattle(game, ownShips, enemyShips, ratio);
+  } while (goOn && ownShips > 0 && enemyShips > 0);
   nation.setForce(kShips, ownShips);
   target.setEmbargoShips(player, enemyShips);
-  if (game.lastAnswer && ownShips > 0) {
+  if (goOn && ownShips > 0) {
     con.printLine("Embargo broken!");
     sendMessage(state, nation.nationName() + " broke your embargo.", 21, t);
   }

@@ -44,9 +44,16 @@ bool askContinue(Game& game) {
 
 // One land round: losses from the units at the start of the round, then the
 // state of both armies and, while the attacker is not yet winning, the
-// continue question. True when the round took no unit from either army and
-// asked nothing: the next one would be the same round again.
-bool fightLandRound(Game& game, ForceArray& a, ForceArray& d, double f) {
+// continue question.
+struct LandRound {
+  // No question was asked, or the caller answered Yes.
+  bool goOn = true;
+  // The round took no unit from either army and asked nothing: the next one
+  // would be the same round again.
+  bool sameRoundAgain = false;
+};
+
+LandRound fightLandRound(Game& game, ForceArray& a, ForceArray& d, double f) {
   game.console.printLine("Your army attacks the enemy forces.");
   double aPlanes = truncMin(inflicted(game, d, 0.1 * f, 0.5 * f, 3 * f), a[kPlanes]);
   double dPlanes = truncMin(inflicted(game, a, 0.1, 0.5, 3) + 1, d[kPlanes]);
@@ -70,9 +77,11 @@ bool fightLandRound(Game& game, ForceArray& a, ForceArray& d, double f) {
   showArmy(game, "Your army has ", a);
   showArmy(game, "The enemy army has ", d);
   const bool asked = 5 * f * strength(d) > strength(a);
-  game.lastAnswer = !asked || askContinue(game);
+  LandRound round;
+  round.goOn = !asked || askContinue(game);
   const bool anyLost = aPlanes != 0 || aTanks != 0 || aTroops != 0 || dPlanes != 0 || dTanks != 0 || dTroops != 0;
-  return !anyLost && !asked;
+  round.sameRoundAgain = !anyLost && !asked;
+  return round;
 }
 
 }  // namespace
@@ -97,24 +106,24 @@ void storeRegionRebels(RegionRecord& region, const ForceArray& forces) {
   for (int k = kTroops; k <= kShips; ++k) region.setRebelForce(k, forces[static_cast<std::size_t>(k)]);
 }
 
-void fightBattle(Game& game, ForceArray& attacker, ForceArray& defender, double defenderFactor) {
+BattleOutcome fightBattle(Game& game, ForceArray& attacker, ForceArray& defender,
+                          double defenderFactor) {
   Console& con = game.console;
   const double f = defenderFactor;
-  game.lastAnswer = true;
+  bool goOn = true;
   double ratio = attacker[kPlanes] / (defender[kPlanes] + 1);
   if (attacker[kShips] > 0 && defender[kShips] > 0)
-    navalBattle(game, at(attacker, kShips), at(defender, kShips), ratio);
-  if (game.lastAnswer && attacker[kShips] > 0.5) con.printLine("The enemy fleet is vanquished.");
-  if (!(attacker[kShips] >= 10 && game.lastAnswer)) {
+    goOn = navalBattle(game, at(attacker, kShips), at(defender, kShips), ratio);
+  if (goOn && attacker[kShips] > 0.5) con.printLine("The enemy fleet is vanquished.");
+  if (!(attacker[kShips] >= 10 && goOn)) {
     con.printLine(
         "You must have a fleet of at least 10 ships with a 2-1 fleet ratio for a mainland attack");
-    game.battleOutcome = 0;
-    return;
+    return BattleOutcome::kStalemate;
   }
   for (;;) {
-    const bool sameRoundAgain = fightLandRound(game, attacker, defender, f);
+    const LandRound round = fightLandRound(game, attacker, defender, f);
     bool armyGone = attacker[kTroops] <= 0 && attacker[kTanks] <= 0 && attacker[kPlanes] <= 0;
-    if (armyGone || strength(attacker) > 5 * f * strength(defender) || !game.lastAnswer) break;
+    if (armyGone || strength(attacker) > 5 * f * strength(defender) || !round.goOn) break;
     // Mended: a side with less than one unit of every kind (the half troop of
     // rebels a capture and calm months leave) loses nothing, and an attacker
     // on rebels that small loses nothing either; at exactly 5 x f times their
@@ -122,23 +131,20 @@ void fightBattle(Game& game, ForceArray& attacker, ForceArray& defender, double 
     // full speed. A round that takes no unit from either army and asks no
     // question now ends the rounds, and the outcome test decides; a Yes
     // always fights the next round.
-    if (sameRoundAgain) break;
+    if (round.sameRoundAgain) break;
   }
   // Intended: the defeat test leaves out the defender's weight; only the
   // victory test uses it.
-  if (5 * strength(defender) > strength(attacker))
-    game.battleOutcome = 2;
-  else if (5 * f * strength(defender) < strength(attacker))
-    game.battleOutcome = 1;
-  else
-    game.battleOutcome = 0;
+  if (5 * strength(defender) > strength(attacker)) return BattleOutcome::kDefeat;
+  if (5 * f * strength(defender) < strength(attacker)) return BattleOutcome::kVictory;
+  return BattleOutcome::kStalemate;
 }
 
-void navalBattle(Game& game, double& ownShips, double& enemyShips, double airCoverRatio) {
+bool navalBattle(Game& game, double& ownShips, double& enemyShips, double airCoverRatio) {
   Console& con = game.console;
   con.printLine("Air cover ratio is " + numberText(airCoverRatio * 100) + "%");
   double cover = airCoverRatio + (1 - airCoverRatio) / 2;
-  if (ownShips <= 0 || enemyShips <= 0) return;
+  if (ownShips <= 0 || enemyShips <= 0) return true;
   for (;;) {
     con.printLine("Your navy of " + numberText(ownShips) + " ships attacks the enemy fleet of " +
                   numberText(enemyShips) + " ships.");
@@ -148,12 +154,11 @@ void navalBattle(Game& game, double& ownShips, double& enemyShips, double airCov
     enemyShips -= enemyLost;
     con.printLine("Your fleet lost " + numberText(ownLost) + " ship(s).");
     con.printLine("The enemy navy lost " + numberText(enemyLost) + " ship(s).");
-    game.lastAnswer = true;
     // Intended: asked whenever both fleets are left, even after the round
     // that gave the two-to-one superiority ending the sea battle; a No then
     // still keeps the army from landing.
-    if (ownShips > 0 && enemyShips > 0) game.lastAnswer = askContinue(game);
-    if (ownShips <= 0 || enemyShips <= 0 || ownShips > 2 * enemyShips || !game.lastAnswer) break;
+    const bool goOn = !(ownShips > 0 && enemyShips > 0) || askContinue(game);
+    if (ownShips <= 0 || enemyShips <= 0 || ownShips > 2 * enemyShips || !goOn) return goOn;
   }
 }
 

@@ -16,12 +16,16 @@ void storeNationForces(NationRecord& nation, const ForceArray& forces);
 ForceArray regionRebels(const RegionRecord& region);
 void storeRegionRebels(RegionRecord& region, const ForceArray& forces);
 
-// Fights attacker against defender in place and sets game.battleOutcome:
-// 0 stalemate, 1 the attacker won, 2 the attacker was beaten.
-void fightBattle(Game& game, ForceArray& attacker, ForceArray& defender, double defenderFactor);
+// How a battle ended, seen from the attacker.
+enum class BattleOutcome { kStalemate, kVictory, kDefeat };
 
-// Fleet against fleet; leaves the caller's last continue answer in
-// game.lastAnswer.
-void navalBattle(Game& game, double& ownShips, double& enemyShips, double airCoverRatio);
+// Fights attacker against defender in place and returns how it ended.
+BattleOutcome fightBattle(Game& game, ForceArray& attacker, ForceArray& defender,
+                          double defenderFactor);
+
+// Fleet against fleet, both counts in place. False when the caller answered
+// No to the continue question of the last round; true otherwise, also when
+// there was no round to fight.
+bool navalBattle(Game& game, double& ownShips, double& enemyShips, double airCoverRatio);
 
 }  // namespace realm

@@ -161,9 +161,9 @@ bool confirmTargets(Game& game, const Targets& targets) {
   for (int t = 1; t <= kNations; ++t)
     if (isTarget(targets, t)) con.printLine(state.nation(t).nationName());
   con.question("Do you really wish to launch the attack? ");
-  game.lastAnswer = con.askYesNo();
+  const bool launch = con.askYesNo();
   game.commandAborted = false;
-  return game.lastAnswer;
+  return launch;
 }
 
 // The targets and their allies and friends fire back before the attacker

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <tuple>
 
 #include "platform/time/clock.hpp"
 
@@ -47,17 +46,7 @@ struct DoorCaller {
   std::string nameSource;
   std::string realNameSource;
 
-  bool operator==(const DoorCaller& other) const {
-    auto time = [](const TimeOfDay& t) { return std::tuple(t.hour, t.minute, t.second, t.hundredths); };
-    return std::tie(firstName, lastName, baudRate, comPort, timeAllowed, graphicsLevel, accessLevel, nodeNumber,
-                    localMode, ansiCapable, timeCredit, lineHandle, telnetLine, lineOnlyIfSocket, realName, nameSource,
-                    realNameSource) ==
-               std::tie(other.firstName, other.lastName, other.baudRate, other.comPort, other.timeAllowed,
-                        other.graphicsLevel, other.accessLevel, other.nodeNumber, other.localMode, other.ansiCapable,
-                        other.timeCredit, other.lineHandle, other.telnetLine, other.lineOnlyIfSocket,
-                        other.realName, other.nameSource, other.realNameSource) &&
-           time(visitStart) == time(other.visitStart);
-  }
+  bool operator==(const DoorCaller&) const = default;
 };
 
 }  // namespace realm

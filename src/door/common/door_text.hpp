@@ -3,10 +3,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Small text rules of the door kit: numbers read from text and cut names.
+// Small text rules of the door kit: the lines of its DOS text files,
+// numbers read from text and cut names.
 
 namespace realm {
+
+// The lines of a text file (Config.dor, the text drop files): split at
+// CR LF (or a lone LF or CR), the text ending at a Ctrl-Z if there is one;
+// a last line without an end is kept.
+std::vector<std::string> splitTextLines(std::string_view bytes);
 
 // The run-time's conversion of a whole text to a number: an optional sign
 // and decimal digits, nothing else (no blanks), and the value within

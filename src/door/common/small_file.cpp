@@ -9,8 +9,8 @@
 
 namespace realm {
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string_view name,
-                                         std::size_t limit) {
+std::optional<std::string> readSmallFileCut(const std::filesystem::path& path, std::string_view name,
+                                            std::size_t limit) {
   // A FIFO named as Config.dor or a drop file would hold the door in open()
   // for ever, waiting for a writer: anything but a regular file is refused
   // at once and counts as a missing file.

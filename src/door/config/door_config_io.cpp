@@ -110,25 +110,6 @@ std::string configFileBytes(const DoorConfig& config) {
   return bytes;
 }
 
-std::vector<std::string> splitTextLines(std::string_view bytes) {
-  std::size_t end = bytes.find('\x1a');
-  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 void applyConfigLines(DoorConfig& c, const std::vector<std::string>& lines) {
   auto line = [&](std::size_t n) -> std::string_view {
     return n <= lines.size() ? std::string_view(lines[n - 1]) : std::string_view();
@@ -167,7 +148,7 @@ std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory)
   // Mended: the whole file was read, so a Config.dor of gigabytes (a
   // sparse file, a log written in its place) held the door for as long
   // and took as much memory; only its start is read now.
-  std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName);
+  std::optional<std::string> bytes = readSmallFileCut(directory / kConfigFileName, kConfigFileName);
   if (!bytes) {
     int error = errno;
     // A file that is there but cannot be read is reported, never replaced;
@@ -195,7 +176,7 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
 }
 
 std::string readBbsName(const std::filesystem::path& directory) {
-  std::optional<std::string> bytes = readSmallFile(directory / kConfigFileName, kConfigFileName);
+  std::optional<std::string> bytes = readSmallFileCut(directory / kConfigFileName, kConfigFileName);
   if (!bytes) {
     const int error = errno;
     if (error != ENOENT) throw RuntimeError(error, kConfigFileName);

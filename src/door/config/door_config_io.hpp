@@ -59,8 +59,4 @@ void saveConfig(const DoorConfig& config, LocalConsole& local, const std::filesy
 // The run-time's code for a line of text that holds no number.
 inline constexpr int kInvalidNumber = 106;
 
-// The text files' lines: split at CR LF (or a lone LF or CR), the text
-// ending at a Ctrl-Z if there is one.
-std::vector<std::string> splitTextLines(std::string_view bytes);
-
 }  // namespace realm

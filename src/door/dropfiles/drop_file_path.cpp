@@ -1,14 +1,11 @@
 #include "door/dropfiles/drop_file_path.hpp"
 
-#include <cerrno>
 #include <system_error>
 
 #include "door/config/door_config.hpp"
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
-#include "door/dropfiles/drop_files.hpp"
-#include "door/config/door_config_io.hpp"
-#include "platform/files/runtime_error.hpp"
+#include "door/dropfiles/dorinfo_def.hpp"
 #include "text/number_format.hpp"
 
 namespace realm {
@@ -22,13 +19,17 @@ std::optional<std::string> dorinfoNode(std::string_view fileName) {
   return std::string(fileName.substr(7, fileName.size() - 11));
 }
 
-// The record a binary drop file type reads, for the sysop.
-std::string recordOfType(int type) {
-  switch (type) {
-    case kBbsKelp: return "the " + std::to_string(kKelpRecordSize) + "-byte KELPDOOR record";
-    case kBbsPcBoard: return "the " + std::to_string(kPcBoardRecordSize) + "-byte PCBOARD.SYS record";
-    default: return "the drop file";
-  }
+// Mended: the drop files were looked for under their DOS names exactly, so
+// the lower-case "dorinfo1.def", "pcboard.sys" or "kelpdoor" a Linux BBS
+// writes (and "MESSAGES" for "messages") were never found. Every drop file
+// is found in the game directory in any letter case, the exact name first.
+DropFileSource anyCase(const std::filesystem::path& directory, std::string fileName, std::string shown) {
+  std::optional<std::filesystem::path> found = findFileAnyCase(directory, fileName);
+  return {found.value_or(std::filesystem::path()), std::move(shown), std::move(fileName), std::nullopt};
+}
+
+DropFileSource anyCase(const std::filesystem::path& directory, const std::string& fileName) {
+  return anyCase(directory, fileName, fileName);
 }
 
 }  // namespace
@@ -80,54 +81,26 @@ DropFileChoice chooseDropFile(int configuredType, const std::optional<std::files
   return {type != 0 ? type : configuredType, type == 0, true, std::move(source), directory};
 }
 
-std::string unreadableDropFileAdvice(const DropFileChoice& choice) {
-  // The path as --dropfile gave it; a game directory file by its name.
-  const std::string file = choice.named ? choice.source.path.string() : choice.source.path.filename().string();
-  std::string advice = file + " is too short for " + recordOfType(choice.type) +
-                       " that Config.dor's BBS type " + std::to_string(choice.type) + " (" +
-                       shownBbsTypeName(choice.type) + ") reads: set the file's type with realmholds /C (" +
-                       std::to_string(kBbsDoor32) + " DOOR32.SYS, " + std::to_string(kBbsDoorSys) + " DOOR.SYS)";
-  return advice + (choice.named ? ", or name the file DOOR32.SYS or DOOR.SYS for --dropfile." : ".");
-}
-
-std::string otherDropFileAdvice(const DropFileChoice& choice, const std::vector<std::string>& parameters) {
-  if (choice.named || !choice.source.path.empty()) return {};
-  for (int type : {kBbsDoor32, kBbsDoorSys, kBbsRbbs16, kBbsPcBoard, kBbsKelp}) {
-    if (type == choice.type) continue;
-    const DropFileSource other = dropFileInDirectory(type, parameters, choice.directory);
-    if (other.path.empty()) continue;
-    return "The game directory holds " + other.path.filename().string() + ", the drop file of BBS type " +
-           std::to_string(type) + " (" + shownBbsTypeName(type) + "), but Config.dor gives type " +
-           std::to_string(choice.type) + " (" + shownBbsTypeName(choice.type) + "): set the type with realmholds /C.";
+DropFileSource dropFileInDirectory(int type, const std::vector<std::string>& parameters,
+                                   const std::filesystem::path& directory) {
+  switch (type) {
+    case kBbsKelp: return anyCase(directory, "KELPDOOR", "Kelpdoor");
+    case kBbsRbbs15: return anyCase(directory, "messages", "MESSAGES");
+    case kBbsPcBoard: return anyCase(directory, "PCBOARD.SYS");
+    case kBbsRbbs16: {
+      std::string parameter = parameters.empty() ? std::string() : parameters[0];
+      std::string name = dorinfoFileName(parameter);
+      // Mended: the parameter is part of a file name; one that would reach
+      // outside the game directory (a slash in it) is not opened at all and
+      // counts as a missing file.
+      if (parameter.find('/') != std::string::npos || parameter.find('\0') != std::string::npos)
+        return {std::filesystem::path(), name, name, std::nullopt};
+      return anyCase(directory, name);
+    }
+    case kBbsDoor32: return anyCase(directory, kDoor32FileName);
+    case kBbsDoorSys: return anyCase(directory, kDoorSysFileName);
+    default: return {};
   }
-  return {};
-}
-
-void readChosenDropFile(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
-                        LocalConsole& local) {
-  try {
-    readDropFileFrom(choice.type, choice.source, parameters, caller, local);
-  } catch (const ProgramExit&) {
-    // The file of the configured type is missing: a drop file of another
-    // type beside it is most often the BBS's, and the type is wrong.
-    if (const std::string advice = otherDropFileAdvice(choice, parameters); !advice.empty()) local.writeEnd(advice);
-    throw;
-  } catch (const RuntimeError& error) {
-    // A record file too short for its record is most often a drop file of
-    // another kind: a BBS's "door32_node1.sys" read as the default type 1.
-    // The sysop is told which type was configured and how to change it.
-    if (!error.advice().empty()) throw;
-    if (error.code() == kShortRead && choice.typeConfigured) throw error.withAdvice(unreadableDropFileAdvice(choice));
-    // RBBS-PC's missing "messages" stops with the run-time report instead.
-    if (const std::string advice = otherDropFileAdvice(choice, parameters); error.code() == ENOENT && !advice.empty())
-      throw error.withAdvice(advice);
-    throw;
-  }
-}
-
-void readDropFileAt(const std::filesystem::path& path, int configuredType, const std::vector<std::string>& parameters,
-                    DoorCaller& caller, LocalConsole& local) {
-  readChosenDropFile(chooseDropFile(configuredType, path, parameters, {}), parameters, caller, local);
 }
 
 }  // namespace realm

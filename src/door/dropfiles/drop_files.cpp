@@ -1,8 +1,5 @@
 #include "door/dropfiles/drop_files.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <algorithm>
 #include <optional>
@@ -10,13 +7,17 @@
 #include "door/common/door_text.hpp"
 #include "door/common/small_file.hpp"
 #include "door/config/door_config.hpp"
-#include "door/config/door_config_io.hpp"
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/door_sys.hpp"
+#include "door/dropfiles/dorinfo_def.hpp"
+#include "door/dropfiles/drop_file_advice.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
+#include "door/dropfiles/kelpdoor.hpp"
+#include "door/dropfiles/pcboard_sys.hpp"
+#include "door/dropfiles/quickbbs_parameters.hpp"
+#include "door/dropfiles/rbbs_messages.hpp"
 #include "platform/files/runtime_error.hpp"
-#include "text/number_format.hpp"
 
 namespace realm {
 
@@ -27,57 +28,13 @@ std::optional<std::string> dropFileBytes(const DropFileSource& source) {
     errno = ENOENT;  // no file of that name, in any letter case
     return std::nullopt;
   }
-  return readSmallFile(source.path, source.recordName);
+  return readSmallFileCut(source.path, source.recordName);
 }
 
 [[noreturn]] void cannotOpen(LocalConsole& local, const std::string& name) {
   local.writeEnd("Can't open " + name);
   throw ProgramExit(0, "no drop file");
 }
-
-// Mended: the drop files were looked for under their DOS names exactly, so
-// the lower-case "dorinfo1.def", "pcboard.sys" or "kelpdoor" a Linux BBS
-// writes (and "MESSAGES" for "messages") were never found. Every drop file
-// is found in the game directory in any letter case, the exact name first.
-DropFileSource anyCase(const std::filesystem::path& directory, std::string fileName, std::string shown) {
-  std::optional<std::filesystem::path> found = findFileAnyCase(directory, fileName);
-  return {found.value_or(std::filesystem::path()), std::move(shown), std::move(fileName), std::nullopt};
-}
-
-DropFileSource anyCase(const std::filesystem::path& directory, const std::string& fileName) {
-  return anyCase(directory, fileName, fileName);
-}
-
-}  // namespace
-
-DropFileSource dropFileInDirectory(int type, const std::vector<std::string>& parameters,
-                                   const std::filesystem::path& directory) {
-  switch (type) {
-    case kBbsKelp: return anyCase(directory, "KELPDOOR", "Kelpdoor");
-    case kBbsRbbs15: return anyCase(directory, "messages", "MESSAGES");
-    case kBbsPcBoard: return anyCase(directory, "PCBOARD.SYS");
-    case kBbsRbbs16: {
-      std::string parameter = parameters.empty() ? std::string() : parameters[0];
-      std::string name = dorinfoFileName(parameter);
-      // Mended: the parameter is part of a file name; one that would reach
-      // outside the game directory (a slash in it) is not opened at all and
-      // counts as a missing file.
-      if (parameter.find('/') != std::string::npos || parameter.find('\0') != std::string::npos)
-        return {std::filesystem::path(), name, name, std::nullopt};
-      return anyCase(directory, name);
-    }
-    case kBbsDoor32: return anyCase(directory, kDoor32FileName);
-    case kBbsDoorSys: return anyCase(directory, kDoorSysFileName);
-    default: return {};
-  }
-}
-
-void readDropFile(int type, const std::vector<std::string>& parameters, DoorCaller& caller, LocalConsole& local,
-                  const std::filesystem::path& directory) {
-  readChosenDropFile(chooseDropFile(type, std::nullopt, parameters, directory), parameters, caller, local);
-}
-
-namespace {
 
 void readKelpFile(const DropFileSource& source, DoorCaller& caller, LocalConsole& local) {
   local.writeLine("Opening file \"" + source.shown + "\"");
@@ -132,11 +89,10 @@ void readLinesFile(const DropFileSource& source, void (*readLines)(const std::ve
   readLines(splitTextLines(*bytes), caller);
 }
 
-}  // namespace
-
-void readDropFileFrom(int type, const DropFileSource& source, const std::vector<std::string>& parameters,
-                      DoorCaller& caller, LocalConsole& local) {
-  switch (type) {
+void readOfType(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
+                LocalConsole& local) {
+  const DropFileSource& source = choice.source;
+  switch (choice.type) {
     case kBbsKelp: return readKelpFile(source, caller, local);
     case kBbsRbbs15: return readRbbsFile(source, caller, local);
     case kBbsQuick: return readQuickParameters(parameters, caller);
@@ -149,6 +105,39 @@ void readDropFileFrom(int type, const DropFileSource& source, const std::vector<
       // empty, with no minutes allowed.
       return;
   }
+}
+
+// Reads the chosen file; its ends carry the sysop's advice where a wrong
+// type is the likely cause.
+void readChosen(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
+                LocalConsole& local) {
+  try {
+    readOfType(choice, parameters, caller, local);
+  } catch (const ProgramExit&) {
+    // The file of the configured type is missing: a drop file of another
+    // type beside it is most often the BBS's, and the type is wrong.
+    if (const std::string advice = otherDropFileAdvice(choice, parameters); !advice.empty()) local.writeEnd(advice);
+    throw;
+  } catch (const RuntimeError& error) {
+    // A record file too short for its record is most often a drop file of
+    // another kind: a BBS's "door32_node1.sys" read as the default type 1.
+    // The sysop is told which type was configured and how to change it.
+    if (!error.advice().empty()) throw;
+    if (error.code() == kShortRead && choice.typeConfigured) throw error.withAdvice(unreadableDropFileAdvice(choice));
+    // RBBS-PC's missing "messages" stops with the run-time report instead.
+    if (const std::string advice = otherDropFileAdvice(choice, parameters); error.code() == ENOENT && !advice.empty())
+      throw error.withAdvice(advice);
+    throw;
+  }
+}
+
+}  // namespace
+
+void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalConsole& local) {
+  const DropFileChoice choice =
+      chooseDropFile(request.configuredType, request.dropFile, request.parameters, request.directory);
+  readChosen(choice, request.parameters, caller, local);
+  if (request.identityFromRealName) drop_line::useRealName(caller);
 }
 
 }  // namespace realm

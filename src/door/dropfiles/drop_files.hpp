@@ -1,51 +1,42 @@
 #pragma once
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "door/common/door_caller.hpp"
 #include "door/common/local_console.hpp"
-#include "door/dropfiles/dorinfo_def.hpp"
-#include "door/dropfiles/kelpdoor.hpp"
-#include "door/dropfiles/pcboard_sys.hpp"
-#include "door/dropfiles/quickbbs_parameters.hpp"
-#include "door/dropfiles/rbbs_messages.hpp"
 
-// The BBS's drop files: the caller's particulars the BBS leaves behind when
-// it starts the door. Each reader, in a file of its own, is a pure function
-// of the bytes (or lines, or parameters) it is given; readDropFile does the
-// file work around them.
+// The BBS's drop file: the caller's particulars the BBS leaves behind when
+// it starts the door. readDropFile is the one way in: drop_file_path picks
+// the file, and each type's reader, in a file of its own, is a pure
+// function of the bytes (or lines, or parameters) it is given.
 
 namespace realm {
 
-// Where a drop file is read from, and the names its messages give it.
-struct DropFileSource {
-  std::filesystem::path path;        // empty: a file never to be opened
-  std::string shown;                 // the name in the local messages
-  std::string recordName;            // the name in a run-time report
-  std::optional<std::string> node;   // a DORINFO node taken from the file's own name
+// What a start knows of its drop file before reading it.
+struct DropFileRequest {
+  int configuredType = 0;                // Config.dor's BBS type
+  std::vector<std::string> parameters;   // the command line's parameters
+  std::filesystem::path directory = ".";  // the game directory
+  // --dropfile=PATH: the file read instead of the configured type's file.
+  std::optional<std::filesystem::path> dropFile = std::nullopt;
+  bool identityFromRealName = false;  // --identity=real: the names from the BBS's real name
 };
 
-// The drop file of the BBS `type` as the game directory holds it.
-DropFileSource dropFileInDirectory(int type, const std::vector<std::string>& parameters,
-                                   const std::filesystem::path& directory);
-
-// Reads the drop file of the BBS `type` from `source`: the reader's local
-// messages, its ends, and the caller it gives.
-void readDropFileFrom(int type, const DropFileSource& source, const std::vector<std::string>& parameters,
-                      DoorCaller& caller, LocalConsole& local);
-
-// Reads the drop file of the BBS `type` from `directory` into `caller`,
-// writing the reader's messages on the local console. A missing KELPDOOR,
-// PCBOARD.SYS or DORINFO file ends the program (ProgramExit 0) after its
-// message; a missing "messages" file or a short record throws RuntimeError.
-// Types 5, 6 and any type without a reader read nothing.
-void readDropFile(int type, const std::vector<std::string>& parameters, DoorCaller& caller, LocalConsole& local,
-                  const std::filesystem::path& directory = ".");
+// Fills `caller` with what the drop file gives; the reader's messages go to
+// the local console. The file is the one chooseDropFile picks. The caller
+// is filled in place because a read that ends keeps what it knew before
+// the file was opened (the DORINFO node from the command line, for the
+// visit's log line).
+//
+// A missing KELPDOOR, PCBOARD.SYS, DORINFO, DOOR32.SYS or DOOR.SYS file ends
+// the program (ProgramExit 0) after its message; a missing "messages" file
+// or a record too short for its type throws RuntimeError. When the
+// configured type cannot read the file, or its file is missing from the
+// game directory but a drop file of another type is there, a line of
+// advice says so (drop_file_advice). Types 5, 6 and any type without a
+// reader read nothing.
+void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalConsole& local);
 
 }  // namespace realm

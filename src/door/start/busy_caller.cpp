@@ -6,12 +6,12 @@
 #include <chrono>
 
 #include "door/common/small_file.hpp"
+#include "door/common/door_text.hpp"
 #include "door/config/door_config.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/dropfiles/door32_sys.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/dropfiles/drop_files.hpp"
-#include "door/dropfiles/drop_line_values.hpp"
 #include "door/line/telnet_filter.hpp"
 #include "platform/line/line.hpp"
 #include "platform/pc/local_screen.hpp"
@@ -28,7 +28,7 @@ namespace {
 std::optional<std::vector<std::string>> fileLines(const std::optional<std::filesystem::path>& path) {
   if (!path) return std::nullopt;
   try {
-    std::optional<std::string> bytes = readSmallFile(*path, path->filename().string());
+    std::optional<std::string> bytes = readSmallFileCut(*path, path->filename().string());
     if (!bytes) return std::nullopt;
     return splitTextLines(*bytes);
   } catch (const RuntimeError&) {
@@ -82,16 +82,14 @@ std::optional<DoorCaller> busyCaller(const CommandLine& commandLine, const std::
   LocalConsole quiet(screen, {}, [](std::string_view) {});
   DoorCaller caller;
   try {
-    if (commandLine.options.dropFile)
-      readDropFileAt(*commandLine.options.dropFile, config.bbsType, commandLine.parameters, caller, quiet);
-    else
-      readDropFile(config.bbsType, commandLine.parameters, caller, quiet, gameDirectory);
+    readDropFile({config.bbsType, commandLine.parameters, gameDirectory, commandLine.options.dropFile,
+                  commandLine.options.identityReal},
+                 caller, quiet);
   } catch (const ProgramExit&) {
     return std::nullopt;
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
-  if (commandLine.options.identityReal) drop_line::useRealName(caller);
   return caller;
 }
 

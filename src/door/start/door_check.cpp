@@ -12,6 +12,7 @@
 #include "console/caller_identity.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
+#include "door/dropfiles/drop_files.hpp"
 #include "door/line/line_description.hpp"
 #include "door/start/door_start.hpp"
 #include "platform/pc/cp437.hpp"
@@ -198,13 +199,12 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   LocalConsole local(screen, {}, [&](std::string_view text) { notes += text; });
   DoorCaller caller;
   caller.comPort = static_cast<std::uint8_t>(config.comPort);
-  DoorLineControl noLine;
-  DoorStart start{config, caller, local, check.clock, noLine, commandLine.parameters, check.directory,
-                  commandLine.options.dropFile, commandLine.options.identityReal};
-  report.line("Drop file",
-              dropFileText(chooseDropFile(config.bbsType, start.dropFile, start.parameters, start.directory)));
+  const DropFileRequest request{config.bbsType, commandLine.parameters, check.directory,
+                                commandLine.options.dropFile, commandLine.options.identityReal};
+  report.line("Drop file", dropFileText(chooseDropFile(request.configuredType, request.dropFile,
+                                                       request.parameters, request.directory)));
   try {
-    readVisitCaller(start);
+    readDropFile(request, caller, local);
   } catch (const ProgramExit& end) {
     reportNotes(report, notes);
     report.line("Result", "a visit would end here with exit code " + std::to_string(end.code()));

@@ -5,7 +5,6 @@
 #include "door/common/door_text.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/config/setup_editor.hpp"
-#include "door/dropfiles/drop_file_path.hpp"
 #include "door/dropfiles/drop_files.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
 #include "door/start/command_line.hpp"
@@ -33,19 +32,6 @@ void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
   // The pause gives the sysop time to read the panel; with nobody watching
   // the local screen it would only keep the caller waiting a second.
   if (local.watched()) clock.delay(1000);
-}
-
-DropFileChoice readVisitCaller(DoorStart& start) {
-  const DropFileChoice choice = chooseDropFile(start.config.bbsType, start.dropFile, start.parameters, start.directory);
-  readChosenDropFile(choice, start.parameters, start.caller, start.local);
-  if (start.identityFromRealName) drop_line::useRealName(start.caller);
-  // Mended: a drop file that called the caller local (COM0, a local speed,
-  // comm type 0) made the caller's own terminal the sysop's keyboard, hot
-  // keys and shell included, and sent a caller on a pipe nothing at all.
-  // The line a BBS hands over is always the caller's: only "/L" and the
-  // maintenance words play locally.
-  start.caller.localMode = false;
-  return choice;
 }
 
 void doorStart(DoorStart& start) {
@@ -80,7 +66,14 @@ void doorStart(DoorStart& start) {
   caller.comPort = static_cast<std::uint8_t>(config.comPort);
 
   if (mode == StartMode::kDropFile) {
-    readVisitCaller(start);
+    readDropFile({config.bbsType, start.parameters, start.directory, start.dropFile, start.identityFromRealName},
+                 caller, local);
+    // Mended: a drop file that called the caller local (COM0, a local speed,
+    // comm type 0) made the caller's own terminal the sysop's keyboard, hot
+    // keys and shell included, and sent a caller on a pipe nothing at all.
+    // The line a BBS hands over is always the caller's: only "/L" and the
+    // maintenance words play locally.
+    caller.localMode = false;
     showComInfo(caller, local, start.clock);
   } else if (mode == StartMode::kLocal) {
     caller.localMode = true;

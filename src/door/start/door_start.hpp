@@ -7,7 +7,6 @@
 #include "door/common/door_caller.hpp"
 #include "door/common/local_console.hpp"
 #include "door/config/door_config.hpp"
-#include "door/dropfiles/drop_file_path.hpp"
 #include "platform/time/clock.hpp"
 
 // The door's start-up: configuration, the "/C" switch, the caller (drop
@@ -60,16 +59,11 @@ struct DoorStart {
 inline constexpr const char* kBannerTitle = "Realmholds door kit";
 inline constexpr const char* kBannerCredit = "Written for the Realmholds game of world politics";
 
-// The caller of a visit from its drop file, as the start-up takes it: the
-// file chooseDropFile picks (Config.dor's BBS type in `start.config`), the
-// names from the real name with --identity=real, and never local mode (the
-// line a BBS hands over is the caller's). The reader's messages go to
-// `start.local`; its ends (ProgramExit, RuntimeError) are thrown on.
-DropFileChoice readVisitCaller(DoorStart& start);
-
 // Runs the start-up. Returns with the caller known and the line open, or
 // ends the program (ProgramExit 0) after the setup editor or a drop-file
-// error.
+// error. A caller from the drop file (readDropFile, with Config.dor's BBS
+// type and the start's options) never plays in local mode: the line a BBS
+// hands over is the caller's.
 void doorStart(DoorStart& start);
 
 // The caller's identity under the BBS's real name, where the login name

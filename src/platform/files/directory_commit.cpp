@@ -147,7 +147,7 @@ void finishTextJournal(const std::filesystem::path& directory, const std::string
 // renamed; anything else is damage the journal cannot mend.
 void checkStaged(const std::filesystem::path& directory, const JournalChange& change) {
   const std::string staged = stagedName(change.name);
-  const std::optional<std::string> bytes = readSmallFile(directory / staged, kLongestJournal, staged);
+  const std::optional<std::string> bytes = readSmallFileWhole(directory / staged, kLongestJournal, staged);
   if (!bytes) {
     if (entryStatus(directory / staged, staged).exists) throw RuntimeError(kShortRead, staged);
     return;

@@ -212,8 +212,8 @@ EntryStatus entryStatus(const std::filesystem::path& path, const std::string& re
   return {true, S_ISREG(info.st_mode), static_cast<long long>(info.st_size)};
 }
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t limit,
-                                         const std::string& reportName) {
+std::optional<std::string> readSmallFileWhole(const std::filesystem::path& path, std::size_t limit,
+                                           const std::string& reportName) {
   const int fd = openRegularFile(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT || errno == ELOOP) return std::nullopt;

@@ -100,8 +100,9 @@ EntryStatus entryStatus(const std::filesystem::path& path, const std::string& re
 
 // The whole of a small regular file (not followed when it is a symlink),
 // or nothing when there is no regular file of that name; a file longer than
-// `limit` bytes is reported as RuntimeError(kShortRead, reportName).
-std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t limit,
-                                         const std::string& reportName);
+// `limit` bytes is refused: RuntimeError(kShortRead, reportName). (The door's
+// start-up files are cut at their limit instead: readSmallFileCut.)
+std::optional<std::string> readSmallFileWhole(const std::filesystem::path& path, std::size_t limit,
+                                           const std::string& reportName);
 
 }  // namespace realm

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "door/common/door_text.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/local_script.hpp"
 #include "door/start/door_start.hpp"
@@ -332,20 +333,6 @@ TEST(ReadBbsName, TheThirdLineCutTo70OrTheDefaultWithoutMakingTheFile) {
   std::filesystem::create_directory(dir.path() / "Config.dor");
   EXPECT_EQ(readBbsName(dir.path()), "The Not-Yet-Named bbs");
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Config.dor"));
-}
-
-TEST(SplitTextLines, LineEndsAndTheEndOfFileMark) {
-  struct Row {
-    const char* bytes;
-    std::vector<std::string> lines;
-  };
-  const Row kRows[] = {
-      {"a\r\nb\r\n", {"a", "b"}},        // CR LF
-      {"a\nb", {"a", "b"}},              // LF alone, last line without an end
-      {"a\r\n\r\nc\r\n", {"a", "", "c"}}, // an empty line in between
-      {"a\r\nb\x1a" "c\r\n", {"a", "b"}}, // the text ends at Ctrl-Z
-  };
-  for (const Row& row : kRows) EXPECT_EQ(splitTextLines(row.bytes), row.lines) << row.bytes;
 }
 
 }  // namespace

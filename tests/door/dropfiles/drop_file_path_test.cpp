@@ -70,13 +70,13 @@ TEST(ReadDropFile, TypesEightAndNineFindTheirFileInAnyCase) {
   writeLines(dir.path() / "Door.Sys", {"COM3:", "2400", "", "1", "", "", "", "", "", "Cy Young"});
   LocalScript local;
   DoorCaller door32;
-  readDropFile(kBbsDoor32, {}, door32, local.console, dir.path());
+  readDropFile({kBbsDoor32, {}, dir.path()}, door32, local.console);
   EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
   EXPECT_EQ(door32.lineHandle, 9);
   EXPECT_TRUE(door32.telnetLine);
   EXPECT_EQ(door32.nodeNumber, 4);
   DoorCaller doorSys;
-  readDropFile(kBbsDoorSys, {}, doorSys, local.console, dir.path());
+  readDropFile({kBbsDoorSys, {}, dir.path()}, doorSys, local.console);
   EXPECT_EQ(doorSys.firstName, "CY");
   EXPECT_EQ(doorSys.lastName, "YOUNG");
   EXPECT_EQ(doorSys.comPort, 3);
@@ -88,12 +88,12 @@ TEST(ReadDropFile, AMissingDoor32OrDoorSysEndsTheProgramWithItsName) {
     TempDir dir;
     LocalScript local;
     DoorCaller caller;
-    EXPECT_EQ(ending([&] { readDropFile(type, {}, caller, local.console, dir.path()); }), 0);
+    EXPECT_EQ(ending([&] { readDropFile({type, {}, dir.path()}, caller, local.console); }), 0);
     EXPECT_EQ(local.shown, type == kBbsDoor32 ? "Can't open DOOR32.SYS\r\n" : "Can't open DOOR.SYS\r\n");
   }
 }
 
-TEST(ReadDropFileAt, TheKindComesFromTheNameInANodeDirectory) {
+TEST(ReadDropFileNamed, TheKindComesFromTheNameInANodeDirectory) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "node3");
   writeLines(dir.path() / "node3" / "door32.sys", kDoor32);
@@ -102,7 +102,7 @@ TEST(ReadDropFileAt, TheKindComesFromTheNameInANodeDirectory) {
 
   DoorCaller door32;
   // Configured for KELPDOOR, but the name says DOOR32.SYS.
-  readDropFileAt(dir.path() / "node3" / "door32.sys", kBbsKelp, {}, door32, local.console);
+  readDropFile({kBbsKelp, {}, {}, dir.path() / "node3" / "door32.sys"}, door32, local.console);
   EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
   EXPECT_EQ(door32.lastName, "");
   EXPECT_EQ(door32.baudRate, 32767);
@@ -110,47 +110,47 @@ TEST(ReadDropFileAt, TheKindComesFromTheNameInANodeDirectory) {
 
   DoorCaller dorinfo;
   // The node is the 3 of the name, not the parameter.
-  readDropFileAt(dir.path() / "node3" / "dorinfo3.def", kBbsKelp, {"7"}, dorinfo, local.console);
+  readDropFile({kBbsKelp, {"7"}, {}, dir.path() / "node3" / "dorinfo3.def"}, dorinfo, local.console);
   EXPECT_EQ(dorinfo.nodeNumber, 3);
   EXPECT_EQ(dorinfo.firstName, "BO");
   EXPECT_EQ(dorinfo.timeAllowed, 25);
   EXPECT_EQ(local.shown, "");
 }
 
-TEST(ReadDropFileAt, TheNamedFileIsFoundInAnyLetterCase) {
+TEST(ReadDropFileNamed, TheNamedFileIsFoundInAnyLetterCase) {
   TempDir dir;
   // The BBS wrote capitals; the sysop's command line names small letters.
   writeLines(dir.path() / "DOOR32.SYS", kDoor32);
   LocalScript local;
   DoorCaller caller;
-  readDropFileAt(dir.path() / "door32.sys", kBbsKelp, {}, caller, local.console);
+  readDropFile({kBbsKelp, {}, {}, dir.path() / "door32.sys"}, caller, local.console);
   EXPECT_EQ(caller.firstName, "ANNIE");
   EXPECT_EQ(local.shown, "");
   // The exact name first, even where another spelling sorts before it.
   writeLines(dir.path() / "Door32.sys", {"2", "9", "57600", "Synchronet", "3", "Bo Dee", "bo", "20", "33", "1", "4"});
   DoorCaller exact;
-  readDropFileAt(dir.path() / "Door32.sys", kBbsKelp, {}, exact, local.console);
+  readDropFile({kBbsKelp, {}, {}, dir.path() / "Door32.sys"}, exact, local.console);
   EXPECT_EQ(exact.firstName, "BO");
 }
 
-TEST(ReadDropFileAt, AnotherNameIsReadAsTheConfiguredType) {
+TEST(ReadDropFileNamed, AnotherNameIsReadAsTheConfiguredType) {
   TempDir dir;
   writeLines(dir.path() / "caller.def", kDorinfo);
   writeLines(dir.path() / "caller.32", kDoor32);
   LocalScript local;
   DoorCaller dorinfo;
-  readDropFileAt(dir.path() / "caller.def", kBbsRbbs16, {"2"}, dorinfo, local.console);
+  readDropFile({kBbsRbbs16, {"2"}, {}, dir.path() / "caller.def"}, dorinfo, local.console);
   EXPECT_EQ(dorinfo.firstName, "BO");
   EXPECT_EQ(dorinfo.nodeNumber, 2);  // no node in the name: the first parameter
   DoorCaller door32;
-  readDropFileAt(dir.path() / "caller.32", kBbsDoor32, {}, door32, local.console);
+  readDropFile({kBbsDoor32, {}, {}, dir.path() / "caller.32"}, door32, local.console);
   EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
   DoorCaller wwiv;
-  readDropFileAt(dir.path() / "caller.32", kBbsWwiv, {}, wwiv, local.console);
+  readDropFile({kBbsWwiv, {}, {}, dir.path() / "caller.32"}, wwiv, local.console);
   EXPECT_EQ(wwiv, DoorCaller{});  // WWIV reads nothing, wherever
 }
 
-TEST(ReadDropFileAt, AMissingFileEndsTheProgramNamingThePath) {
+TEST(ReadDropFileNamed, AMissingFileEndsTheProgramNamingThePath) {
   TempDir dir;
   struct Row {
     const char* name;
@@ -167,7 +167,7 @@ TEST(ReadDropFileAt, AMissingFileEndsTheProgramNamingThePath) {
     SCOPED_TRACE(row.name);
     LocalScript local;
     DoorCaller caller;
-    EXPECT_EQ(ending([&] { readDropFileAt(dir.path() / row.name, row.configured, {}, caller, local.console); }), 0);
+    EXPECT_EQ(ending([&] { readDropFile({row.configured, {}, {}, dir.path() / row.name}, caller, local.console); }), 0);
     std::string expected = row.shown;
     for (std::size_t at; (at = expected.find("{dir}")) != std::string::npos;)
       expected.replace(at, 5, dir.path().string());
@@ -175,13 +175,13 @@ TEST(ReadDropFileAt, AMissingFileEndsTheProgramNamingThePath) {
   }
 }
 
-TEST(ReadDropFileAt, AShortPcBoardFileIsARunTimeError) {
+TEST(ReadDropFileNamed, AShortPcBoardFileIsARunTimeError) {
   TempDir dir;
   std::ofstream(dir.path() / "pcboard.sys", std::ios::binary) << std::string(100, ' ');
   LocalScript local;
   DoorCaller caller;
   try {
-    readDropFileAt(dir.path() / "pcboard.sys", kBbsKelp, {}, caller, local.console);
+    readDropFile({kBbsKelp, {}, {}, dir.path() / "pcboard.sys"}, caller, local.console);
     ADD_FAILURE() << "no run-time error";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code(), kShortRead);
@@ -209,7 +209,7 @@ TEST(DoorStart, TheDropFileOnTheCommandLineIsReadInsteadOfTheConfiguredOne) {
   EXPECT_NE(local.shown.find("         User: ANNIE \r\n"), std::string::npos) << local.shown;
 }
 
-TEST(ReadChosenDropFile, AFileTooShortForTheConfiguredRecordSaysWhichTypeAndHowToChangeIt) {
+TEST(ReadDropFile, AFileTooShortForTheConfiguredRecordSaysWhichTypeAndHowToChangeIt) {
   struct Row {
     int configured;
     const char* file;
@@ -238,12 +238,11 @@ TEST(ReadChosenDropFile, AFileTooShortForTheConfiguredRecordSaysWhichTypeAndHowT
     TempDir dir;
     writeLines(dir.path() / row.file, kDoor32);
     const std::filesystem::path path = dir.path() / row.file;
-    const DropFileChoice choice =
-        chooseDropFile(row.configured, row.named ? std::optional(path) : std::nullopt, {}, dir.path());
+    const DropFileRequest request{row.configured, {}, dir.path(), row.named ? std::optional(path) : std::nullopt};
     LocalScript local;
     DoorCaller caller;
     try {
-      readChosenDropFile(choice, {}, caller, local.console);
+      readDropFile(request, caller, local.console);
       ADD_FAILURE() << "read without a stop";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code(), kShortRead);
@@ -254,7 +253,7 @@ TEST(ReadChosenDropFile, AFileTooShortForTheConfiguredRecordSaysWhichTypeAndHowT
   }
 }
 
-TEST(ReadChosenDropFile, AMissingFileBesideADropFileOfAnotherTypeSaysWhichTypeReadsIt) {
+TEST(ReadDropFile, AMissingFileBesideADropFileOfAnotherTypeSaysWhichTypeReadsIt) {
   struct Row {
     int configured;
     std::vector<std::string> parameters;
@@ -282,11 +281,11 @@ TEST(ReadChosenDropFile, AMissingFileBesideADropFileOfAnotherTypeSaysWhichTypeRe
     TempDir dir;
     writeLines(dir.path() / row.present, kDorinfo);
     const std::filesystem::path named = dir.path() / "node" / "door32.sys";
-    const DropFileChoice choice =
-        chooseDropFile(row.configured, row.named ? std::optional(named) : std::nullopt, row.parameters, dir.path());
+    const DropFileRequest request{row.configured, row.parameters, dir.path(),
+                                  row.named ? std::optional(named) : std::nullopt};
     LocalScript local;
     DoorCaller caller;
-    EXPECT_EQ(ending([&] { readChosenDropFile(choice, row.parameters, caller, local.console); }), 0);
+    EXPECT_EQ(ending([&] { readDropFile(request, caller, local.console); }), 0);
     std::string last = row.lastLine;
     if (const std::size_t at = last.find("{named}"); at != std::string::npos) last.replace(at, 7, named.string());
     ASSERT_FALSE(local.lines().empty());
@@ -294,13 +293,13 @@ TEST(ReadChosenDropFile, AMissingFileBesideADropFileOfAnotherTypeSaysWhichTypeRe
   }
 }
 
-TEST(ReadChosenDropFile, AMissingMessagesFileBesideADoor32SaysSoBeforeTheReport) {
+TEST(ReadDropFile, AMissingMessagesFileBesideADoor32SaysSoBeforeTheReport) {
   TempDir dir;
   writeLines(dir.path() / "DOOR32.SYS", kDoor32);
   LocalScript local;
   DoorCaller caller;
   try {
-    readChosenDropFile(chooseDropFile(kBbsRbbs15, std::nullopt, {}, dir.path()), {}, caller, local.console);
+    readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.console);
     ADD_FAILURE() << "read without a stop";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.report(), "Runtime error 2 at messages.");

@@ -3,7 +3,12 @@
 #include <fstream>
 
 #include "door/config/door_config.hpp"
+#include "door/dropfiles/dorinfo_def.hpp"
 #include "door/dropfiles/drop_files.hpp"
+#include "door/dropfiles/kelpdoor.hpp"
+#include "door/dropfiles/pcboard_sys.hpp"
+#include "door/dropfiles/quickbbs_parameters.hpp"
+#include "door/dropfiles/rbbs_messages.hpp"
 #include "door/local_script.hpp"
 #include "platform/files/runtime_error.hpp"
 #include "support/fixture.hpp"
@@ -28,7 +33,7 @@ std::string dorinfoText(const std::vector<std::string>& lines) {
 std::optional<int> readEnding(int type, const std::vector<std::string>& parameters, DoorCaller& caller,
                               LocalScript& local, const std::filesystem::path& dir) {
   try {
-    readDropFile(type, parameters, caller, local.console, dir);
+    readDropFile({type, parameters, dir}, caller, local.console);
   } catch (const ProgramExit& end) {
     return end.code();
   }
@@ -161,7 +166,7 @@ TEST(ReadDropFile, RbbsMessagesFile) {
   writeFile(dir.path() / "messages", bytes);
   DoorCaller caller;
   LocalScript local;
-  readDropFile(kBbsRbbs15, {}, caller, local.console, dir.path());
+  readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.console);
   EXPECT_EQ(caller.firstName, "JOHN");
   EXPECT_EQ(caller.lastName, "VANDYKE");
   EXPECT_EQ(caller.timeAllowed, 60);
@@ -208,7 +213,7 @@ TEST(ReadDropFile, MissingRbbsMessagesFileIsTheInputOutputError) {
   DoorCaller caller;
   LocalScript local;
   try {
-    readDropFile(kBbsRbbs15, {}, caller, local.console, dir.path());
+    readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.console);
     ADD_FAILURE() << "no error";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code(), 2);
@@ -251,7 +256,7 @@ TEST(ReadDropFile, KelpdoorRecord) {
     writeFile(dir.path() / "KELPDOOR", kelpRecord(row.local, row.speed, row.minutes, "Mary Ann", "de la Cruz", row.graphics));
     DoorCaller caller;
     LocalScript local;
-    readDropFile(kBbsKelp, {}, caller, local.console, dir.path());
+    readDropFile({kBbsKelp, {}, dir.path()}, caller, local.console);
     EXPECT_EQ(local.shown, "Opening file \"Kelpdoor\"\r\n");
     EXPECT_EQ(caller.localMode, row.local != 0);
     EXPECT_EQ(caller.baudRate, row.speed);
@@ -271,7 +276,7 @@ TEST(ReadDropFile, ShortRecordsAreTheInputOutputError) {
     DoorCaller caller;
     LocalScript local;
     try {
-      readDropFile(type, {}, caller, local.console, dir.path());
+      readDropFile({type, {}, dir.path()}, caller, local.console);
       ADD_FAILURE() << "type " << type << " took a short record";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code(), kShortRead);
@@ -408,7 +413,7 @@ TEST(ReadDropFile, PcBoardSys) {
     caller.accessLevel = 5;
     caller.localMode = true;
     LocalScript local;
-    readDropFile(kBbsPcBoard, {}, caller, local.console, dir.path());
+    readDropFile({kBbsPcBoard, {}, dir.path()}, caller, local.console);
     EXPECT_EQ(caller.baudRate, row.baudRate);
     EXPECT_EQ(caller.localMode, row.local);
     EXPECT_EQ(caller.firstName, row.first);
@@ -427,7 +432,7 @@ TEST(ReadDropFile, TypesFiveAndSixLeaveTheCallerEmpty) {
     DoorCaller caller;
     caller.comPort = 2;
     LocalScript local;
-    readDropFile(type, {}, caller, local.console, dir.path());
+    readDropFile({type, {}, dir.path()}, caller, local.console);
     DoorCaller expected;
     expected.comPort = 2;
     EXPECT_EQ(caller, expected);
@@ -473,11 +478,11 @@ TEST(ReadDropFile, TheExactNameComesFirstAndTheOtherSpellingsInByteOrder) {
   writeFile(dir.path() / "Dorinfo1.def", dorinfoOf("capital"));
   DoorCaller either;
   LocalScript local;
-  readDropFile(kBbsRbbs16, {"1"}, either, local.console, dir.path());
+  readDropFile({kBbsRbbs16, {"1"}, dir.path()}, either, local.console);
   EXPECT_EQ(either.firstName, "CAPITAL");  // "D" sorts before "d"
   writeFile(dir.path() / "DORINFO1.DEF", dorinfoOf("exact"));
   DoorCaller exact;
-  readDropFile(kBbsRbbs16, {"1"}, exact, local.console, dir.path());
+  readDropFile({kBbsRbbs16, {"1"}, dir.path()}, exact, local.console);
   EXPECT_EQ(exact.firstName, "EXACT");
 }
 

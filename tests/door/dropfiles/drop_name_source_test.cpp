@@ -5,6 +5,7 @@
 
 #include "door/config/door_config.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
+#include "door/dropfiles/drop_files.hpp"
 #include "door/dropfiles/drop_line_values.hpp"
 #include "door/local_script.hpp"
 #include "support/fixture.hpp"
@@ -64,7 +65,7 @@ TEST(DropFileNameSource, TheSysopIsToldWhichLineNamedTheCaller) {
     }
     testing::LocalScript local;
     DoorCaller caller;
-    readDropFileAt(dir.path() / row.file, kBbsKelp, {}, caller, local.console);
+    readDropFile({kBbsKelp, {}, {}, dir.path() / row.file}, caller, local.console);
     if (row.identityReal) drop_line::useRealName(caller);
     EXPECT_EQ(caller.firstName, row.first);
     EXPECT_EQ(caller.lastName, row.last);

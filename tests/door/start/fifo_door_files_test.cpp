@@ -83,9 +83,9 @@ TEST(FifoInsteadOfADropFile, GivesTheMissingFileMessage) {
           DoorCaller caller;
           try {
             if (row.givenByPath)
-              readDropFileAt(fifo, row.type, {"1"}, caller, local.console);
+              readDropFile({row.type, {"1"}, {}, fifo}, caller, local.console);
             else
-              readDropFile(row.type, {"1"}, caller, local.console, dir.path());
+              readDropFile({row.type, {"1"}, dir.path()}, caller, local.console);
             return 1;  // read as if it were a file
           } catch (const ProgramExit& exit) {
             if (exit.code() != 0) return 2;
