@@ -214,8 +214,8 @@ bool replacesFiles(const std::vector<JournalChange>& changes) {
 // Makes on disk the commit a kept journal holds: its changes made again
 // (where their bytes are not there already: every change to these files is
 // made by a commit, so a journal's own bytes are the ones to have), every
-// file they changed flushed, and the directory after a rename; then the journal is marked settled. A journal
-// of the whole file is settled alike; a text journal is completed
+// file they changed flushed, and the directory after a rename; then the journal is marked settled. A whole-file
+// journal is settled alike; a text journal is completed
 // and removed. A journal not whole was written over a settled one by a
 // commit cut off before its flush: no commit, and removed.
 void settleJournal(const std::filesystem::path& directory, const std::string& journal,
