@@ -48,7 +48,7 @@ constexpr DepartmentMenu kMenu = {
     .commands = kActions,
 };
 
-// In a league the menu gains L, listed after [I]ntelligence.
+// Added: in a league the menu gains L, listed after [I]ntelligence.
 constexpr std::array<MenuCommand, 10> kLeagueActions = {{
     {'A', historyLesson},
     {'D', runDiplomacyDepartment},

@@ -6,7 +6,7 @@
 #include "world/tables.hpp"
 
 // The game directory changes whole: every save and every monthly turn is
-// one commit of the files it changes (platform/directory_commit.hpp).
+// one commit of the files it changes (platform/files/directory_commit.hpp).
 
 namespace realm {
 

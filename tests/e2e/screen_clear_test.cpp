@@ -56,7 +56,7 @@ std::string visitBytes(const char* emulation) {
   return screen.bytes();
 }
 
-TEST(ScreenClear, MendedAnAnsiTelnetCallerGetsTheAnsiClearAfterEveryFormFeed) {
+TEST(ScreenClear, LinuxAnAnsiTelnetCallerGetsTheAnsiClearAfterEveryFormFeed) {
   const std::string bytes = visitBytes("1");
   // The title's clear, the one after it, the admission's and the menu's.
   EXPECT_GE(occurrences(bytes, "\f"), 3);

@@ -330,7 +330,7 @@ TEST_F(GameDirectory, AJournalThisAccountMayNotWriteIsReplacedByTheNextCommit) {
   EXPECT_EQ(next.world.year(), 2002);
 }
 
-// The journal of the release before: no length, the whole file.
+// A whole-file journal (version byte 0x01): no length, the whole file.
 std::string wholeFileJournal(const std::vector<JournalChange>& changes) {
   std::vector<std::uint8_t> bytes = encodeJournal(changes);
   bytes[7] = 0x01;
@@ -341,7 +341,7 @@ std::string wholeFileJournal(const std::vector<JournalChange>& changes) {
   return {bytes.begin(), bytes.end()};
 }
 
-TEST_F(GameDirectory, AJournalOfTheReleaseBeforeIsCompletedByTheNextLoad) {
+TEST_F(GameDirectory, AWholeFileJournalIsCompletedByTheNextLoad) {
   const std::string world = testing::fileText(at(kWorldFile));
   const std::vector<std::uint8_t> changed = {'2', '0', '9', '9'};
   std::ofstream(at(kJournalFile), std::ios::binary)
@@ -360,9 +360,9 @@ TEST_F(GameDirectory, AJournalOfTheReleaseBeforeIsCompletedByTheNextLoad) {
   EXPECT_EQ(testing::fileText(at(kWorldFile)), expected);
 }
 
-// A game cut off by an earlier release, which journalled in text, is
-// completed all the same.
-TEST_F(GameDirectory, ATextJournalOfAnEarlierReleaseIsCompletedByTheNextLoad) {
+// A game cut off with a text journal (the oldest format) is completed all
+// the same.
+TEST_F(GameDirectory, ATextJournalIsCompletedByTheNextLoad) {
   std::ofstream(at(kJournalFile), std::ios::binary) << "REALMHOLDS COMMIT\nLASTYEAR.RLM 3\nEND\n";
   std::ofstream(at("LASTYEAR.RLM.new"), std::ios::binary) << "abc";
   GameState loaded;

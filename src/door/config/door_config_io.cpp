@@ -145,7 +145,7 @@ void applyConfigLines(DoorConfig& c, const std::vector<std::string>& lines) {
 }
 
 std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory) {
-  // Mended: the whole file was read, so a Config.dor of gigabytes (a
+  // Linux: the whole file was read, so a Config.dor of gigabytes (a
   // sparse file, a log written in its place) held the door for as long
   // and took as much memory; only its start is read now.
   std::optional<std::string> bytes = readSmallFileCut(directory / kConfigFileName, kConfigFileName);

@@ -19,7 +19,7 @@ std::optional<std::string> dorinfoNode(std::string_view fileName) {
   return std::string(fileName.substr(7, fileName.size() - 11));
 }
 
-// Mended: the drop files were looked for under their DOS names exactly, so
+// Linux: the drop files were looked for under their DOS names exactly, so
 // the lower-case "dorinfo1.def", "pcboard.sys" or "kelpdoor" a Linux BBS
 // writes (and "MESSAGES" for "messages") were never found. Every drop file
 // is found in the game directory in any letter case, the exact name first.

@@ -16,7 +16,7 @@
 // the local keyboard (spy_protocol.hpp says what goes over it). One spy at
 // a time; the door never waits for it.
 //
-// Mended: the sysop's console was the PC's own screen and keyboard, which a
+// Added: the sysop's console is the PC's own screen and keyboard, which a
 // door run on the caller's socket or the BBS's pseudo-terminal does not
 // have, so the sysop could neither watch nor chat, nor change the caller's
 // time. The console is offered on the socket instead.

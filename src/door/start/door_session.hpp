@@ -25,13 +25,13 @@
 // main: the caller's line chosen on the command line, the sysop's terminal
 // (when there is one; for a visit on a caller's line without one, the
 // console offered to a spy), the local screen and its ANSI display, and the
-// remote terminal the game plays on. Use:
+// remote terminal the game plays on. Use (as playVisit in main does):
 //
-//   SystemClock clock;
-//   DoorSession session(commandLine.line, startMode(parameters), clock);
+//   DoorSession session(commandLine.line, mode, clock, charset, options.idleSeconds, options.console);
 //   session.ansi().ansiInit();
 //   LocalConsole local(session.screen(), session.localLineReader(), session.localMirror());
-//   DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(), parameters};
+//   DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(),
+//                   commandLine.parameters, ".", options.dropFile, options.identityReal};
 //   doorStart(start);                     // opens the line, sends the default colours
 //   Console console(session.terminal());  // the game's terminal
 //   ... runVisit ...

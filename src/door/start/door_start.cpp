@@ -29,7 +29,7 @@ void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
   local.writeLine("Com port information");
   for (const std::string& line : callerInfoLines(caller)) local.writeLine(line);
   local.writeLine();
-  // The pause gives the sysop time to read the panel; with nobody watching
+  // Linux: the pause gives the sysop time to read the panel; with nobody watching
   // the local screen it would only keep the caller waiting a second.
   if (local.watched()) clock.delay(1000);
 }

@@ -61,7 +61,7 @@ void CallerOutput::morePrompt() {
 }
 
 void CallerOutput::clearScreens() {
-  // Mended: a form feed alone clears the screen of code page 437 terminals
+  // Linux: a form feed alone clears the screen of code page 437 terminals
   // only; xterm, tmux, PuTTY and most telnet clients take it as a line feed,
   // so every screen was drawn over the last. An ANSI caller also gets the
   // ANSI clear and home, after the form feed, so that the cursor ends at the

@@ -15,7 +15,7 @@ ElapsedTime elapsedTime(const TimeOfDay& start, const TimeOfDay& now) {
 
 ElapsedTime VisitTimer::elapsed(const TimeOfDay& visitStart, Clock& clock) {
   const long long nowMs = clock.monotonicMs();
-  // Mended: the elapsed time was the time of day against the start's, so
+  // Linux: the elapsed time was the time of day against the start's, so
   // the autumn change of daylight saving gave the caller an hour and the
   // spring change took one away, often the whole visit. The time of day
   // counts only up to the first look, taken here (and again for a visit

@@ -12,8 +12,8 @@ namespace realm {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x02};
-// The release before's journal: the same but for its version byte and the
-// length, which it has not.
+// A whole-file journal: the same but for its version byte and the length,
+// which it has not.
 constexpr std::array<std::uint8_t, 8> kWholeFileMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x01};
 // Magic, length, count and CRC.
 constexpr std::size_t kShortestJournal = kJournalHeaderBytes + 8;

@@ -33,8 +33,8 @@
 // journal: its commit never took place. One whose CRC is right but whose
 // changes no commit of these files makes (a file not of the commit, a byte
 // past the largest game file) is damaged: it is never applied, and stops
-// the run that finds it. The journal of the release
-// before (version byte 0x01) has no length: it is the whole file.
+// the run that finds it. A whole-file journal (version byte 0x01) has no
+// length: it is the whole file.
 
 namespace realm {
 
@@ -59,12 +59,12 @@ struct JournalChange {
 inline constexpr std::size_t kJournalHeaderBytes = 16;
 
 std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& changes);
-// Whether the journal beginning with `start` is one of the release before,
-// which may have been cut off before its name was flushed.
+// Whether the journal beginning with `start` is a whole-file journal (version
+// byte 0x01), which may have been cut off before its name was flushed.
 bool isWholeFileJournal(std::span<const std::uint8_t> start);
 // How many bytes from the start of `file` the journal there takes, read
 // from the first kJournalHeaderBytes: its length, or `fileSize` for a
-// journal of the release before; nothing when the start is no journal's.
+// whole-file journal; nothing when the start is no journal's.
 std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, std::size_t fileSize);
 // The changes of a whole journal at the start of `bytes`, or nothing when
 // there is none (cut short, torn). A whole one that names a file not of

@@ -68,8 +68,8 @@ std::vector<std::uint8_t> readBytesAt(int fd, long long offset, std::size_t coun
 }
 
 // The journal at the start of the file `journal`, or nothing when no
-// regular file has the name. A text journal or the release before's is the
-// whole file, this release's its length's worth; for anything else its
+// regular file has the name. A text or whole-file journal is the whole
+// file, one that gives its length that length's worth; for anything else its
 // first bytes, which decode as no journal.
 std::optional<std::vector<std::uint8_t>> readJournal(const std::filesystem::path& path, const std::string& journal) {
   const int fd = openRegularFile(path, O_RDONLY | O_NOFOLLOW);
@@ -125,7 +125,7 @@ bool holdsBytes(int fd, long long offset, const std::vector<std::uint8_t>& bytes
   return readBytesAt(fd, offset, bytes.size(), name) == bytes;
 }
 
-// A text journal of an earlier release: the staged files renamed over the
+// A text journal (the oldest format): the staged files renamed over the
 // old ones, each step flushed before the next.
 void finishTextJournal(const std::filesystem::path& directory, const std::string& journal,
                        const std::vector<JournalEntry>& entries) {
@@ -214,8 +214,8 @@ bool replacesFiles(const std::vector<JournalChange>& changes) {
 // Makes on disk the commit a kept journal holds: its changes made again
 // (where their bytes are not there already: every change to these files is
 // made by a commit, so a journal's own bytes are the ones to have), every
-// file they changed flushed, and the directory after a rename; then the journal is marked settled. A journal
-// the release before left is settled alike; a text journal is completed
+// file they changed flushed, and the directory after a rename; then the journal is marked settled. A whole-file
+// journal is settled alike; a text journal is completed
 // and removed. A journal not whole was written over a settled one by a
 // commit cut off before its flush: no commit, and removed.
 void settleJournal(const std::filesystem::path& directory, const std::string& journal,
@@ -246,8 +246,8 @@ void settleJournal(const std::filesystem::path& directory, const std::string& jo
   OpenFiles files(directory);
   const bool renamed = applyChanges(directory, journal, *changes, files, true);
   files.flushAll();
-  // This release flushes a new journal's name before the journal can be
-  // whole; the release before flushed it after, and a run cut off between
+  // A commit flushes a new journal's name before the journal can be whole;
+  // a whole-file journal's name was flushed after, and a run cut off between
   // the two left a journal whose name may still be lost.
   if (renamed || isWholeFileJournal(*bytes)) syncDirectory(directory, journal);
   // One this account may not write (made by another) stays as it is: its

@@ -15,7 +15,7 @@
 
 // Several files of one directory changed in one atomic step, each keeping
 // its name and format:
-//  1. Settle. The journal (platform/commit_journal.hpp) is one file kept
+//  1. Settle. The journal (platform/files/commit_journal.hpp) is one file kept
 //     between commits; before it is written over, the commit it holds is
 //     made on disk (its changes made again where they are not there, the
 //     files flushed, the directory flushed).
@@ -39,9 +39,9 @@
 
 namespace realm {
 
-// One file the journal of an earlier release names, and the size of its
-// staged version (a text journal "REALMHOLDS COMMIT", "NAME SIZE" lines,
-// "END"); a commit cut off by that release is completed by this one.
+// One file a text journal names, and the size of its staged version (the
+// oldest journal: "REALMHOLDS COMMIT", "NAME SIZE" lines, "END"); a text
+// journal a load finds is completed like any other.
 struct JournalEntry {
   std::string name;
   long long size = 0;

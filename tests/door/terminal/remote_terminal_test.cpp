@@ -56,7 +56,7 @@ TEST(MorePrompt, TextSentWithoutLineEndsIsNotCounted) {
 
 // --- Clearing the screen -----------------------------------------------------
 
-TEST(ClearScreens, MendedAnAnsiCallerGetsTheAnsiClearAfterTheFormFeed) {
+TEST(ClearScreens, LinuxAnAnsiCallerGetsTheAnsiClearAfterTheFormFeed) {
   struct Case {
     const char* what;
     int graphicsLevel;
