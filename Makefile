@@ -68,7 +68,7 @@ build-fuzz: test-deps
 # The programs (stripped) in $(PREFIX)/games, the help files in
 # $(PREFIX)/share/realmholds/help, the examples in
 # $(PREFIX)/share/realmholds/examples, the manual pages in
-# $(PREFIX)/share/man/man6 and the licence, README, NEWS and QUIRKS in
+# $(PREFIX)/share/man/man6 and the licence, README, NEWS, QUIRKS and POLICY in
 # $(PREFIX)/share/doc/realmholds, all below $(DESTDIR) when it is set. The
 # new-game program is built for the prefix, so it finds the help files there.
 # CMake's manifest names the files without DESTDIR; the list kept for

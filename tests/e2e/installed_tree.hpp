@@ -37,7 +37,7 @@ inline std::set<std::string> installedFiles(const std::string& manSuffix = "") {
                               "share/man/man6/realmholds-newgame.6" + manSuffix,
                               "share/man/man6/realmholds-admin.6" + manSuffix,
                               "share/man/man6/realmholds-league.6" + manSuffix};
-  for (const char* doc : {"LICENSE", "README.md", "NEWS.md", "QUIRKS.md"})
+  for (const char* doc : {"LICENSE", "README.md", "NEWS.md", "QUIRKS.md", "POLICY.md"})
     files.insert(std::string("share/doc/realmholds/") + doc);
   for (std::string_view name : shippedHelpFileNames()) files.insert("share/realmholds/help/" + std::string(name));
   for (std::string_view name : kExampleNames) files.insert("share/realmholds/examples/" + std::string(name));
