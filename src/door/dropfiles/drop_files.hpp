@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "door/common/door_caller.hpp"
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 
 // The BBS's drop file: the caller's particulars the BBS leaves behind when
 // it starts the door. readDropFile is the one way in: drop_file_path picks
@@ -37,6 +37,6 @@ struct DropFileRequest {
 // game directory but a drop file of another type is there, a line of
 // advice says so (drop_file_advice). Types 5, 6 and any type without a
 // reader read nothing.
-void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalConsole& local);
+void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalTeletype& local);
 
 }  // namespace realm

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/door_rig.hpp"
 #include "door/start/door_start.hpp"
@@ -176,7 +176,7 @@ TEST(StatusLine, TheConfiguredLocalColoursComeBackAfterItForEveryCaller) {
     rig.writeFile("Config.dor", configFileBytes(settings));
     rig.writeFile("DORINFO1.DEF", std::string("BBS\r\nSam\r\nSysop\r\nCOM1\r\n2400 BAUD,N,8,1\r\n\r\nANN\r\nLEE\r\n"
                                               "Town\r\n") + c.graphicsValue + "\r\n10\r\n60\r\n");
-    LocalConsole local(rig.screen, {});
+    LocalTeletype local(rig.screen, {});
     TerminalLineControl control(rig.terminal);
     DoorStart start{rig.config, rig.caller, local, rig.clock, control, {"1"}, rig.dir.path()};
     doorStart(start);
