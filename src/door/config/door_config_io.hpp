@@ -41,7 +41,7 @@ void applyConfigLines(DoorConfig& config, const std::vector<std::string>& lines)
 std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory = ".");
 
 // Loads "Config.dor" from `directory` into `config` (readConfigFile); when the file is
-// missing, says so on the local console, creates it with the defaults and
+// missing, says so on the local teletype, creates it with the defaults and
 // sets every field to its default. A type or port line that cannot be used
 // leaves the BBS type or port 0: no drop file is read for type 0, and port
 // 0 is the drop file's port.

@@ -4,7 +4,7 @@
 
 namespace realm {
 
-// The sysop's menu of the 19 settings on the local console: edits `config`
+// The sysop's menu of the 19 settings on the local teletype: edits `config`
 // in memory until the selection is Q (or the local keyboard goes away).
 void setupEditor(DoorConfig& config, LocalTeletype& local);
 

@@ -25,7 +25,7 @@ struct DropFileRequest {
 };
 
 // Fills `caller` with what the drop file gives; the reader's messages go to
-// the local console. The file is the one chooseDropFile picks. The caller
+// the local teletype. The file is the one chooseDropFile picks. The caller
 // is filled in place because a read that ends keeps what it knew before
 // the file was opened (the DORINFO node from the command line, for the
 // visit's log line).
