@@ -12,7 +12,7 @@
 #include "console/console.hpp"
 #include "console/game.hpp"
 #include "console/sysop_word.hpp"
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/spy/spy_client.hpp"
 #include "door/start/busy_caller.hpp"
@@ -149,7 +149,7 @@ int playVisit(const realm::CommandLine& commandLine, realm::StartMode mode, real
               const realm::league::LeagueBoard* leagueBoard, const std::string& leagueProblem, RunLog& log) {
   using namespace realm;
   DoorSession session(commandLine.line, mode, clock, callerCharset(commandLine.options),
-                      commandLine.options.idleSeconds, commandLine.options.console);
+                      commandLine.options.idleSeconds, commandLine.options.sysopWatch);
   // A hang-up ends the door within a second even while it computes.
   armHangupDeadline();
   SeededRandom random(static_cast<std::uint64_t>(clock.monotonicMs()) ^ static_cast<std::uint64_t>(getpid()));
@@ -185,7 +185,7 @@ int playVisit(const realm::CommandLine& commandLine, realm::StartMode mode, real
   std::string ending;
   try {
     session.ansi().ansiInit();
-    LocalConsole local(session.screen(), session.localLineReader(), session.localMirror());
+    LocalTeletype local(session.screen(), session.localLineReader(), session.localMirror());
     DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(),
                     commandLine.parameters, ".", commandLine.options.dropFile,
                     commandLine.options.identityReal};

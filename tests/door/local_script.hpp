@@ -3,33 +3,33 @@
 #include <string>
 #include <vector>
 
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 #include "platform/pc/local_screen.hpp"
 
 namespace realm::testing {
 
-// The sysop's console for tests: lines typed in advance, and everything
+// The local teletype for tests: lines typed in advance, and everything
 // written kept as text ("\r\n" line ends, "{clear}" for a cleared screen).
 struct LocalScript {
   LocalScreen screen;
   std::deque<std::string> typed;
   std::string shown;
-  LocalConsole console{screen,
-                       [this]() -> std::optional<std::string> {
-                         if (typed.empty()) return std::nullopt;
-                         std::string line = typed.front();
-                         typed.pop_front();
-                         shown += line + "\r\n";  // as the keyboard's terminal echoes it
-                         return line;
-                       },
-                       [this](std::string_view text) {
-                         for (char c : text) {
-                           if (c == '\f')
-                             shown += "{clear}";
-                           else
-                             shown += c;
-                         }
-                       }};
+  LocalTeletype teletype{screen,
+                        [this]() -> std::optional<std::string> {
+                          if (typed.empty()) return std::nullopt;
+                          std::string line = typed.front();
+                          typed.pop_front();
+                          shown += line + "\r\n";  // as the keyboard's terminal echoes it
+                          return line;
+                        },
+                        [this](std::string_view text) {
+                          for (char c : text) {
+                            if (c == '\f')
+                              shown += "{clear}";
+                            else
+                              shown += c;
+                          }
+                        }};
 
   LocalScript& type(std::string line) {
     typed.push_back(std::move(line));

@@ -1,4 +1,4 @@
-// The sysop's console of a door that has no terminal: a socket caller plays
+// The spy port of a door that has no terminal: a socket caller plays
 // while `realmholds --spy` runs on a pseudo-terminal of its own, watches the
 // local screen, chats, changes the caller's time and detaches; a spy that
 // stops reading, a second spy, another account and a killed door.

@@ -165,7 +165,7 @@ std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory)
   return read;
 }
 
-void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {
+void readConfig(DoorConfig& config, LocalTeletype& local, const std::filesystem::path& directory) {
   if (std::optional<DoorConfig> read = readConfigFile(directory)) {
     config = *read;
     return;
@@ -186,7 +186,7 @@ std::string readBbsName(const std::filesystem::path& directory) {
   return lines.size() >= 3 ? cutText(lines[2], kBbsNameLength) : std::string();
 }
 
-void saveConfig(const DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory) {
+void saveConfig(const DoorConfig& config, LocalTeletype& local, const std::filesystem::path& directory) {
   local.writeLine("Saving configuration data.");
   // Mended: the file is written to a temporary file and renamed over the
   // old one, so a full disk or a crash never leaves the sysop without

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 #include "door/config/door_config.hpp"
 
 // Reading, writing and naming the door's settings.
@@ -41,11 +41,11 @@ void applyConfigLines(DoorConfig& config, const std::vector<std::string>& lines)
 std::optional<DoorConfig> readConfigFile(const std::filesystem::path& directory = ".");
 
 // Loads "Config.dor" from `directory` into `config` (readConfigFile); when the file is
-// missing, says so on the local console, creates it with the defaults and
+// missing, says so on the local teletype, creates it with the defaults and
 // sets every field to its default. A type or port line that cannot be used
 // leaves the BBS type or port 0: no drop file is read for type 0, and port
 // 0 is the drop file's port.
-void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory = ".");
+void readConfig(DoorConfig& config, LocalTeletype& local, const std::filesystem::path& directory = ".");
 
 // The BBS name (line 3, cut to 70 characters) of "Config.dor" in
 // `directory`, read for a run with no caller that changes no file: a
@@ -54,7 +54,7 @@ void readConfig(DoorConfig& config, LocalConsole& local, const std::filesystem::
 std::string readBbsName(const std::filesystem::path& directory = ".");
 
 // Writes `config` to "Config.dor" in `directory`, replacing it.
-void saveConfig(const DoorConfig& config, LocalConsole& local, const std::filesystem::path& directory = ".");
+void saveConfig(const DoorConfig& config, LocalTeletype& local, const std::filesystem::path& directory = ".");
 
 // The run-time's code for a line of text that holds no number.
 inline constexpr int kInvalidNumber = 106;

@@ -23,7 +23,7 @@ std::int16_t typedWord(const std::string& answer) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(typedNumber(answer) & 0xFFFF));
 }
 
-void showMenu(const DoorConfig& c, LocalConsole& local) {
+void showMenu(const DoorConfig& c, LocalTeletype& local) {
   local.clear();
   auto item = [&](const char* label, const std::string& value) { local.writeLine(std::string(label) + value); };
   auto number = [](long value) { return std::to_string(value); };
@@ -49,7 +49,7 @@ void showMenu(const DoorConfig& c, LocalConsole& local) {
 }
 
 // The question as a line, ">" without a line end, the answer as a line.
-std::string ask(LocalConsole& local, const char* question) {
+std::string ask(LocalTeletype& local, const char* question) {
   local.writeLine(question);
   local.write(">");
   return local.readLine();
@@ -64,7 +64,7 @@ std::optional<int> digitAnswer(const std::string& answer, char first, char last)
 // Carries out one selection; gives the selection that decides whether the
 // editor goes on (item 19's answer takes its place).
 // Item 4: the BBS type, from its numbered list.
-void askBbsType(DoorConfig& c, LocalConsole& local) {
+void askBbsType(DoorConfig& c, LocalTeletype& local) {
   local.writeLine("Please enter the type of bbs software that your system uses:");
   local.writeLine();
   local.writeLine("          1. Kelpbbs version 2.0 and above");
@@ -81,7 +81,7 @@ void askBbsType(DoorConfig& c, LocalConsole& local) {
 }
 
 // Item 5: the com port, 0 for the drop file's.
-void askComPort(DoorConfig& c, LocalConsole& local) {
+void askComPort(DoorConfig& c, LocalTeletype& local) {
   local.writeLine("Enter the com port your system will be using:");
   local.writeLine();
   local.writeLine("              0. Variable - determined from bbs config file");
@@ -91,14 +91,14 @@ void askComPort(DoorConfig& c, LocalConsole& local) {
 }
 
 // Item 6: the status line on or off.
-void askStatusLine(DoorConfig& c, LocalConsole& local) {
+void askStatusLine(DoorConfig& c, LocalTeletype& local) {
   local.writeLine("The status line is displayed on line 25 of the screen and includes");
   local.writeLine("The players name, time left, and the current time and date.");
   local.writeLine();
   c.statusLine = startsWith(ask(local, "Do you wish to enable the status line?"), 'Y');
 }
 
-std::string runItem(const std::string& selection, DoorConfig& c, LocalConsole& local) {
+std::string runItem(const std::string& selection, DoorConfig& c, LocalTeletype& local) {
   struct NumberItem {
     const char* key;
     const char* question;
@@ -173,7 +173,7 @@ std::string runItem(const std::string& selection, DoorConfig& c, LocalConsole& l
 
 }  // namespace
 
-void setupEditor(DoorConfig& config, LocalConsole& local) {
+void setupEditor(DoorConfig& config, LocalTeletype& local) {
   for (;;) {
     showMenu(config, local);
     local.writeLine();

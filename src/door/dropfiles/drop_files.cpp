@@ -31,12 +31,12 @@ std::optional<std::string> dropFileBytes(const DropFileSource& source) {
   return readSmallFileCut(source.path, source.recordName);
 }
 
-[[noreturn]] void cannotOpen(LocalConsole& local, const std::string& name) {
+[[noreturn]] void cannotOpen(LocalTeletype& local, const std::string& name) {
   local.writeEnd("Can't open " + name);
   throw ProgramExit(0, "no drop file");
 }
 
-void readKelpFile(const DropFileSource& source, DoorCaller& caller, LocalConsole& local) {
+void readKelpFile(const DropFileSource& source, DoorCaller& caller, LocalTeletype& local) {
   local.writeLine("Opening file \"" + source.shown + "\"");
   std::optional<std::string> bytes = dropFileBytes(source);
   if (!bytes) {
@@ -48,7 +48,7 @@ void readKelpFile(const DropFileSource& source, DoorCaller& caller, LocalConsole
   readKelpRecord(asBytes(*bytes).first<kKelpRecordSize>(), caller);
 }
 
-void readRbbsFile(const DropFileSource& source, DoorCaller& caller, LocalConsole& local) {
+void readRbbsFile(const DropFileSource& source, DoorCaller& caller, LocalTeletype& local) {
   local.clear();
   local.writeLine("Loading rbbs information from rbbs-pc file \"" + source.shown + "\" ");
   local.writeLine();
@@ -59,7 +59,7 @@ void readRbbsFile(const DropFileSource& source, DoorCaller& caller, LocalConsole
   readRbbsName(field, caller);
 }
 
-void readPcBoardFile(const DropFileSource& source, DoorCaller& caller, LocalConsole& local) {
+void readPcBoardFile(const DropFileSource& source, DoorCaller& caller, LocalTeletype& local) {
   caller.accessLevel = 0;
   caller.localMode = false;
   std::optional<std::string> bytes = dropFileBytes(source);
@@ -72,7 +72,7 @@ void readPcBoardFile(const DropFileSource& source, DoorCaller& caller, LocalCons
 }
 
 void readDorinfoFile(const DropFileSource& source, const std::vector<std::string>& parameters, DoorCaller& caller,
-                     LocalConsole& local) {
+                     LocalTeletype& local) {
   std::string node = source.node.value_or(parameters.empty() ? std::string() : parameters[0]);
   caller.accessLevel = 0;
   caller.nodeNumber = static_cast<std::uint8_t>(textValue(node, 0, 255));
@@ -83,14 +83,14 @@ void readDorinfoFile(const DropFileSource& source, const std::vector<std::string
 
 // DOOR32.SYS and DOOR.SYS: text files read by their lines.
 void readLinesFile(const DropFileSource& source, void (*readLines)(const std::vector<std::string>&, DoorCaller&),
-                   DoorCaller& caller, LocalConsole& local) {
+                   DoorCaller& caller, LocalTeletype& local) {
   std::optional<std::string> bytes = dropFileBytes(source);
   if (!bytes) cannotOpen(local, source.shown);
   readLines(splitTextLines(*bytes), caller);
 }
 
 void readOfType(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
-                LocalConsole& local) {
+                LocalTeletype& local) {
   const DropFileSource& source = choice.source;
   switch (choice.type) {
     case kBbsKelp: return readKelpFile(source, caller, local);
@@ -110,7 +110,7 @@ void readOfType(const DropFileChoice& choice, const std::vector<std::string>& pa
 // Reads the chosen file; its ends carry the sysop's advice where a wrong
 // type is the likely cause.
 void readChosen(const DropFileChoice& choice, const std::vector<std::string>& parameters, DoorCaller& caller,
-                LocalConsole& local) {
+                LocalTeletype& local) {
   try {
     readOfType(choice, parameters, caller, local);
   } catch (const ProgramExit&) {
@@ -133,7 +133,7 @@ void readChosen(const DropFileChoice& choice, const std::vector<std::string>& pa
 
 }  // namespace
 
-void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalConsole& local) {
+void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalTeletype& local) {
   const DropFileChoice choice =
       chooseDropFile(request.configuredType, request.dropFile, request.parameters, request.directory);
   readChosen(choice, request.parameters, caller, local);

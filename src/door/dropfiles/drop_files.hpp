@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "door/common/door_caller.hpp"
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 
 // The BBS's drop file: the caller's particulars the BBS leaves behind when
 // it starts the door. readDropFile is the one way in: drop_file_path picks
@@ -25,7 +25,7 @@ struct DropFileRequest {
 };
 
 // Fills `caller` with what the drop file gives; the reader's messages go to
-// the local console. The file is the one chooseDropFile picks. The caller
+// the local teletype. The file is the one chooseDropFile picks. The caller
 // is filled in place because a read that ends keeps what it knew before
 // the file was opened (the DORINFO node from the command line, for the
 // visit's log line).
@@ -37,6 +37,6 @@ struct DropFileRequest {
 // game directory but a drop file of another type is there, a line of
 // advice says so (drop_file_advice). Types 5, 6 and any type without a
 // reader read nothing.
-void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalConsole& local);
+void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalTeletype& local);
 
 }  // namespace realm

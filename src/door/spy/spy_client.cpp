@@ -114,8 +114,8 @@ int runSpy(int input, int output, int errors) {
     return 1;
   }
   const int greeting = nextByte(door);
-  // Only a door of the spy's own account is the sysop's console: anything
-  // else listening on the socket could write to the sysop's terminal. (A
+  // Only a door of the spy's own account is a spy port: anything else
+  // listening on the socket could write to the sysop's terminal. (A
   // refusal is only a line of plain text, whoever sends it.)
   if (greeting == kSpyAttached && doorOfThisAccount(door)) return watch(door, input, output);
   int code = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-// `realmholds --spy`: attaches the terminal it runs on to the sysop's
-// console of the visit running in the current directory (the game
-// directory), until Ctrl-] or the end of the visit.
+// `realmholds --spy`: attaches the terminal it runs on to the spy port of
+// the visit running in the current directory (the game directory), until
+// Ctrl-] or the end of the visit.
 
 namespace realm {
 
@@ -17,7 +17,7 @@ inline constexpr char kSpyDetachKey = '\x1d';
 // Watches on `output` and types from `input` (raw mode while attached when
 // it is a terminal); complaints go to `errors`. Returns the exit code: 0
 // when there was no visit, or after watching; 1 when the door refused or
-// the console could not be reached.
+// the spy port could not be reached.
 int runSpy(int input, int output, int errors);
 
 }  // namespace realm

@@ -4,7 +4,7 @@
 #include <optional>
 
 // Who may watch: the account of the process at the other end of a
-// connection to the sysop's console, and the rule that lets it attach.
+// connection to the spy port, and the rule that lets it attach.
 
 namespace realm {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-// What goes over the sysop console's socket. On each connection the door's
+// What goes over the spy port's socket. On each connection the door's
 // first byte says what follows: kSpyAttached and then the screen, as
 // ScreenMirror draws it, for as long as the spy stays; or kSpyRefused and
 // one line of text ending "\r\n", after which the door closes the

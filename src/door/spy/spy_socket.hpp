@@ -3,7 +3,7 @@
 
 #include <string>
 
-// The listening socket of the sysop's console, made by name in the current
+// The listening socket of the spy port, made by name in the current
 // directory and removed by name only while that name is still this socket.
 
 namespace realm {

@@ -79,7 +79,7 @@ std::optional<DoorCaller> busyCaller(const CommandLine& commandLine, const std::
   // The readers' messages go nowhere: a watched console keeps them off
   // standard error, which belongs to the one visit that plays.
   LocalScreen screen;
-  LocalConsole quiet(screen, {}, [](std::string_view) {});
+  LocalTeletype quiet(screen, {}, [](std::string_view) {});
   DoorCaller caller;
   try {
     readDropFile({config.bbsType, commandLine.parameters, gameDirectory, commandLine.options.dropFile,
@@ -101,7 +101,7 @@ int busyCallerDescriptor(const CommandLine& commandLine, const std::filesystem::
       DoorCaller caller;
       readDoor32Lines(*lines, caller);
       CallerLinePlan plan =
-          planCallerLine(commandLine.line, caller, probe, standardTerminal(commandLine.options.console));
+          planCallerLine(commandLine.line, caller, probe, standardTerminal(commandLine.options.sysopWatch));
       if (plan.line.kind == LineChoice::Kind::kDescriptor) return plan.line.descriptor;
     }
   }

@@ -138,7 +138,7 @@ void reportCaller(Report& report, const CommandLine& commandLine, const DoorCall
   report.line("Node", std::to_string(caller.nodeNumber));
   report.line("Line", lineText(commandLine, caller,
                               planCallerLine(commandLine.line, caller, probe,
-                                             standardTerminal(commandLine.options.console))));
+                                             standardTerminal(commandLine.options.sysopWatch))));
 }
 
 // Why a visit could not make the Config.dor it writes when there is none:
@@ -196,7 +196,7 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   // writes nothing on standard error.
   std::string notes;
   LocalScreen screen;
-  LocalConsole local(screen, {}, [&](std::string_view text) { notes += text; });
+  LocalTeletype local(screen, {}, [&](std::string_view text) { notes += text; });
   DoorCaller caller;
   caller.comPort = static_cast<std::uint8_t>(config.comPort);
   const DropFileRequest request{config.bbsType, commandLine.parameters, check.directory,

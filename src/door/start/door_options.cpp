@@ -51,7 +51,7 @@ bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector
     return true;
   }
   if (argument == "--console=terminal") {
-    options.console = SysopConsole::kTerminal;
+    options.sysopWatch = SysopWatch::kTerminal;
     return true;
   }
   if (argument.starts_with("--console")) {

@@ -22,7 +22,7 @@
 //   --connect=TEXT    the line of the bulletins' world page that tells how
 //                     to call the BBS
 //   --idle=SECONDS    end a visit after this long without a key (0: never)
-//   --spy             attach to the running visit's sysop console, then end
+//   --spy             attach to the running visit's spy port, then end
 //   --check           tell what a visit would read and use, then end
 //   --help, --version print the usage or the version, then end
 //   --console=terminal  the terminal the door is started on is the sysop's
@@ -36,17 +36,16 @@ inline constexpr int kDefaultIdleSeconds = 300;
 // The longest --idle taken: 24 days, well inside a millisecond count.
 inline constexpr long kMostIdleSeconds = 2'000'000;
 
-// Where the sysop watches a visit on a caller's line: the console offered
-// to a spy (realmholds --spy), or, when the sysop's own door command says
+// Where the sysop watches a visit on a caller's line: the port offered to
+// a spy (realmholds --spy), or, when the sysop's own door command says
 // so (--console=terminal), the terminal the door was started on. Nothing
 // tells a BBS's pseudo-terminal, which it relays to the caller, from the
 // sysop's own terminal, so the terminal is never taken unasked.
-enum class SysopConsole { kSpy, kTerminal };
+enum class SysopWatch { kSpy, kTerminal };
 
-// Whose the terminal on standard input and output is, as the console
-// option says.
-inline StandardTerminal standardTerminal(SysopConsole console) {
-  return console == SysopConsole::kTerminal ? StandardTerminal::kTheSysops : StandardTerminal::kMaybeTheBbss;
+// Whose the terminal on standard input and output is, as --console says.
+inline StandardTerminal standardTerminal(SysopWatch watch) {
+  return watch == SysopWatch::kTerminal ? StandardTerminal::kTheSysops : StandardTerminal::kMaybeTheBbss;
 }
 
 struct DoorOptions {
@@ -60,7 +59,7 @@ struct DoorOptions {
   int idleSeconds = kDefaultIdleSeconds;
   bool spy = false;            // --spy
   bool check = false;          // --check
-  SysopConsole console = SysopConsole::kSpy;  // --console=terminal
+  SysopWatch sysopWatch = SysopWatch::kSpy;  // --console=terminal
   bool help = false;     // --help, or -h or -? as the first parameter
   bool version = false;  // --version
   std::string connect{};  // --connect=TEXT (UTF-8); empty: none

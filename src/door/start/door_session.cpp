@@ -32,7 +32,7 @@ class DoorSession::Control final : public DoorLineControl {
   void setPortNumber(int portNumber) override { session_.lineHolder_->setPortNumber(portNumber); }
   void openLine(int baudRate) override {
     // The drop file has been read: the caller's own line is known now.
-    const CallerLinePlan& plan = session_.callerLine_->settle(session_.caller_, standardTerminal(session_.console_));
+    const CallerLinePlan& plan = session_.callerLine_->settle(session_.caller_, standardTerminal(session_.watch_));
     if (plan.handleUnusable)
       session_.screen_.writeText("The drop file names a line this door does not have; using standard input and output.\r\n");
     if (plan.bbsSocket >= 0) {
@@ -68,14 +68,14 @@ class DoorSession::Control final : public DoorLineControl {
 // BBS hands over are always the caller's, and so is a terminal that
 // "--line=" or a DOOR32.SYS names under another number or path.
 bool DoorSession::sysopTerminalBeside(const LineChoice& line) const {
-  return console_ == SysopConsole::kTerminal && line.kind != LineChoice::Kind::kStandardIo &&
+  return watch_ == SysopWatch::kTerminal && line.kind != LineChoice::Kind::kStandardIo &&
          isSysopTerminal(STDIN_FILENO, STDOUT_FILENO) && !isTheLine(STDIN_FILENO, line) &&
          !isTheLine(STDOUT_FILENO, line);
 }
 
 DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, CallerCharset charset,
-                         int idleSeconds, SysopConsole console)
-    : clock_(clock), mode_(mode), console_(console), speaker_(clock), ansi_(screen_, speaker_) {
+                         int idleSeconds, SysopWatch watch)
+    : clock_(clock), mode_(mode), watch_(watch), speaker_(clock), ansi_(screen_, speaker_) {
   auto callerLine = std::make_unique<CallerLine>(line, charset);
   callerLine_ = callerLine.get();
   line_ = std::move(callerLine);
@@ -95,7 +95,7 @@ DoorSession::DoorSession(const LineChoice& line, StartMode mode, Clock& clock, C
   // The shell runs only from a terminal of the sysop's own. In a drop-file
   // run that is a terminal the sysop named, taken here or once the drop
   // file has named the line; a spy's keys never open it.
-  const bool shellAvailable = sysopShown_ || (mode == StartMode::kDropFile && console == SysopConsole::kTerminal);
+  const bool shellAvailable = sysopShown_ || (mode == StartMode::kDropFile && watch == SysopWatch::kTerminal);
   DoorDevices devices{*lineHolder_,
                       keyboard_,
                       screen_,
@@ -148,7 +148,7 @@ void DoorSession::askCharset() {
 
 void DoorSession::offerSpy() {
   if (sysop_ || mode_ != StartMode::kDropFile || caller_.localMode) return;
-  auto spy = std::make_unique<SpyConsole>(screen_);
+  auto spy = std::make_unique<SpyPort>(screen_);
   std::string why;
   if (!spy->open(why)) {
     screen_.writeText(why + "\r\n");
@@ -196,12 +196,12 @@ void DoorSession::showScreen() {
   if (spy_) spy_->show();
 }
 
-LocalConsole::LineReader DoorSession::localLineReader() {
+LocalTeletype::LineReader DoorSession::localLineReader() {
   if (!sysop_) return {};
   return [this] { return readLocalLine(); };
 }
 
-LocalConsole::Mirror DoorSession::localMirror() {
+LocalTeletype::Mirror DoorSession::localMirror() {
   // None when the local screen is kept in memory only.
   if (!sysop_ || !sysopShown_) return {};
   return [this](std::string_view) { showScreen(); };
@@ -234,7 +234,7 @@ std::optional<std::string> DoorSession::readLocalLine() {
       screen_.writeChar(static_cast<std::uint8_t>(key));
     }
   }
-  // The local console writes the line itself: take the echo off again.
+  // The local teletype writes the line itself: take the echo off again.
   for (std::size_t i = 0; i < line.size(); ++i) screen_.writeChar(8);
   screen_.clearToEndOfLine();
   return line;

@@ -5,11 +5,11 @@
 
 #include "ansi/ansi_display.hpp"
 #include "door/common/door_caller.hpp"
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 #include "door/config/door_config.hpp"
 #include "door/line/caller_line.hpp"
 #include "door/line/line_holder.hpp"
-#include "door/spy/spy_console.hpp"
+#include "door/spy/spy_port.hpp"
 #include "door/start/command_line.hpp"
 #include "door/start/door_options.hpp"
 #include "door/start/door_start.hpp"
@@ -24,12 +24,12 @@
 // Everything a real run of the door talks through, put together once in
 // main: the caller's line chosen on the command line, the sysop's terminal
 // (when there is one; for a visit on a caller's line without one, the
-// console offered to a spy), the local screen and its ANSI display, and the
+// port offered to a spy), the local screen and its ANSI display, and the
 // remote terminal the game plays on. Use (as playVisit in main does):
 //
-//   DoorSession session(commandLine.line, mode, clock, charset, options.idleSeconds, options.console);
+//   DoorSession session(commandLine.line, mode, clock, charset, options.idleSeconds, options.sysopWatch);
 //   session.ansi().ansiInit();
-//   LocalConsole local(session.screen(), session.localLineReader(), session.localMirror());
+//   LocalTeletype local(session.screen(), session.localLineReader(), session.localMirror());
 //   DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(),
 //                   commandLine.parameters, ".", options.dropFile, options.identityReal};
 //   doorStart(start);                     // opens the line, sends the default colours
@@ -49,11 +49,11 @@ class DoorSession {
   // (--utf8=auto) to ask it when the line opens (charset_probe.hpp). The
   // line is the command line's until the start-up opens it; then a socket
   // named by a DOOR32.SYS takes its place (CallerLine); with
-  // SysopConsole::kTerminal a terminal on standard input and output beside
+  // SysopWatch::kTerminal a terminal on standard input and output beside
   // it is the sysop's. `idleSeconds` (--idle) is the inactivity limit, 0
   // for none.
   DoorSession(const LineChoice& line, StartMode mode, Clock& clock, CallerCharset charset = CallerCharset::kCp437,
-              int idleSeconds = kDefaultIdleSeconds, SysopConsole console = SysopConsole::kSpy);
+              int idleSeconds = kDefaultIdleSeconds, SysopWatch watch = SysopWatch::kSpy);
   ~DoorSession();
   DoorSession(const DoorSession&) = delete;
   DoorSession& operator=(const DoorSession&) = delete;
@@ -69,11 +69,11 @@ class DoorSession {
   // handed over a closed socket, or /dev/null as standard input).
   bool callerLineClosed();
 
-  // For the LocalConsole of the start-up and the setup editor: lines typed
+  // For the LocalTeletype of the start-up and the setup editor: lines typed
   // at the sysop's keyboard (echoed on the local screen), and a mirror that
   // brings the sysop's view up to date after each local message.
-  LocalConsole::LineReader localLineReader();
-  LocalConsole::Mirror localMirror();
+  LocalTeletype::LineReader localLineReader();
+  LocalTeletype::Mirror localMirror();
 
   // Closes the line and gives the sysop's terminal back; done once.
   void close();
@@ -98,7 +98,7 @@ class DoorSession {
 
   Clock& clock_;
   StartMode mode_;
-  SysopConsole console_;
+  SysopWatch watch_;
   DoorConfig config_;
   DoorCaller caller_;
   LocalScreen screen_;
@@ -109,7 +109,7 @@ class DoorSession {
   std::unique_ptr<SysopTerminal> sysop_;
   KeyboardSlot keyboard_;  // the sysop's terminal, once there is one
   bool sysopShown_ = false;
-  std::unique_ptr<SpyConsole> spy_;  // the keyboard, when offered
+  std::unique_ptr<SpyPort> spy_;  // the keyboard, when offered
   std::unique_ptr<LineHolder> lineHolder_;
   std::unique_ptr<PollInputWait> wait_;
   SystemCommandProcessor commandProcessor_;

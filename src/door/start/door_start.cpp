@@ -16,7 +16,7 @@ namespace realm {
 namespace {
 
 // "Please enter your ... name:", ">" and the typed line, cut and upper-cased.
-std::string askName(LocalConsole& local, const char* question) {
+std::string askName(LocalTeletype& local, const char* question) {
   local.writeLine(question);
   local.write(">");
   return upperCase(cutText(local.readLine(), kCallerNameLength));
@@ -24,7 +24,7 @@ std::string askName(LocalConsole& local, const char* question) {
 
 }  // namespace
 
-void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
+void showComInfo(const DoorCaller& caller, LocalTeletype& local, Clock& clock) {
   local.writeLine();
   local.writeLine("Com port information");
   for (const std::string& line : callerInfoLines(caller)) local.writeLine(line);
@@ -37,7 +37,7 @@ void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock) {
 void doorStart(DoorStart& start) {
   DoorConfig& config = start.config;
   DoorCaller& caller = start.caller;
-  LocalConsole& local = start.local;
+  LocalTeletype& local = start.local;
   const StartMode mode = startMode(start.parameters);
 
   caller.nodeNumber = 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "door/common/door_caller.hpp"
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 #include "door/config/door_config.hpp"
 #include "platform/time/clock.hpp"
 
@@ -40,7 +40,7 @@ class DoorLineControl {
 struct DoorStart {
   DoorConfig& config;
   DoorCaller& caller;
-  LocalConsole& local;
+  LocalTeletype& local;
   Clock& clock;
   DoorLineControl& line;
   // The command-line parameters, "--" options already taken out.
@@ -73,6 +73,6 @@ std::string realNameIdentity(const DoorCaller& caller, bool identityFromRealName
 
 // The local panel of the caller's data, then, when someone watches the
 // local screen, a pause of one second.
-void showComInfo(const DoorCaller& caller, LocalConsole& local, Clock& clock);
+void showComInfo(const DoorCaller& caller, LocalTeletype& local, Clock& clock);
 
 }  // namespace realm

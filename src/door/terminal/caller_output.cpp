@@ -7,9 +7,8 @@
 
 namespace realm {
 
-CallerOutput::CallerOutput(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices,
-                           std::function<char()> pageKey)
-    : caller_(caller), config_(config), devices_(devices), pageKey_(std::move(pageKey)) {
+CallerOutput::CallerOutput(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices)
+    : caller_(caller), config_(config), devices_(devices) {
   takeScreenColours();
 }
 

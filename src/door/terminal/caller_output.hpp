@@ -14,9 +14,10 @@ namespace realm {
 
 class CallerOutput {
  public:
-  // `pageKey` waits for the key that ends a "<More>".
-  CallerOutput(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices,
-               std::function<char()> pageKey);
+  CallerOutput(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices);
+  // `pageKey` waits for the key that ends a "<More>": the whole terminal's,
+  // given once all its parts are made.
+  void setPageKey(std::function<char()> pageKey) { pageKey_ = std::move(pageKey); }
 
   // Text to both ends; no line end, no line counting.
   void sendText(std::string_view text);

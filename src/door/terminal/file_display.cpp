@@ -103,7 +103,7 @@ bool FileDisplay::exists(const std::filesystem::path& name) const {
   return true;
 }
 
-void FileDisplay::show(std::string_view baseName) {
+void FileDisplay::show(std::string_view baseName, Terminal& keys) {
   const bool savedPaging = output_.pagingOn();
   const bool savedAnsiLocal = output_.ansiLocal();
   output_.setPagingOn(false);
@@ -146,7 +146,7 @@ void FileDisplay::show(std::string_view baseName) {
     if (pageLine == 24 && !nonStop) {
       pageLine = 1;
       output_.sendText(kFilePausePrompt);
-      const char k = keys_.getKey();
+      const char k = keys.getKey();
       for (int i = 0; i < LocalScreen::kColumns && devices_.screen.cursorColumn() > 1; ++i) output_.sendText("\b \b");
       devices_.screen.clearToEndOfLine();
       if (k == 'S' || k == 's') stop = true;
@@ -157,8 +157,8 @@ void FileDisplay::show(std::string_view baseName) {
     previous = c;
     const bool skip = devices_.screen.cursorColumn() == 1 && *c == '@';
     if (skip) skipLineAboveAccess(file, caller_.accessLevel, previous);
-    if (input_.keyWaiting()) remembered = keys_.getKey();
-    if (remembered == kCtrlS) remembered = keys_.getKey();
+    if (input_.keyWaiting()) remembered = keys.getKey();
+    if (remembered == kCtrlS) remembered = keys.getKey();
     if (remembered == kCtrlK || remembered == kCtrlC) {
       restore();
       return;

@@ -16,12 +16,12 @@ namespace realm {
 
 class FileDisplay {
  public:
-  // `keys` gives the game's keys (the pause's answer, Ctrl-S, Ctrl-K).
-  FileDisplay(const DoorCaller& caller, DoorDevices& devices, CallerOutput& output, Terminal& keys, KeyInput& input)
-      : caller_(caller), devices_(devices), output_(output), keys_(keys), input_(input) {}
+  FileDisplay(const DoorCaller& caller, DoorDevices& devices, CallerOutput& output, KeyInput& input)
+      : caller_(caller), devices_(devices), output_(output), input_(input) {}
 
-  // Shows a text file by base name, page by page, reporting a missing file.
-  void show(std::string_view baseName);
+  // Shows a text file by base name, page by page, reporting a missing file;
+  // `keys` gives the game's keys (the pause's answer, Ctrl-S, Ctrl-K).
+  void show(std::string_view baseName, Terminal& keys);
   // A regular file of that name in the directory of the files.
   bool exists(const std::filesystem::path& name) const;
 
@@ -29,7 +29,6 @@ class FileDisplay {
   const DoorCaller& caller_;
   DoorDevices& devices_;
   CallerOutput& output_;
-  Terminal& keys_;
   KeyInput& input_;
 };
 

@@ -10,7 +10,7 @@
 
 namespace realm {
 
-// The sysop's keys that work the console instead of the game.
+// The sysop's keys that work the desk instead of the game.
 enum class HotKey {
   kSystemInfo,  // Alt-I
   kChat,        // Alt-C

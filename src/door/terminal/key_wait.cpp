@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "door/terminal/sysop_desk.hpp"
 #include "door/terminal/terminal_texts.hpp"
 #include "platform/files/runtime_error.hpp"
 
@@ -17,8 +16,8 @@ long long warningAfterMs(long long limitMs) { return limitMs > 120'000 ? limitMs
 }  // namespace
 
 KeyWait::KeyWait(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices, KeyInput& input,
-                 CallerOutput& output, SysopDesk& console)
-    : caller_(caller), config_(config), devices_(devices), input_(input), output_(output), console_(console) {
+                 CallerOutput& output, TimeLimit& time)
+    : caller_(caller), config_(config), devices_(devices), input_(input), output_(output), time_(time) {
   lastKeyMs_ = devices_.clock.monotonicMs();
 }
 
@@ -30,9 +29,16 @@ bool KeyWait::callerGone() {
   return devices_.keyboard.closed() && !devices_.keyboard.keyPressed();
 }
 
+void KeyWait::carrierDropped() {
+  output_.writeLocalLine("");
+  output_.writeLocalLine(kCarrierDropped);
+  if (devices_.showScreen) devices_.showScreen();
+  throw ProgramExit(0, devices_.wait.hangup() ? "hang-up signal" : "carrier lost");
+}
+
 void KeyWait::endIfCallerGone() {
   if (!callerGone()) return;
-  if (!outputGivenUpIdle_ || devices_.wait.hangup()) console_.carrierDropped();
+  if (!outputGivenUpIdle_ || devices_.wait.hangup()) carrierDropped();
   output_.writeLocalLine("");
   output_.writeLocalLine(kIdleLimitExceeded);
   if (devices_.showScreen) devices_.showScreen();
@@ -59,7 +65,7 @@ void KeyWait::restartIdle() {
   idleWarned_ = false;
 }
 
-char KeyWait::waitKey() {
+char KeyWait::waitKey(const HotKeyAction& hotKey) {
   lastKeyRemote_ = false;
   bool firstPass = true;
   long long nextStatus = 0;
@@ -72,7 +78,7 @@ char KeyWait::waitKey() {
     // line for the next pass.
     if (std::optional<LocalKey> local = input_.takeLocalKey()) {
       lastKeyRemote_ = false;
-      if (local->hotKey) console_.hotKey(*local->hotKey);
+      if (local->hotKey) hotKey(*local->hotKey);
       key = local->key;
     } else if (remote()) {
       key = input_.receiveRemote();
@@ -81,7 +87,7 @@ char KeyWait::waitKey() {
 
     const long long now = devices_.clock.monotonicMs();
     if (firstPass || now >= nextStatus) {
-      console_.keepTime();
+      time_.keepTime();
       nextStatus = now + 1000;
     }
     firstPass = false;
@@ -134,7 +140,7 @@ int KeyWait::msUntilDue(long long nowMs, long long nextStatusMs) {
   long long due = -1;
   auto consider = [&](long long atMs) { due = due < 0 ? atMs : std::min(due, atMs); };
   // Without the status line the wait wakes only when the time limit falls.
-  consider(config_.statusLine ? nextStatusMs : std::max(nextStatusMs, nowMs + console_.msUntilTimeLimit()));
+  consider(config_.statusLine ? nextStatusMs : std::max(nextStatusMs, nowMs + time_.msUntilTimeLimit()));
   if (idleLimitMs_ > 0) consider(lastKeyMs_ + (idleWarned_ ? idleLimitMs_ : warningAfterMs(idleLimitMs_)));
   if (due < 0) return -1;
   return static_cast<int>(std::clamp(due - nowMs, 0LL, 24LL * 3600 * 1000));
@@ -142,7 +148,7 @@ int KeyWait::msUntilDue(long long nowMs, long long nextStatusMs) {
 
 bool KeyWait::givesUpStalledOutput(long long stalledMs) {
   if (devices_.wait.hangup()) return true;
-  if (console_.minutesLeft() < 2) return true;
+  if (time_.minutesLeft() < 2) return true;
   if (closing_ && stalledMs >= kClosingStallLimitMs) return true;
   // A caller who takes a trickle of output (a few bytes every few seconds)
   // never stalls it for long, and whose keys, typed ahead of it, are no

@@ -1,18 +1,18 @@
 #pragma once
+#include <functional>
 
 #include "door/common/door_caller.hpp"
 #include "door/config/door_config.hpp"
 #include "door/terminal/caller_output.hpp"
 #include "door/terminal/door_devices.hpp"
 #include "door/terminal/key_input.hpp"
+#include "door/terminal/time_limit.hpp"
 
-// The wait for a key, from either side: the status line kept current once a
-// second, the sysop's hot keys worked, the time and inactivity limits, and
-// the end of the visit when the caller has gone. It sleeps between passes.
+// The wait for a key, from either side: the caller's time kept once a
+// second, the sysop's hot keys handed on, the inactivity limit, and the end
+// of the visit when the caller has gone. It sleeps between passes.
 
 namespace realm {
-
-class SysopDesk;
 
 // How long output may wait for a caller who takes nothing when no
 // inactivity limit is set, so that no setting lets a caller hold the door;
@@ -22,12 +22,16 @@ inline constexpr long long kClosingStallLimitMs = 5'000;
 
 class KeyWait {
  public:
-  KeyWait(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices, KeyInput& input,
-          CallerOutput& output, SysopDesk& console);
+  // What a sysop's hot key typed during the wait does.
+  using HotKeyAction = std::function<void(HotKey)>;
 
-  // The next key byte from either keyboard, as it came. A byte is not yet
-  // the caller's activity: keyTaken() says when it is.
-  char waitKey();
+  KeyWait(const DoorCaller& caller, const DoorConfig& config, DoorDevices& devices, KeyInput& input,
+          CallerOutput& output, TimeLimit& time);
+
+  // The next key byte from either keyboard, as it came; a hot key is given
+  // to `hotKey` and the wait goes on. A byte is not yet the caller's
+  // activity: keyTaken() says when it is.
+  char waitKey(const HotKeyAction& hotKey);
   // The game takes a key decoded from the bytes waitKey gave: the caller's
   // activity, which starts the inactivity limit again, unless it came from
   // the caller while output was still on its way to the caller (keys typed
@@ -39,6 +43,8 @@ class KeyWait {
   bool lastKeyRemote() const { return lastKeyRemote_; }
   // A hang-up, a lost carrier, or a local visit's keyboard gone.
   bool callerGone();
+  // Local message and the end of the program, nothing sent to the caller.
+  [[noreturn]] void carrierDropped();
   // The inactivity limit starts again from now (a new visit's output).
   void restartIdle();
 
@@ -69,7 +75,7 @@ class KeyWait {
   DoorDevices& devices_;
   KeyInput& input_;
   CallerOutput& output_;
-  SysopDesk& console_;
+  TimeLimit& time_;
   bool lastKeyRemote_ = false;
   long long idleLimitMs_ = 0;
   long long lastKeyMs_ = 0;  // monotonic time of the last key, or of the start

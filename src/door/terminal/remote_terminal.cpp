@@ -7,11 +7,15 @@ namespace realm {
 RemoteTerminal::RemoteTerminal(DoorCaller& caller, const DoorConfig& config, DoorDevices devices)
     : caller_(caller),
       devices_(std::move(devices)),
-      output_(caller, config, devices_, [this] { return getKey(); }),
+      output_(caller, config, devices_),
       input_(caller, devices_),
-      console_(caller, config, devices_, output_, *this, wait_),
-      wait_(caller, config, devices_, input_, output_, console_),
-      files_(caller, devices_, output_, *this, input_) {
+      time_(caller, config, devices_, output_),
+      wait_(caller, config, devices_, input_, output_, time_),
+      desk_(caller, config, devices_, output_, time_, wait_),
+      files_(caller, devices_, output_, input_),
+      hotKeyAction_([this](HotKey key) { desk_.hotKey(key, *this); }) {
+  // The game's keys need every part: handed on now that all are made.
+  output_.setPageKey([this] { return getKey(); });
   if (Line* line = devices_.lineHolder.line())
     line->setStallCheck([this](long long stalledMs) { return wait_.givesUpStalledOutput(stalledMs); });
 }
@@ -40,7 +44,7 @@ char RemoteTerminal::getKey() {
     }
     if (fed) wait_.checkIdle();
     const bool firstByte = !decoder_.inSequence();
-    char byte = wait_.waitKey();
+    char byte = wait_.waitKey(hotKeyAction_);
     if (firstByte) {
       // Intended: Ctrl-N is turned into Ctrl-A and so never returned, from
       // either keyboard.

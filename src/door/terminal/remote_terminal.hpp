@@ -14,13 +14,18 @@
 #include "door/terminal/key_input.hpp"
 #include "door/terminal/key_wait.hpp"
 #include "door/terminal/sysop_desk.hpp"
+#include "door/terminal/time_limit.hpp"
 
 // The door's two-ended terminal: everything shown goes to the caller over
 // the line and to the sysop's local screen; keys come from either side. It
 // is made of its parts: the output and its paging (CallerOutput), the keys
 // as they arrive (KeyInput) and as the game gets them (CallerKeyDecoder),
-// the wait for a key with the carrier and the time (KeyWait), the sysop's
-// console in that wait (SysopDesk) and the text files (FileDisplay).
+// the caller's time and the status line (TimeLimit), the wait for a key
+// with the carrier (KeyWait), the sysop's hot keys in that wait (SysopDesk)
+// and the text files (FileDisplay). Each part is made from the parts made
+// before it; the game's keys, which need them all, are handed to a part
+// when it is called (the chat, the text files) or once all are made (the
+// "<More>" of the output).
 
 namespace realm {
 
@@ -37,29 +42,30 @@ class RemoteTerminal final : public Terminal {
   void clearScreens() override { output_.clearScreens(); }
   char getKey() override;
   void endIfCallerGone() override {
-    if (wait_.callerGone()) console_.carrierDropped();
+    if (wait_.callerGone()) wait_.carrierDropped();
   }
-  void showFile(std::string_view baseName) override { files_.show(baseName); }
+  void showFile(std::string_view baseName) override { files_.show(baseName, *this); }
   std::string firstName() const override { return caller_.firstName; }
   std::string lastName() const override { return caller_.lastName; }
 
   // --- The parts -------------------------------------------------------------
   CallerOutput& output() { return output_; }
+  TimeLimit& timeLimit() { return time_; }
   KeyWait& keyWait() { return wait_; }
-  SysopDesk& sysopDesk() { return console_; }
+  SysopDesk& sysopDesk() { return desk_; }
 
   // --- The rest of the door's output and input ---------------------------
   void setBackground(int colour) { output_.setBackground(colour); }
   void setLocalForeground(int colour) { output_.setLocalForeground(colour); }
   bool keyWaiting() { return input_.keyWaiting(); }
-  char waitKey() { return wait_.waitKey(); }
+  char waitKey() { return wait_.waitKey(hotKeyAction_); }
   // Paging on, line count 1, no key held back; the colours of the local
   // screen become the current local colours.
   void startOutput();
   void flushOutput() { output_.flush(); }
   void setIdleLimit(int seconds) { wait_.setIdleLimit(seconds); }
   void beginClosing() { wait_.beginClosing(); }
-  void refuseShell(std::function<void()> answer) { console_.refuseShell(std::move(answer)); }
+  void refuseShell(std::function<void()> answer) { desk_.refuseShell(std::move(answer)); }
 
   // --- State, for the start-up and for tests ------------------------------
   int lineCount() const { return output_.lineCount(); }
@@ -76,10 +82,13 @@ class RemoteTerminal final : public Terminal {
   DoorDevices devices_;
   CallerOutput output_;
   KeyInput input_;
-  SysopDesk console_;
+  TimeLimit time_;
   KeyWait wait_;
+  SysopDesk desk_;
   FileDisplay files_;
   CallerKeyDecoder decoder_;
+  // The desk's answer to a hot key, with the game's keys for the chat.
+  KeyWait::HotKeyAction hotKeyAction_;
 };
 
 }  // namespace realm

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "door/common/caller_lines.hpp"
-#include "door/terminal/elapsed_time.hpp"
 #include "door/terminal/key_wait.hpp"
 #include "door/terminal/terminal_texts.hpp"
 #include "platform/files/runtime_error.hpp"
@@ -12,19 +11,19 @@
 namespace realm {
 
 SysopDesk::SysopDesk(DoorCaller& caller, const DoorConfig& config, DoorDevices& devices, CallerOutput& output,
-                           Terminal& keys, KeyWait& wait)
+                     TimeLimit& time, KeyWait& wait)
     : caller_(caller),
       config_(config),
       devices_(devices),
       output_(output),
-      keys_(keys),
+      time_(time),
       wait_(wait),
       shellAvailable_(devices.shellAvailable) {}
 
-void SysopDesk::hotKey(HotKey key) {
+void SysopDesk::hotKey(HotKey key, Terminal& keys) {
   switch (key) {
     case HotKey::kSystemInfo: showSystemInfo(); return;
-    case HotKey::kChat: chatMode(); return;
+    case HotKey::kChat: chatMode(keys); return;
     case HotKey::kTimeUp: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit + 2); return;
     case HotKey::kTimeDown: caller_.timeCredit = static_cast<std::int16_t>(caller_.timeCredit - 2); return;
     case HotKey::kShell:
@@ -42,90 +41,6 @@ void SysopDesk::hotKey(HotKey key) {
       showHelpPanel();
       return;
   }
-}
-
-int SysopDesk::minutesLeft() {
-  const ElapsedTime elapsed = timer_.elapsed(caller_.visitStart, devices_.clock);
-  return static_cast<std::int16_t>(caller_.timeAllowed - (elapsed.hours * 60 + elapsed.minutes) + caller_.timeCredit);
-}
-
-long long SysopDesk::msUntilTimeLimit() {
-  // The limit falls when the elapsed minutes leave fewer than 2: at the
-  // start of the minute after the next-to-last.
-  const ElapsedTime elapsed = timer_.elapsed(caller_.visitStart, devices_.clock);
-  return (minutesLeft() - 1) * 60'000LL - elapsed.seconds * 1000LL;
-}
-
-void SysopDesk::keepTime() {
-  if (config_.statusLine)
-    updateStatusLine();
-  else if (minutesLeft() < 2)
-    endForTimeLimit();
-}
-
-void SysopDesk::endForTimeLimit() {
-  // Intended: the closing lines are counted like any other; when the
-  // first of them fills the page, "<More>" comes up, and its key wait
-  // finds the time gone at once and says so again before the end.
-  output_.sendLine(kTimeLimitExceeded);
-  output_.sendLine("");
-  output_.flush();
-  throw ProgramExit(0, "time limit");
-}
-
-void SysopDesk::writeStatusText(int column, std::string_view text) {
-  LocalScreen& screen = devices_.screen;
-  screen.moveCursor(column, LocalScreen::kRows);
-  // Mended: the last cell of row 25 is never written, since writing it
-  // would scroll the whole screen up a row.
-  const int room = LocalScreen::kColumns - column;
-  if (room <= 0) return;
-  screen.writeText(text.substr(0, static_cast<std::size_t>(room)));
-}
-
-void SysopDesk::updateStatusLine() {
-  LocalScreen& screen = devices_.screen;
-  const int column = screen.absoluteColumn();
-  const int row = screen.absoluteRow();
-  screen.cursorOff();
-  screen.setWindow(1, 1, LocalScreen::kColumns, LocalScreen::kRows);
-
-  const int foreground = output_.localForeground();
-  const int background = output_.localBackground();
-  output_.setLocalForeground(config_.statusForeground);
-  output_.setLocalBackground(config_.statusBackground);
-
-  if (statusRedraw_) {
-    screen.moveCursor(1, LocalScreen::kRows);
-    screen.clearToEndOfLine();
-    writeStatusText(1, caller_.firstName + " " + caller_.lastName);
-    const std::string title = "Hatchway - Node " + std::to_string(caller_.nodeNumber);
-    writeStatusText(40 - static_cast<int>(title.size()) / 2, title);
-    statusRedraw_ = false;
-  }
-
-  const ElapsedTime elapsed = timer_.elapsed(caller_.visitStart, devices_.clock);
-  const auto shown =
-      static_cast<std::uint16_t>(caller_.timeAllowed - 1 + caller_.timeCredit - (elapsed.hours * 60 + elapsed.minutes));
-  writeStatusText(70, std::to_string(shown) + ":" + std::to_string(60 - elapsed.seconds) + "   ");
-
-  if (minutesLeft() < 2) {
-    screen.cursorOn();
-    endForTimeLimit();
-  }
-
-  output_.setLocalForeground(foreground);
-  output_.setLocalBackground(background);
-  screen.setWindow(1, 1, LocalScreen::kColumns, LocalScreen::kRows - 1);
-  screen.moveCursor(column, row);
-  screen.cursorOn();
-}
-
-void SysopDesk::carrierDropped() {
-  output_.writeLocalLine("");
-  output_.writeLocalLine(kCarrierDropped);
-  if (devices_.showScreen) devices_.showScreen();
-  throw ProgramExit(0, devices_.wait.hangup() ? "hang-up signal" : "carrier lost");
 }
 
 namespace {
@@ -178,7 +93,7 @@ void SysopDesk::showSystemInfo() {
   output_.writeLocalLine("");
   for (const std::string& line : callerInfoLines(caller_)) output_.writeLocalLine(line);
   output_.writeLocalLine("  Time-credit: " + number(caller_.timeCredit));
-  output_.writeLocalLine("    Time-left: " + number(minutesLeft()));
+  output_.writeLocalLine("    Time-left: " + number(time_.minutesLeft()));
   output_.writeLocalLine("  Node number: " + number(caller_.nodeNumber));
   output_.writeLocalLine("");
   screen.writeText("  - - - Hit any key - - - ");
@@ -198,7 +113,7 @@ void SysopDesk::dosShell() {
   screen.restoreScreen();
 }
 
-void SysopDesk::chatMode() {
+void SysopDesk::chatMode(Terminal& keys) {
   LocalScreen& screen = devices_.screen;
   output_.setForeground(12);
   output_.sendLine("");
@@ -211,7 +126,7 @@ void SysopDesk::chatMode() {
   std::string word;
   char k = 0;
   do {
-    k = keys_.getKey();
+    k = keys.getKey();
     if (wait_.lastKeyRemote() != previousRemote) {
       output_.setForeground(wait_.lastKeyRemote() ? 14 : 9);
       previousRemote = wait_.lastKeyRemote();

@@ -40,7 +40,7 @@ class FileWriteSection {
 };
 
 // A file in the current directory that only lives as long as the program
-// (the sysop console's socket): the hang-up deadline removes it when it ends
+// (the spy port's socket): the hang-up deadline removes it when it ends
 // the program; the orderly ways out remove it themselves. `name` must stay
 // valid (a literal); nullptr forgets it.
 void removeAtDeadline(const char* name);

@@ -38,7 +38,7 @@ TEST(ReadConfig, MissingFileIsCreatedByteForByteWithTheDefaults) {
   TempDir dir;
   LocalScript local;
   DoorConfig config = blankDoorConfig();
-  readConfig(config, local.console, dir.path());
+  readConfig(config, local.teletype, dir.path());
 
   EXPECT_EQ(fileText(dir.path() / "Config.dor"),
             "ARLEN\r\nHOBART\r\nThe Not-Yet-Named bbs\r\n1\r\n1\r\nYES\r\n7\r\n0\r\n0\r\n7\r\n"
@@ -56,7 +56,7 @@ TEST(ReadConfig, MissingFileIsCreatedByteForByteWithTheDefaults) {
   // The created file reads back as the same settings, without a message.
   LocalScript again;
   DoorConfig reread = blankDoorConfig();
-  readConfig(reread, again.console, dir.path());
+  readConfig(reread, again.teletype, dir.path());
   EXPECT_EQ(reread, DoorConfig{});
   EXPECT_EQ(again.shown, "");
 }
@@ -84,7 +84,7 @@ TEST(SaveConfig, WritesEveryFieldAndReadsBackTheSame) {
   config.promptAnswerForeground = 12;
   config.colourDisplay = false;
   LocalScript local;
-  saveConfig(config, local.console, dir.path());
+  saveConfig(config, local.teletype, dir.path());
 
   EXPECT_EQ(local.lines(), std::vector<std::string>{"Saving configuration data."});
   EXPECT_EQ(fileText(dir.path() / "Config.dor"),
@@ -93,7 +93,7 @@ TEST(SaveConfig, WritesEveryFieldAndReadsBackTheSame) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Config.dor.new"));
 
   DoorConfig reread = blankDoorConfig();
-  readConfig(reread, local.console, dir.path());
+  readConfig(reread, local.teletype, dir.path());
   EXPECT_EQ(reread, config);
 }
 
@@ -207,7 +207,7 @@ TEST(ReadConfig, UnusableTypeAndPortLinesLeaveThemZeroWhateverTheSettingsHeld) {
     LocalScript local;
     DoorConfig config;  // type 1, port 1
     config.foreground = 3;
-    readConfig(config, local.console, dir.path());
+    readConfig(config, local.teletype, dir.path());
     EXPECT_EQ(config.bbsType, row.type);
     EXPECT_EQ(config.comPort, row.port);
     EXPECT_EQ(config.foreground, 7);  // the rest is the file's
@@ -220,10 +220,10 @@ TEST(ReadConfig, AnUnsetTypeIsSavedAsItsNumberAndStaysUnset) {
   DoorConfig config = blankDoorConfig();
   config.foreground = 7;
   LocalScript local;
-  saveConfig(config, local.console, dir.path());
+  saveConfig(config, local.teletype, dir.path());
   EXPECT_EQ(configLines(config)[3], "0");
   DoorConfig reread;  // type 1, port 1
-  readConfig(reread, local.console, dir.path());
+  readConfig(reread, local.teletype, dir.path());
   EXPECT_EQ(reread.bbsType, 0);
   EXPECT_EQ(reread.comPort, 0);
   EXPECT_EQ(shownBbsTypeName(reread.bbsType), "Not set");
@@ -238,7 +238,7 @@ TEST(ReadConfig, ANumberLineWithoutANumberLeavesTheSettingsAsTheyWere) {
   std::ofstream(dir.path() / "Config.dor", std::ios::binary) << fileOf(lines);
   LocalScript local;
   DoorConfig config;
-  EXPECT_THROW(readConfig(config, local.console, dir.path()), RuntimeError);
+  EXPECT_THROW(readConfig(config, local.teletype, dir.path()), RuntimeError);
   EXPECT_EQ(config, DoorConfig{});
 }
 
@@ -268,7 +268,7 @@ TEST(DoorStart, AnUnsetTypeReadsNoDropFileAndAnUnsetPortIsNone) {
   PortRecorder line;
   DoorConfig config;
   DoorCaller caller;
-  DoorStart start{config, caller, local.console, clock, line, {}, dir.path()};
+  DoorStart start{config, caller, local.teletype, clock, line, {}, dir.path()};
   doorStart(start);
   EXPECT_EQ(config.bbsType, 0);
   EXPECT_EQ(local.shown.find("Kelpdoor"), std::string::npos);
@@ -312,7 +312,7 @@ TEST(ReadConfig, ADirectoryInsteadOfTheFileIsReportedNotReplaced) {
   std::filesystem::create_directory(dir.path() / "Config.dor");
   LocalScript local;
   DoorConfig config = blankDoorConfig();
-  EXPECT_THROW(readConfig(config, local.console, dir.path()), RuntimeError);
+  EXPECT_THROW(readConfig(config, local.teletype, dir.path()), RuntimeError);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Config.dor"));
 }
 

@@ -36,7 +36,7 @@ TEST(SetupEditor, MenuShowsEveryItemAndQLeaves) {
   LocalScript local;
   local.type("q");
   DoorConfig config;
-  setupEditor(config, local.console);
+  setupEditor(config, local.teletype);
   std::vector<std::string> expected = kDefaultMenu;
   expected.push_back("Selection or [Q] to quit? q");
   EXPECT_EQ(local.lines(), expected);
@@ -98,7 +98,7 @@ TEST(SetupEditor, AnswersChangeTheirItems) {
     for (const std::string& key : row.keys) local.type(key);
     local.type("Q");
     DoorConfig config;
-    setupEditor(config, local.console);
+    setupEditor(config, local.teletype);
     EXPECT_TRUE(local.typed.empty());
     row.expect(config);
   }
@@ -108,7 +108,7 @@ TEST(SetupEditor, ItemFourAnsweredFiveDoesNotOpenItemFive) {
   LocalScript local;
   local.type("4").type("5").type("Q");
   DoorConfig config;
-  setupEditor(config, local.console);
+  setupEditor(config, local.teletype);
   EXPECT_EQ(config.bbsType, 5);
   EXPECT_EQ(config.comPort, 1);
   std::vector<std::string> lines = local.lines();
@@ -139,7 +139,7 @@ TEST(SetupEditor, PortAndStatusLineScreens) {
   LocalScript local;
   local.type("5").type("3").type("6").type("N").type("Q");
   DoorConfig config;
-  setupEditor(config, local.console);
+  setupEditor(config, local.teletype);
   std::vector<std::string> lines = local.lines();
   std::vector<std::string> portScreen(lines.begin() + 21, lines.begin() + 31);
   EXPECT_EQ(portScreen, (std::vector<std::string>{
@@ -193,7 +193,7 @@ TEST(SetupEditor, QuestionsOfTheSimpleItems) {
     LocalScript local;
     local.type(row.selection).type("C").type("Q");
     DoorConfig config;
-    setupEditor(config, local.console);
+    setupEditor(config, local.teletype);
     std::vector<std::string> lines = local.lines();
     ASSERT_GE(lines.size(), 23u);
     EXPECT_EQ(lines[20], std::string("Selection or [Q] to quit? ") + row.selection);
@@ -208,7 +208,7 @@ TEST(SetupEditor, Item19AnswerTakesThePlaceOfTheSelection) {
     LocalScript local;
     local.type("19").type(answer).type("1").type("never read");
     DoorConfig config;
-    setupEditor(config, local.console);
+    setupEditor(config, local.teletype);
     EXPECT_FALSE(config.colourDisplay);
     EXPECT_EQ(local.typed.size(), 2u) << "the editor went on after " << answer;
     EXPECT_EQ(local.lines().back(), std::string(">") + answer);
@@ -217,7 +217,7 @@ TEST(SetupEditor, Item19AnswerTakesThePlaceOfTheSelection) {
   LocalScript local;
   local.type("19").type("5").type("Q");
   DoorConfig config;
-  setupEditor(config, local.console);
+  setupEditor(config, local.teletype);
   EXPECT_EQ(config.comPort, 1);
   EXPECT_EQ(local.lines().back(), "Selection or [Q] to quit? Q");
 }
@@ -226,9 +226,9 @@ TEST(SetupEditor, AKeyboardThatGoesAwayEndsTheEditor) {
   LocalScript local;
   local.type("7");  // then nothing more
   DoorConfig config;
-  setupEditor(config, local.console);
+  setupEditor(config, local.teletype);
   EXPECT_EQ(config.foreground, 0);
-  EXPECT_TRUE(local.console.keyboardClosed());
+  EXPECT_TRUE(local.teletype.keyboardClosed());
 }
 
 TEST(SetupEditor, AnUnsetTypeIsShownAsNotSet) {
@@ -237,7 +237,7 @@ TEST(SetupEditor, AnUnsetTypeIsShownAsNotSet) {
   DoorConfig config;
   config.bbsType = 0;
   config.comPort = 0;
-  setupEditor(config, local.console);
+  setupEditor(config, local.teletype);
   EXPECT_EQ(local.lines()[3], " 4. BBS software............. Not set");
   EXPECT_EQ(local.lines()[4], " 5. Communications port...... Variable");
   EXPECT_EQ(configLines(config)[3], "0");

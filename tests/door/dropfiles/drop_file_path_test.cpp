@@ -70,13 +70,13 @@ TEST(ReadDropFile, TypesEightAndNineFindTheirFileInAnyCase) {
   writeLines(dir.path() / "Door.Sys", {"COM3:", "2400", "", "1", "", "", "", "", "", "Cy Young"});
   LocalScript local;
   DoorCaller door32;
-  readDropFile({kBbsDoor32, {}, dir.path()}, door32, local.console);
+  readDropFile({kBbsDoor32, {}, dir.path()}, door32, local.teletype);
   EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
   EXPECT_EQ(door32.lineHandle, 9);
   EXPECT_TRUE(door32.telnetLine);
   EXPECT_EQ(door32.nodeNumber, 4);
   DoorCaller doorSys;
-  readDropFile({kBbsDoorSys, {}, dir.path()}, doorSys, local.console);
+  readDropFile({kBbsDoorSys, {}, dir.path()}, doorSys, local.teletype);
   EXPECT_EQ(doorSys.firstName, "CY");
   EXPECT_EQ(doorSys.lastName, "YOUNG");
   EXPECT_EQ(doorSys.comPort, 3);
@@ -88,7 +88,7 @@ TEST(ReadDropFile, AMissingDoor32OrDoorSysEndsTheProgramWithItsName) {
     TempDir dir;
     LocalScript local;
     DoorCaller caller;
-    EXPECT_EQ(ending([&] { readDropFile({type, {}, dir.path()}, caller, local.console); }), 0);
+    EXPECT_EQ(ending([&] { readDropFile({type, {}, dir.path()}, caller, local.teletype); }), 0);
     EXPECT_EQ(local.shown, type == kBbsDoor32 ? "Can't open DOOR32.SYS\r\n" : "Can't open DOOR.SYS\r\n");
   }
 }
@@ -102,7 +102,7 @@ TEST(ReadDropFileNamed, TheKindComesFromTheNameInANodeDirectory) {
 
   DoorCaller door32;
   // Configured for KELPDOOR, but the name says DOOR32.SYS.
-  readDropFile({kBbsKelp, {}, {}, dir.path() / "node3" / "door32.sys"}, door32, local.console);
+  readDropFile({kBbsKelp, {}, {}, dir.path() / "node3" / "door32.sys"}, door32, local.teletype);
   EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
   EXPECT_EQ(door32.lastName, "");
   EXPECT_EQ(door32.baudRate, 32767);
@@ -110,7 +110,7 @@ TEST(ReadDropFileNamed, TheKindComesFromTheNameInANodeDirectory) {
 
   DoorCaller dorinfo;
   // The node is the 3 of the name, not the parameter.
-  readDropFile({kBbsKelp, {"7"}, {}, dir.path() / "node3" / "dorinfo3.def"}, dorinfo, local.console);
+  readDropFile({kBbsKelp, {"7"}, {}, dir.path() / "node3" / "dorinfo3.def"}, dorinfo, local.teletype);
   EXPECT_EQ(dorinfo.nodeNumber, 3);
   EXPECT_EQ(dorinfo.firstName, "BO");
   EXPECT_EQ(dorinfo.timeAllowed, 25);
@@ -123,13 +123,13 @@ TEST(ReadDropFileNamed, TheNamedFileIsFoundInAnyLetterCase) {
   writeLines(dir.path() / "DOOR32.SYS", kDoor32);
   LocalScript local;
   DoorCaller caller;
-  readDropFile({kBbsKelp, {}, {}, dir.path() / "door32.sys"}, caller, local.console);
+  readDropFile({kBbsKelp, {}, {}, dir.path() / "door32.sys"}, caller, local.teletype);
   EXPECT_EQ(caller.firstName, "ANNIE");
   EXPECT_EQ(local.shown, "");
   // The exact name first, even where another spelling sorts before it.
   writeLines(dir.path() / "Door32.sys", {"2", "9", "57600", "Synchronet", "3", "Bo Dee", "bo", "20", "33", "1", "4"});
   DoorCaller exact;
-  readDropFile({kBbsKelp, {}, {}, dir.path() / "Door32.sys"}, exact, local.console);
+  readDropFile({kBbsKelp, {}, {}, dir.path() / "Door32.sys"}, exact, local.teletype);
   EXPECT_EQ(exact.firstName, "BO");
 }
 
@@ -139,14 +139,14 @@ TEST(ReadDropFileNamed, AnotherNameIsReadAsTheConfiguredType) {
   writeLines(dir.path() / "caller.32", kDoor32);
   LocalScript local;
   DoorCaller dorinfo;
-  readDropFile({kBbsRbbs16, {"2"}, {}, dir.path() / "caller.def"}, dorinfo, local.console);
+  readDropFile({kBbsRbbs16, {"2"}, {}, dir.path() / "caller.def"}, dorinfo, local.teletype);
   EXPECT_EQ(dorinfo.firstName, "BO");
   EXPECT_EQ(dorinfo.nodeNumber, 2);  // no node in the name: the first parameter
   DoorCaller door32;
-  readDropFile({kBbsDoor32, {}, {}, dir.path() / "caller.32"}, door32, local.console);
+  readDropFile({kBbsDoor32, {}, {}, dir.path() / "caller.32"}, door32, local.teletype);
   EXPECT_EQ(door32.firstName, "ANNIE");  // the login name
   DoorCaller wwiv;
-  readDropFile({kBbsWwiv, {}, {}, dir.path() / "caller.32"}, wwiv, local.console);
+  readDropFile({kBbsWwiv, {}, {}, dir.path() / "caller.32"}, wwiv, local.teletype);
   EXPECT_EQ(wwiv, DoorCaller{});  // WWIV reads nothing, wherever
 }
 
@@ -167,7 +167,7 @@ TEST(ReadDropFileNamed, AMissingFileEndsTheProgramNamingThePath) {
     SCOPED_TRACE(row.name);
     LocalScript local;
     DoorCaller caller;
-    EXPECT_EQ(ending([&] { readDropFile({row.configured, {}, {}, dir.path() / row.name}, caller, local.console); }), 0);
+    EXPECT_EQ(ending([&] { readDropFile({row.configured, {}, {}, dir.path() / row.name}, caller, local.teletype); }), 0);
     std::string expected = row.shown;
     for (std::size_t at; (at = expected.find("{dir}")) != std::string::npos;)
       expected.replace(at, 5, dir.path().string());
@@ -181,7 +181,7 @@ TEST(ReadDropFileNamed, AShortPcBoardFileIsARunTimeError) {
   LocalScript local;
   DoorCaller caller;
   try {
-    readDropFile({kBbsKelp, {}, {}, dir.path() / "pcboard.sys"}, caller, local.console);
+    readDropFile({kBbsKelp, {}, {}, dir.path() / "pcboard.sys"}, caller, local.teletype);
     ADD_FAILURE() << "no run-time error";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code(), kShortRead);
@@ -201,7 +201,7 @@ TEST(DoorStart, TheDropFileOnTheCommandLineIsReadInsteadOfTheConfiguredOne) {
   DoorLineControl line;
   DoorConfig config = blankDoorConfig();
   DoorCaller caller;
-  DoorStart start{config, caller, local.console, clock, line, {"1"}, dir.path(), dir.path() / "node2" / "door32.sys"};
+  DoorStart start{config, caller, local.teletype, clock, line, {"1"}, dir.path(), dir.path() / "node2" / "door32.sys"};
   doorStart(start);
   EXPECT_EQ(caller.firstName, "ANNIE");
   EXPECT_EQ(caller.lineHandle, 9);
@@ -242,7 +242,7 @@ TEST(ReadDropFile, AFileTooShortForTheConfiguredRecordSaysWhichTypeAndHowToChang
     LocalScript local;
     DoorCaller caller;
     try {
-      readDropFile(request, caller, local.console);
+      readDropFile(request, caller, local.teletype);
       ADD_FAILURE() << "read without a stop";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code(), kShortRead);
@@ -285,7 +285,7 @@ TEST(ReadDropFile, AMissingFileBesideADropFileOfAnotherTypeSaysWhichTypeReadsIt)
                                   row.named ? std::optional(named) : std::nullopt};
     LocalScript local;
     DoorCaller caller;
-    EXPECT_EQ(ending([&] { readDropFile(request, caller, local.console); }), 0);
+    EXPECT_EQ(ending([&] { readDropFile(request, caller, local.teletype); }), 0);
     std::string last = row.lastLine;
     if (const std::size_t at = last.find("{named}"); at != std::string::npos) last.replace(at, 7, named.string());
     ASSERT_FALSE(local.lines().empty());
@@ -299,7 +299,7 @@ TEST(ReadDropFile, AMissingMessagesFileBesideADoor32SaysSoBeforeTheReport) {
   LocalScript local;
   DoorCaller caller;
   try {
-    readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.console);
+    readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.teletype);
     ADD_FAILURE() << "read without a stop";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.report(), "Runtime error 2 at messages.");

@@ -33,7 +33,7 @@ std::string dorinfoText(const std::vector<std::string>& lines) {
 std::optional<int> readEnding(int type, const std::vector<std::string>& parameters, DoorCaller& caller,
                               LocalScript& local, const std::filesystem::path& dir) {
   try {
-    readDropFile({type, parameters, dir}, caller, local.console);
+    readDropFile({type, parameters, dir}, caller, local.teletype);
   } catch (const ProgramExit& end) {
     return end.code();
   }
@@ -166,7 +166,7 @@ TEST(ReadDropFile, RbbsMessagesFile) {
   writeFile(dir.path() / "messages", bytes);
   DoorCaller caller;
   LocalScript local;
-  readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.console);
+  readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.teletype);
   EXPECT_EQ(caller.firstName, "JOHN");
   EXPECT_EQ(caller.lastName, "VANDYKE");
   EXPECT_EQ(caller.timeAllowed, 60);
@@ -213,7 +213,7 @@ TEST(ReadDropFile, MissingRbbsMessagesFileIsTheInputOutputError) {
   DoorCaller caller;
   LocalScript local;
   try {
-    readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.console);
+    readDropFile({kBbsRbbs15, {}, dir.path()}, caller, local.teletype);
     ADD_FAILURE() << "no error";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code(), 2);
@@ -256,7 +256,7 @@ TEST(ReadDropFile, KelpdoorRecord) {
     writeFile(dir.path() / "KELPDOOR", kelpRecord(row.local, row.speed, row.minutes, "Mary Ann", "de la Cruz", row.graphics));
     DoorCaller caller;
     LocalScript local;
-    readDropFile({kBbsKelp, {}, dir.path()}, caller, local.console);
+    readDropFile({kBbsKelp, {}, dir.path()}, caller, local.teletype);
     EXPECT_EQ(local.shown, "Opening file \"Kelpdoor\"\r\n");
     EXPECT_EQ(caller.localMode, row.local != 0);
     EXPECT_EQ(caller.baudRate, row.speed);
@@ -276,7 +276,7 @@ TEST(ReadDropFile, ShortRecordsAreTheInputOutputError) {
     DoorCaller caller;
     LocalScript local;
     try {
-      readDropFile({type, {}, dir.path()}, caller, local.console);
+      readDropFile({type, {}, dir.path()}, caller, local.teletype);
       ADD_FAILURE() << "type " << type << " took a short record";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code(), kShortRead);
@@ -413,7 +413,7 @@ TEST(ReadDropFile, PcBoardSys) {
     caller.accessLevel = 5;
     caller.localMode = true;
     LocalScript local;
-    readDropFile({kBbsPcBoard, {}, dir.path()}, caller, local.console);
+    readDropFile({kBbsPcBoard, {}, dir.path()}, caller, local.teletype);
     EXPECT_EQ(caller.baudRate, row.baudRate);
     EXPECT_EQ(caller.localMode, row.local);
     EXPECT_EQ(caller.firstName, row.first);
@@ -432,7 +432,7 @@ TEST(ReadDropFile, TypesFiveAndSixLeaveTheCallerEmpty) {
     DoorCaller caller;
     caller.comPort = 2;
     LocalScript local;
-    readDropFile({type, {}, dir.path()}, caller, local.console);
+    readDropFile({type, {}, dir.path()}, caller, local.teletype);
     DoorCaller expected;
     expected.comPort = 2;
     EXPECT_EQ(caller, expected);
@@ -478,11 +478,11 @@ TEST(ReadDropFile, TheExactNameComesFirstAndTheOtherSpellingsInByteOrder) {
   writeFile(dir.path() / "Dorinfo1.def", dorinfoOf("capital"));
   DoorCaller either;
   LocalScript local;
-  readDropFile({kBbsRbbs16, {"1"}, dir.path()}, either, local.console);
+  readDropFile({kBbsRbbs16, {"1"}, dir.path()}, either, local.teletype);
   EXPECT_EQ(either.firstName, "CAPITAL");  // "D" sorts before "d"
   writeFile(dir.path() / "DORINFO1.DEF", dorinfoOf("exact"));
   DoorCaller exact;
-  readDropFile({kBbsRbbs16, {"1"}, dir.path()}, exact, local.console);
+  readDropFile({kBbsRbbs16, {"1"}, dir.path()}, exact, local.teletype);
   EXPECT_EQ(exact.firstName, "EXACT");
 }
 

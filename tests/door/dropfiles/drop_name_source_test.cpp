@@ -65,7 +65,7 @@ TEST(DropFileNameSource, TheSysopIsToldWhichLineNamedTheCaller) {
     }
     testing::LocalScript local;
     DoorCaller caller;
-    readDropFile({kBbsKelp, {}, {}, dir.path() / row.file}, caller, local.console);
+    readDropFile({kBbsKelp, {}, {}, dir.path() / row.file}, caller, local.teletype);
     if (row.identityReal) drop_line::useRealName(caller);
     EXPECT_EQ(caller.firstName, row.first);
     EXPECT_EQ(caller.lastName, row.last);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "door/spy/spy_console.hpp"
+#include "door/spy/spy_port.hpp"
 #include "door/spy/spy_rig.hpp"
 #include "platform/signals/hangup_signal.hpp"
 #include "platform/line/line_peers.hpp"
@@ -201,12 +201,12 @@ TEST_F(SpyClient, ADoorThatStopsReadingNeverHoldsTheSpy) {
 
 // Both ends together: the spy sees the door's screen and types the door's
 // keys, and the door notices when the spy has gone.
-TEST_F(SpyClient, WorksWithTheDoorsConsole) {
+TEST_F(SpyClient, WorksWithTheDoorsSpyPort) {
   LocalScreen screen;
   screen.writeText("Realmholds");
-  SpyConsole console(screen);
+  SpyPort port(screen);
   std::string why;
-  ASSERT_TRUE(console.open(why)) << why;
+  ASSERT_TRUE(port.open(why)) << why;
   SpyChild spy;
   ASSERT_TRUE(spy.started());
 
@@ -216,10 +216,10 @@ TEST_F(SpyClient, WorksWithTheDoorsConsole) {
   // screen is read.
   const auto runDoor = [&](const std::function<bool()>& done) {
     for (int round = 0; round < 200 && !done(); ++round) {
-      pollfd ready[2] = {{console.waitDescriptor(), POLLIN, 0}, {spy.shown.get(), POLLIN, 0}};
+      pollfd ready[2] = {{port.waitDescriptor(), POLLIN, 0}, {spy.shown.get(), POLLIN, 0}};
       ASSERT_GT(poll(ready, 2, kWaitMs), 0);
-      console.afterWait();
-      while (console.keyPressed()) keys.push_back(console.readKey());
+      port.afterWait();
+      while (port.keyPressed()) keys.push_back(port.readKey());
       if (ready[1].revents & POLLIN) {
         char buffer[4096];
         const ssize_t n = read(spy.shown.get(), buffer, sizeof buffer);
@@ -230,10 +230,10 @@ TEST_F(SpyClient, WorksWithTheDoorsConsole) {
   const std::string whole = ScreenMirror().update(screen);
   runDoor([&] { return shown.size() >= whole.size(); });
   EXPECT_EQ(shown, whole);
-  EXPECT_TRUE(console.attached());
+  EXPECT_TRUE(port.attached());
 
   spy.type("x\x1b[A\x1d");
-  runDoor([&] { return !console.attached(); });
+  runDoor([&] { return !port.attached(); });
   EXPECT_EQ(keys, (std::vector<int>{'x', 0, 72}));
   EXPECT_TRUE(spy.end().exitedWith(0));
   EXPECT_EQ(shown.substr(whole.size()) + readToEnd(spy.shown.get()), kGiveBack + kSpyDetached + "\n");

@@ -1,5 +1,5 @@
 #pragma once
-// What the sysop console's tests share: a fresh game directory to stand in,
+// What the spy port's tests share: a fresh game directory to stand in,
 // a spy's raw connection, and `realmholds --spy` run in a forked child
 // with pipes for its input, output and errors.
 
@@ -45,7 +45,7 @@ inline sockaddr_un spyAddress() {
   return address;
 }
 
-// A spy's connection to the console in the current directory; -1 when
+// A spy's connection to the spy port in the current directory; -1 when
 // none could be made.
 inline Descriptor connectSpy() {
   Descriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));

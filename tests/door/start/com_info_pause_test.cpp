@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 #include "door/start/door_start.hpp"
 #include "support/fakes.hpp"
 
@@ -23,9 +23,9 @@ TEST(ComInfoPause, OneSecondWhenTheLocalScreenIsWatchedNoneWhenItIsNot) {
     SCOPED_TRACE(c.name);
     LocalScreen screen;
     std::string mirrored;
-    LocalConsole local(screen, {},
-                       c.watched ? LocalConsole::Mirror([&](std::string_view text) { mirrored += text; })
-                                 : LocalConsole::Mirror());
+    LocalTeletype local(screen, {},
+                        c.watched ? LocalTeletype::Mirror([&](std::string_view text) { mirrored += text; })
+                                  : LocalTeletype::Mirror());
     testing::FakeClock clock;
     DoorCaller caller;
     caller.firstName = "ANN";

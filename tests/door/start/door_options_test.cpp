@@ -52,7 +52,7 @@ TEST(ParseCommandLine, DoorOptionsAreTakenOutBeforeTheFirstParameter) {
       {"the spy, in a game directory", {"--spy", "--game=/srv/realm"}, {}, {.gameDirectory = "/srv/realm", .spy = true},
        {}, 0},
       {"--spy takes no value", {"--spy=yes"}, {}, {}, {}, 1},
-      {"the sysop's own terminal", {"--console=terminal"}, {}, {.console = SysopConsole::kTerminal}, {}, 0},
+      {"the sysop's own terminal", {"--console=terminal"}, {}, {.sysopWatch = SysopWatch::kTerminal}, {}, 0},
       {"a console that is no terminal", {"--console=pty"}, {}, {}, {}, 1},
       {"a console without its value", {"--console"}, {}, {}, {}, 1},
       {"an option without its = is unknown", {"--dropfile", "x"}, {"x"}, {}, {}, 1},

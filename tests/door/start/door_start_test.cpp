@@ -52,7 +52,7 @@ struct StartFixture {
 
   // Runs the start-up; the exit code if it ended the program.
   std::optional<int> run(std::vector<std::string> parameters) {
-    DoorStart start{config, caller, local.console, clock, line, std::move(parameters), dir.path()};
+    DoorStart start{config, caller, local.teletype, clock, line, std::move(parameters), dir.path()};
     try {
       doorStart(start);
     } catch (const ProgramExit& end) {
@@ -134,7 +134,7 @@ TEST(DoorStart, SetupSwitchRunsTheEditorSavesAndEnds) {
   EXPECT_EQ(f.run({"/c"}), 0);
   DoorConfig saved = blankDoorConfig();
   LocalScript quiet;
-  readConfig(saved, quiet.console, f.dir.path());
+  readConfig(saved, quiet.teletype, f.dir.path());
   EXPECT_EQ(saved.foreground, 12);
   EXPECT_EQ(f.local.lines().back(), "Saving configuration data.");
   EXPECT_EQ(f.line.calls, std::vector<std::string>{"prepare"});
@@ -180,7 +180,7 @@ TEST(DoorStart, TheVisitClockStartsBeforeTheDropFileIsRead) {
   WatchingClock clock;
   clock.shown = &f.local.shown;
   clock.time = {23, 59, 58, 50};
-  DoorStart start{f.config, f.caller, f.local.console, clock, f.line, {}, f.dir.path()};
+  DoorStart start{f.config, f.caller, f.local.teletype, clock, f.line, {}, f.dir.path()};
   doorStart(start);
   ASSERT_TRUE(clock.shownAtFirstReading);
   // Read after the banner and the configuration, before the reader's first line.
@@ -228,8 +228,8 @@ TEST(DoorStart, TheLocalColoursComeFromTheConfiguration) {
     EXPECT_EQ(f.local.screen.foreground(), row.screenForeground);
     EXPECT_EQ(f.local.screen.background(), row.screenBackground);
     // Either way they are remembered as the current local colours.
-    EXPECT_EQ(f.local.console.foreground(), 14);
-    EXPECT_EQ(f.local.console.background(), 1);
+    EXPECT_EQ(f.local.teletype.foreground(), 14);
+    EXPECT_EQ(f.local.teletype.background(), 1);
   }
 }
 
@@ -285,7 +285,7 @@ TEST(ShowComInfo, NumbersWithoutPadding) {
   caller.firstName = "A";
   caller.lastName = "";
   caller.accessLevel = 65535;
-  showComInfo(caller, local.console, clock);
+  showComInfo(caller, local.teletype, clock);
   EXPECT_EQ(local.shown,
             "\r\nCom port information\r\n    Baud rate: 300\r\n        Local: TRUE\r\n     Graphics: 4\r\n"
             "    Time left: 5\r\n     Com Port: 0\r\n         User: A \r\n Access level: 65535\r\n\r\n");

@@ -42,7 +42,7 @@ TEST(FifoInsteadOfConfigDor, CountsAsMissingAndIsReplacedByTheDefaults) {
       [&] {
         testing::LocalScript local;
         DoorConfig config = blankDoorConfig();
-        readConfig(config, local.console, dir.path());
+        readConfig(config, local.teletype, dir.path());
         if (local.shown != "Configuration file [Config.dor] not found, creating new one.\r\n") return 1;
         return config.bbsType == 1 && config.comPort == 1 && config.statusLine ? 0 : 2;
       },
@@ -83,9 +83,9 @@ TEST(FifoInsteadOfADropFile, GivesTheMissingFileMessage) {
           DoorCaller caller;
           try {
             if (row.givenByPath)
-              readDropFile({row.type, {"1"}, {}, fifo}, caller, local.console);
+              readDropFile({row.type, {"1"}, {}, fifo}, caller, local.teletype);
             else
-              readDropFile({row.type, {"1"}, dir.path()}, caller, local.console);
+              readDropFile({row.type, {"1"}, dir.path()}, caller, local.teletype);
             return 1;  // read as if it were a file
           } catch (const ProgramExit& exit) {
             if (exit.code() != 0) return 2;

@@ -6,15 +6,15 @@
 
 #include "platform/pc/local_screen.hpp"
 
-// The sysop's side of the machine as the door's start-up and setup editor
-// use it: text written to the local screen (and nowhere else), and lines
-// typed at the local keyboard. The screen is the in-memory model; whoever
+// The local teletype: the sysop's side of the machine as the door's
+// start-up and setup editor use it: text written to the local screen (and
+// nowhere else), and lines typed at the local keyboard. The screen is the in-memory model; whoever
 // shows it to the sysop, and wherever the typed lines come from, is plugged
 // in from outside, so the start-up and the editor run the same under tests.
 
 namespace realm {
 
-class LocalConsole {
+class LocalTeletype {
  public:
   // Reads one line typed at the local keyboard, without its line end;
   // empty when the keyboard is gone (end of input).
@@ -23,7 +23,7 @@ class LocalConsole {
   // (text, "\r\n" for a line end, "\f" for a cleared screen).
   using Mirror = std::function<void(std::string_view)>;
 
-  LocalConsole(LocalScreen& screen, LineReader reader, Mirror mirror = {})
+  LocalTeletype(LocalScreen& screen, LineReader reader, Mirror mirror = {})
       : screen_(screen), reader_(std::move(reader)), mirror_(std::move(mirror)) {}
 
   // Text at the cursor, no line end.

@@ -1,4 +1,4 @@
-#include "door/spy/spy_console.hpp"
+#include "door/spy/spy_port.hpp"
 
 #include <poll.h>
 #include <sys/epoll.h>
@@ -44,7 +44,7 @@ void refuse(int connection, const char* why) {
 
 }  // namespace
 
-bool SpyConsole::open(std::string& why) {
+bool SpyPort::open(std::string& why) {
   if (offered()) return true;
   listener_ = listenOnSpySocket(why);
   if (!offered()) return false;
@@ -61,7 +61,7 @@ bool SpyConsole::open(std::string& why) {
   return true;
 }
 
-void SpyConsole::close() {
+void SpyPort::close() {
   drop();
   watchingListener_ = false;
   removeSpySocket(listener_);
@@ -69,13 +69,13 @@ void SpyConsole::close() {
   events_ = -1;
 }
 
-void SpyConsole::drop() {
+void SpyPort::drop() {
   if (spy_ < 0) return;
   disconnect();
   decoder_ = PcKeyDecoder{};
 }
 
-void SpyConsole::retire() {
+void SpyPort::retire() {
   // What a spy that has gone can have left is bounded by its socket's
   // buffer; the bound on the reads only keeps the loop finite.
   char buffer[4096];
@@ -88,7 +88,7 @@ void SpyConsole::retire() {
   disconnect();
 }
 
-void SpyConsole::disconnect() {
+void SpyPort::disconnect() {
   // Taken out by hand: a forked child holding a copy of the descriptor
   // would otherwise keep it in the set after the close.
   epoll_ctl(events_, EPOLL_CTL_DEL, spy_, nullptr);
@@ -101,12 +101,12 @@ void SpyConsole::disconnect() {
   watchListener(true);
 }
 
-bool SpyConsole::spyHasLeft() const {
+bool SpyPort::spyHasLeft() const {
   pollfd gone{spy_, POLLRDHUP, 0};
   return poll(&gone, 1, 0) == 1 && (gone.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
-void SpyConsole::watchListener(bool wanted) {
+void SpyPort::watchListener(bool wanted) {
   if (!offered() || wanted == watchingListener_) return;
   epoll_event listening{};
   listening.events = EPOLLIN;
@@ -115,7 +115,7 @@ void SpyConsole::watchListener(bool wanted) {
     watchingListener_ = wanted;
 }
 
-void SpyConsole::attach(int connection) {
+void SpyPort::attach(int connection) {
   epoll_event watched{};
   watched.events = EPOLLIN;
   watched.data.fd = connection;
@@ -130,7 +130,7 @@ void SpyConsole::attach(int connection) {
   show();
 }
 
-void SpyConsole::acceptWaiting() {
+void SpyPort::acceptWaiting() {
   for (int taken = 0; taken < kAcceptsAtOnce; ++taken) {
     const int connection = accept4(listener_.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (connection < 0) {
@@ -154,7 +154,7 @@ void SpyConsole::acceptWaiting() {
   }
 }
 
-void SpyConsole::readSpy() {
+void SpyPort::readSpy() {
   if (!attached()) return;
   char buffer[4096];
   const ssize_t n = recv(spy_, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -165,12 +165,12 @@ void SpyConsole::readSpy() {
   }
 }
 
-bool SpyConsole::waitForSpy(int timeoutMs) const {
+bool SpyPort::waitForSpy(int timeoutMs) const {
   pollfd ready{spy_, POLLIN, 0};
   return attached() && poll(&ready, 1, timeoutMs) == 1;
 }
 
-void SpyConsole::watchOutput(bool wanted) {
+void SpyPort::watchOutput(bool wanted) {
   if (!attached() || wanted == watchingOutput_) return;
   epoll_event watched{};
   watched.events = EPOLLIN | (wanted ? EPOLLOUT : 0u);
@@ -178,7 +178,7 @@ void SpyConsole::watchOutput(bool wanted) {
   if (epoll_ctl(events_, EPOLL_CTL_MOD, spy_, &watched) == 0) watchingOutput_ = wanted;
 }
 
-void SpyConsole::sendPending() {
+void SpyPort::sendPending() {
   std::size_t sent = 0;
   while (attached() && sent < pending_.size()) {
     const ssize_t n = send(spy_, pending_.data() + sent, pending_.size() - sent, kSendFlags);
@@ -197,7 +197,7 @@ void SpyConsole::sendPending() {
   watchOutput(!pending_.empty());
 }
 
-void SpyConsole::service() {
+void SpyPort::service() {
   if (!offered()) return;
   epoll_event ready[4];
   const int count = epoll_wait(events_, ready, 4, 0);
@@ -220,7 +220,7 @@ void SpyConsole::service() {
   if (listenerReady) acceptWaiting();
 }
 
-bool SpyConsole::keyPressed() {
+bool SpyPort::keyPressed() {
   if (!decoder_.keyWaiting() && attached()) {
     service();
     for (int round = 0; round < kSequenceReads && decoder_.pending() && attached(); ++round) {
@@ -232,7 +232,7 @@ bool SpyConsole::keyPressed() {
   return decoder_.keyWaiting();
 }
 
-int SpyConsole::readKey() {
+int SpyPort::readKey() {
   if (!decoder_.keyWaiting()) return 0;
   const int code = decoder_.nextCode();
   if (!notice_.empty()) {
@@ -242,13 +242,13 @@ int SpyConsole::readKey() {
   return code;
 }
 
-void SpyConsole::notice(std::string_view text) {
+void SpyPort::notice(std::string_view text) {
   if (!attached()) return;
   notice_ = text;
   show();
 }
 
-void SpyConsole::show() {
+void SpyPort::show() {
   if (!attached()) return;
   const std::string update = notice_.empty() ? mirror_.update(screen_)
                                              : mirror_.update(screenWithNotice(screen_, notice_));

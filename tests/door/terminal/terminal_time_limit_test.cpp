@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 #include "door/config/door_config_io.hpp"
 #include "door/door_rig.hpp"
 #include "door/start/door_start.hpp"
-#include "door/terminal/elapsed_time.hpp"
+#include "door/terminal/time_limit.hpp"
 #include "door/terminal/remote_terminal.hpp"
 #include "platform/files/runtime_error.hpp"
 
@@ -52,7 +52,7 @@ TEST(StatusLine, TheTimeLimitEndsTheVisitWhenFewerThanTwoMinutesAreLeft) {
     rig.caller.visitStart = c.start;
     rig.caller.timeAllowed = static_cast<std::int16_t>(c.allowed);
     rig.clock.time = c.now;
-    const int code = exitCode([&] { rig.terminal.sysopDesk().updateStatusLine(); });
+    const int code = exitCode([&] { rig.terminal.timeLimit().updateStatusLine(); });
     EXPECT_EQ(code, c.ends ? 0 : -1) << c.countDown;
     // The closing lines are written below the count-down and scroll it up
     // three rows: the window is still the whole screen.
@@ -83,11 +83,11 @@ TEST(StatusLine, TheChangesOfDaylightSavingNeitherGiveTimeNorTakeItAway) {
     rig.config.statusLine = true;
     rig.caller.visitStart = c.start;
     rig.clock.time = c.start;
-    EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 60);
+    EXPECT_EQ(rig.terminal.timeLimit().minutesLeft(), 60);
     rig.clock.monotonic += 40 * 60'000;
     rig.clock.time = c.wallClockAfter;
-    EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 20);
-    EXPECT_EQ(exitCode([&] { rig.terminal.sysopDesk().updateStatusLine(); }), -1);  // the visit goes on
+    EXPECT_EQ(rig.terminal.timeLimit().minutesLeft(), 20);
+    EXPECT_EQ(exitCode([&] { rig.terminal.timeLimit().updateStatusLine(); }), -1);  // the visit goes on
     EXPECT_EQ(rig.screen.rowText(25).substr(69, 5), c.countDown);
   }
 }
@@ -99,9 +99,9 @@ TEST(StatusLine, TheStartUpBeforeTheFirstLookCounts) {
   rig.caller.visitStart = {12, 0, 0, 0};
   rig.clock.time = {12, 0, 30, 0};
   rig.clock.monotonic = 5'000'000;
-  EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 60);
+  EXPECT_EQ(rig.terminal.timeLimit().minutesLeft(), 60);
   rig.clock.monotonic += 30'000;  // a minute since the visit began
-  EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 59);
+  EXPECT_EQ(rig.terminal.timeLimit().minutesLeft(), 59);
 }
 
 TEST(StatusLine, CountDownFormatWithoutLeadingZeros) {
@@ -117,9 +117,9 @@ TEST(StatusLine, CountDownFormatWithoutLeadingZeros) {
   for (const Case& c : cases) {
     DoorRig rig;
     rig.caller.timeAllowed = 45;
-    rig.terminal.sysopDesk().updateStatusLine();  // the visit's time is taken from here on
+    rig.terminal.timeLimit().updateStatusLine();  // the visit's time is taken from here on
     testing::advance(rig.clock, c.secondsIn * 1000LL);
-    rig.terminal.sysopDesk().updateStatusLine();
+    rig.terminal.timeLimit().updateStatusLine();
     EXPECT_EQ(rig.screen.rowText(25).substr(69, 8), c.countDown) << c.secondsIn;
   }
 }
@@ -128,12 +128,12 @@ TEST(StatusLine, NameAndTitleOnceInTheStatusColoursThenTheWindowKeepsRow25Free) 
   DoorRig rig;
   rig.terminal.setLocalForeground(14);
   rig.screen.moveCursor(5, 3);
-  rig.terminal.sysopDesk().updateStatusLine();
+  rig.terminal.timeLimit().updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25), "MARY JONES" + std::string(21, ' ') + "Hatchway - Node 1" + std::string(21, ' ') +
                                         "59:60" + std::string(6, ' '));
   EXPECT_EQ(rig.screen.cell(1, 25).attribute, 0x70);   // black on light grey
   EXPECT_EQ(rig.screen.cell(80, 25).attribute, 0x70);
-  EXPECT_FALSE(rig.terminal.sysopDesk().statusRedraw());
+  EXPECT_FALSE(rig.terminal.timeLimit().statusRedraw());
   EXPECT_EQ(rig.screen.window(), (ScreenWindow{1, 1, 80, 24}));
   EXPECT_EQ(rig.screen.cursorColumn(), 5);
   EXPECT_EQ(rig.screen.cursorRow(), 3);
@@ -142,7 +142,7 @@ TEST(StatusLine, NameAndTitleOnceInTheStatusColoursThenTheWindowKeepsRow25Free) 
   EXPECT_EQ(rig.line.all(), "");  // nothing for the caller
   // The name part is not drawn again.
   rig.caller.firstName = "ANN";
-  rig.terminal.sysopDesk().updateStatusLine();
+  rig.terminal.timeLimit().updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25).substr(0, 10), "MARY JONES");
 }
 
@@ -176,12 +176,12 @@ TEST(StatusLine, TheConfiguredLocalColoursComeBackAfterItForEveryCaller) {
     rig.writeFile("Config.dor", configFileBytes(settings));
     rig.writeFile("DORINFO1.DEF", std::string("BBS\r\nSam\r\nSysop\r\nCOM1\r\n2400 BAUD,N,8,1\r\n\r\nANN\r\nLEE\r\n"
                                               "Town\r\n") + c.graphicsValue + "\r\n10\r\n60\r\n");
-    LocalConsole local(rig.screen, {});
+    LocalTeletype local(rig.screen, {});
     TerminalLineControl control(rig.terminal);
     DoorStart start{rig.config, rig.caller, local, rig.clock, control, {"1"}, rig.dir.path()};
     doorStart(start);
     ASSERT_EQ(rig.config.foreground, 14);
-    rig.terminal.sysopDesk().updateStatusLine();
+    rig.terminal.timeLimit().updateStatusLine();
     EXPECT_EQ(rig.screen.cell(1, 25).attribute, 0x70);  // the status line in its own colours
     EXPECT_EQ(rig.screen.foreground(), 14);
     EXPECT_EQ(rig.screen.background(), 1);
@@ -195,7 +195,7 @@ TEST(StatusLine, MendedTheLastCellOfRow25IsNeverWrittenSoTheScreenDoesNotScroll)
   DoorRig rig;
   rig.caller.timeCredit = 32000;  // a five-digit count-down reaches column 80
   rig.terminal.sendText("top line");
-  rig.terminal.sysopDesk().updateStatusLine();
+  rig.terminal.timeLimit().updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25).substr(69), "32059:60   ");  // the last blank is the cleared cell
   EXPECT_EQ(rig.row(1), "top line");
 }
@@ -208,8 +208,8 @@ TEST(StatusLine, ThreeUpArrowsWithTenMinutesShow15_60) {
   rig.keyboard.type("x");
   EXPECT_EQ(rig.terminal.getKey(), 'x');
   EXPECT_EQ(rig.caller.timeCredit, 6);
-  EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 16);
-  rig.terminal.sysopDesk().updateStatusLine();
+  EXPECT_EQ(rig.terminal.timeLimit().minutesLeft(), 16);
+  rig.terminal.timeLimit().updateStatusLine();
   EXPECT_EQ(rig.screen.rowText(25).substr(69, 5), "15:60");
 }
 
@@ -222,7 +222,7 @@ TEST(StatusLine, TheDownArrowTakesTwoMinutesAndCanEndTheVisit) {
     rig.keyboard.type("x");
     EXPECT_EQ(rig.terminal.getKey(), 'x');
     EXPECT_EQ(rig.caller.timeCredit, -4);
-    EXPECT_EQ(rig.terminal.sysopDesk().minutesLeft(), 6);
+    EXPECT_EQ(rig.terminal.timeLimit().minutesLeft(), 6);
   }
   {
     // 3 minutes less 2: fewer than 2 left, and the visit ends at the key wait.
@@ -289,195 +289,6 @@ TEST(StatusLine, IntendedTheTimeLimitLineThatFillsThePageMeetsTheMorePause) {
   rig.line.queued.clear();
   EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
   EXPECT_EQ(rig.line.all(), "(*** Time limit exceeded ***)\r\n<More>(*** Time limit exceeded ***)\r\n\r\n");
-}
-
-// --- Hot keys -----------------------------------------------------------------
-
-TEST(HotKeys, HelpPanelIsShownAndTheScreenPutBackExactly) {
-  DoorRig rig;
-  rig.terminal.setLocalForeground(12);
-  rig.terminal.sendText("Some text\r\nand more");
-  const ScreenSnapshot before = rig.screen.save();
-  std::vector<std::string> shown;
-  rig.wait.steps.push_back([&] {
-    for (int r = 1; r <= 20; ++r) shown.push_back(rig.row(r));
-    rig.keyboard.extended(59);  // any key, extended too
-  });
-  rig.terminal.sysopDesk().showHelpPanel();
-  EXPECT_EQ(shown, (std::vector<std::string>{
-                       "                         - - - Hostlink Help - - -",
-                       "",
-                       "             ALT-I  System info        ALT-C  Forced chat mode",
-                       "             UP-ARR Time limit + 2     DN-ARR Time limit - 2",
-                       "             ALT-D  Drop to DOS        ALT-H  Help",
-                       "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                       "                       - Any key to continue -"}));
-  EXPECT_EQ(rig.screen.save(), before);
-  EXPECT_TRUE(rig.keyboard.codes.empty());
-}
-
-TEST(HotKeys, MendedACallerWhoHangsUpWhileAPanelIsOpenEndsTheVisit) {
-  for (int scan : {35, 23}) {  // the help panel, system information
-    SCOPED_TRACE(scan);
-    DoorRig rig;
-    rig.keyboard.extended(scan);
-    rig.wait.steps.push_back([&rig] { rig.line.carrier = false; });
-    EXPECT_EQ(exitCode([&] { rig.terminal.getKey(); }), 0);
-    EXPECT_EQ(rig.wait.timeouts, std::vector<int>{1000});  // the panel's wait looks again each second
-  }
-}
-
-TEST(HotKeys, AltHTellsTheCallerFirst) {
-  DoorRig rig;
-  rig.keyboard.extended(35);
-  rig.keyboard.type(" q");  // the panel's key, then the key read
-  EXPECT_EQ(rig.terminal.getKey(), 'q');
-  EXPECT_EQ(rig.line.all(), "\r\nSysop using system, please stand-by....\r\n");
-}
-
-TEST(HotKeys, SystemInformation) {
-  DoorRig rig;
-  rig.caller.timeCredit = 4;
-  rig.clock.time = TimeOfDay{12, 10, 0, 0};
-  std::vector<std::string> shown;
-  rig.wait.steps.push_back([&] {
-    for (int r = 1; r <= 17; ++r) shown.push_back(rig.row(r));
-    rig.keyboard.type("k");
-  });
-  rig.terminal.sysopDesk().showSystemInfo();
-  EXPECT_EQ(shown, (std::vector<std::string>{"",
-                                             "- Current system information -",
-                                             "",
-                                             "    Baud rate: 2400",
-                                             "        Local: FALSE",
-                                             "     Graphics: 3",
-                                             "    Time left: 60",
-                                             "     Com Port: 1",
-                                             "         User: MARY JONES",
-                                             " Access level: 50",
-                                             "  Time-credit: 4",
-                                             "    Time-left: 54",
-                                             "  Node number: 1",
-                                             "",
-                                             "  - - - Hit any key - - -",
-                                             "",
-                                             ""}));
-  EXPECT_EQ(rig.line.all(), "\r\nSysop using system, please stand-by....\r\n");
-  EXPECT_EQ(rig.row(2), "Sysop using system, please stand-by....");  // the screen is back
-}
-
-TEST(HotKeys, TheShellGetsTheLineAndTheSysopsTerminalBackAndTakesThemAgain) {
-  DoorRig rig;
-  rig.lineHolder.openLine(2400);
-  rig.line.calls.clear();
-  rig.terminal.sendText("before");
-  std::vector<std::string> callsDuringShell;
-  rig.shell.onRun = [&] {
-    callsDuringShell = rig.line.calls;
-    EXPECT_EQ(rig.sysopReleases, 1);
-    EXPECT_EQ(rig.sysopRetakes, 0);
-    rig.screen.clearWindow();  // the shell's output
-  };
-  rig.keyboard.extended(32);
-  rig.keyboard.type("q");
-  EXPECT_EQ(rig.terminal.getKey(), 'q');
-  EXPECT_EQ(rig.shell.runs, 1);
-  EXPECT_EQ(callsDuringShell, (std::vector<std::string>{"flush", "close"}));
-  EXPECT_EQ(rig.line.calls, (std::vector<std::string>{"flush", "close", "open", "speed 2400", "flush"}));
-  EXPECT_EQ(rig.sysopRetakes, 1);
-  EXPECT_TRUE(rig.lineHolder.lineOpen());
-  EXPECT_EQ(rig.line.sent, "before\r\nSysop using system, please stand-by....\r\n");
-  EXPECT_EQ(rig.row(3), "Sysop using system, please stand-by....");  // the screen is back
-}
-
-TEST(HotKeys, ALineThatCannotBeTakenAgainAfterTheShellIsReported) {
-  DoorRig rig;
-  rig.lineHolder.openLine(2400);
-  rig.shell.onRun = [&] { rig.line.openSucceeds = false; };
-  rig.keyboard.extended(32);
-  rig.keyboard.type("q");
-  EXPECT_EQ(rig.terminal.getKey(), 'q');
-  EXPECT_FALSE(rig.lineHolder.lineOpen());
-  EXPECT_EQ(rig.localMessages.back(), "Somebody stole the Fossil driver! Switching to BIOS comm.");
-}
-
-TEST(HotKeys, InLocalModeTheShellLeavesTheLineAlone) {
-  DoorRig rig;
-  rig.caller.localMode = true;
-  rig.keyboard.extended(32);
-  rig.keyboard.type("q");
-  EXPECT_EQ(rig.terminal.getKey(), 'q');
-  EXPECT_EQ(rig.shell.runs, 1);
-  EXPECT_TRUE(rig.line.calls.empty());
-}
-
-TEST(HotKeys, WithoutATerminalOfTheSysopsOwnAltDRunsNoShell) {
-  DoorRig rig(false);
-  rig.keyboard.extended(32);
-  rig.keyboard.type("q");
-  EXPECT_EQ(rig.terminal.getKey(), 'q');
-  EXPECT_EQ(rig.shell.runs, 0);
-  EXPECT_EQ(rig.line.all(), "");
-}
-
-// --- Chat ---------------------------------------------------------------------
-
-// Runs a chat opened with Alt-C: the sysop's keys, then ESC (sent and
-// shown like any key), then "q" for the key the program was waiting for.
-void chat(DoorRig& rig, std::string_view keys) {
-  rig.keyboard.extended(46);
-  rig.keyboard.type(keys);
-  rig.keyboard.type("\x1b");
-  rig.wait.steps.push_back([&rig] { rig.keyboard.type("q"); });
-  EXPECT_EQ(rig.terminal.getKey(), 'q');
-}
-
-TEST(Chat, ColoursFollowWhoIsTyping) {
-  DoorRig rig;
-  rig.keyboard.extended(46);
-  rig.line.incoming = "r";
-  rig.wait.steps.push_back([&] { rig.keyboard.type("s\x1b"); });
-  rig.wait.steps.push_back([&] { rig.keyboard.type("q"); });
-  EXPECT_EQ(rig.terminal.getKey(), 'q');
-  EXPECT_EQ(rig.line.all(),
-            "\x1b[01;31m\r\n\r\nChat mode enabled. ESC exits.\r\n\x1b[01;34m"  // header in 12, then 9
-            "\x1b[01;33mr"                                                      // the caller in 14
-            "\x1b[01;34ms\x1b"                                                  // the sysop in 9, ESC sent too
-            "\x1b[00;37m");                                                     // the default colour
-}
-
-TEST(Chat, BackspaceErasesOnBothScreens) {
-  DoorRig rig;
-  chat(rig, "ab\bc");
-  EXPECT_NE(rig.line.all().find("ab\b \bc"), std::string::npos);
-  EXPECT_EQ(rig.row(4), "ac\x1b");  // the closing ESC is shown as its glyph
-}
-
-TEST(Chat, AWordTypedPastColumn75MovesWholeToTheNextLine) {
-  DoorRig rig;
-  // "ab", backspace, "c" leaves the word "ac", which is then carried over.
-  chat(rig, "hello ab\bc" + std::string(67, 'd'));
-  EXPECT_EQ(rig.row(4), "hello");
-  EXPECT_EQ(rig.row(5), "ac" + std::string(67, 'd') + "\x1b");
-  std::string rubOut;
-  for (int i = 0; i < 69; ++i) rubOut += "\b \b";
-  EXPECT_NE(rig.line.all().find(std::string(66, 'd') + "d" + rubOut + "\r\nac" + std::string(67, 'd')),
-            std::string::npos);
-}
-
-TEST(Chat, ALineWithoutBlanksSimplyBreaks) {
-  DoorRig rig;
-  chat(rig, std::string(75, 'z') + "y");
-  EXPECT_EQ(rig.row(4), std::string(75, 'z'));
-  EXPECT_EQ(rig.row(5), "y\x1b");
-}
-
-TEST(Chat, EnterStartsANewLine) {
-  DoorRig rig;
-  chat(rig, "hi\rthere");
-  EXPECT_EQ(rig.row(4), "hi");
-  EXPECT_EQ(rig.row(5), "there\x1b");
-  EXPECT_NE(rig.line.all().find("hi\r\nthere"), std::string::npos);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "platform/pc/pc_keys.hpp"
 #include "platform/pc/screen_mirror.hpp"
 
-// The sysop's console for a door that has no terminal of its own: a
-// Unix-domain socket in the game directory where `realmholds --spy`, run by
-// the door's own account, attaches to watch the local screen and type on
-// the local keyboard (spy_protocol.hpp says what goes over it). One spy at
-// a time; the door never waits for it.
+// The spy port: the sysop's screen and keyboard for a door that has no
+// terminal of its own, a Unix-domain socket in the game directory where
+// `realmholds --spy`, run by the door's own account, attaches to watch the
+// local screen and type on the local keyboard (spy_protocol.hpp says what
+// goes over it). One spy at a time; the door never waits for it.
 //
 // Added: the sysop's console is the PC's own screen and keyboard, which a
 // door run on the caller's socket or the BBS's pseudo-terminal does not
@@ -29,14 +29,14 @@ inline constexpr char kSpyNoShell[] = "The shell is not available over a spy con
 // holds for it); a spy that would leave more is dropped.
 inline constexpr std::size_t kSpyPendingLimit = 256 * 1024;
 
-class SpyConsole final : public Keyboard {
+class SpyPort final : public Keyboard {
  public:
-  explicit SpyConsole(const LocalScreen& screen) : screen_(screen) {}
-  ~SpyConsole() override { close(); }
-  SpyConsole(const SpyConsole&) = delete;
-  SpyConsole& operator=(const SpyConsole&) = delete;
+  explicit SpyPort(const LocalScreen& screen) : screen_(screen) {}
+  ~SpyPort() override { close(); }
+  SpyPort(const SpyPort&) = delete;
+  SpyPort& operator=(const SpyPort&) = delete;
 
-  // Offers the console on kSpySocketName in the current directory, which
+  // Offers the port on kSpySocketName in the current directory, which
   // only the door's account may connect to. A socket left there by a door
   // that died is replaced (the caller holds the game's lock, so no live
   // door owns it); anything else of that name is left alone. False, with a

@@ -1,15 +1,15 @@
-#include "door/common/local_console.hpp"
+#include "door/common/local_teletype.hpp"
 
 #include <unistd.h>
 
 namespace realm {
 
-void LocalConsole::write(std::string_view text) {
+void LocalTeletype::write(std::string_view text) {
   screen_.writeText(text);
   mirror(text);
 }
 
-void LocalConsole::writeEnd(std::string_view text) {
+void LocalTeletype::writeEnd(std::string_view text) {
   writeLine(text);
   if (watched()) return;
   std::string report;
@@ -24,27 +24,27 @@ void LocalConsole::writeEnd(std::string_view text) {
   }
 }
 
-void LocalConsole::writeLine(std::string_view text) {
+void LocalTeletype::writeLine(std::string_view text) {
   write(text);
   write("\r\n");
 }
 
-void LocalConsole::clear() {
+void LocalTeletype::clear() {
   screen_.clearWindow();
   mirror("\f");
 }
 
-void LocalConsole::setForeground(int colour) {
+void LocalTeletype::setForeground(int colour) {
   foreground_ = colour;
   if (colourDisplay_) screen_.setForeground(colour);
 }
 
-void LocalConsole::setBackground(int colour) {
+void LocalTeletype::setBackground(int colour) {
   background_ = colour;
   if (colourDisplay_) screen_.setBackground(colour);
 }
 
-std::string LocalConsole::readLine() {
+std::string LocalTeletype::readLine() {
   if (closed_ || !reader_) {
     closed_ = true;
     return {};
