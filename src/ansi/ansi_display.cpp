@@ -103,73 +103,86 @@ void AnsiDisplay::ansiExecute(std::string_view s) {
   // command is the last character.
   if (s.size() < 2) return;
   const char command = s.back();
-  const std::size_t last = s.size() - 1;
   const bool digitFirst = s.size() > 2 && isDigit(s[2]);
-  auto countOrOne = [&]() {
-    std::size_t p = 2;
-    return digitFirst ? readNumber(s, p) : 1;
-  };
-  const int column = screen_.cursorColumn();
-  const int row = screen_.cursorRow();
   switch (command) {
     case 's':
-      savedColumn_ = column;
-      savedRow_ = row;
+      savedColumn_ = screen_.cursorColumn();
+      savedRow_ = screen_.cursorRow();
       break;
     case 'u':
       screen_.moveCursor(savedColumn_, savedRow_);
       break;
-    case 'A': {
-      const int n = countOrOne();
-      if (row - n >= 1) screen_.moveCursor(column, row - n);
-      break;
-    }
-    case 'B': {
-      const int n = countOrOne();
-      if (row + n <= LocalScreen::kRows) screen_.moveCursor(column, row + n);
-      break;
-    }
-    case 'C': {
-      const int n = countOrOne();
-      if (column + n <= LocalScreen::kColumns) screen_.moveCursor(column + n, row);
-      break;
-    }
+    case 'A':
+    case 'B':
+    case 'C':
     case 'D': {
-      const int n = countOrOne();
-      if (column - n >= 1) screen_.moveCursor(column - n, row);
+      std::size_t p = 2;
+      ansiMoveCursor(command, digitFirst ? readNumber(s, p) : 1);
       break;
     }
     case 'H':
-    case 'f': {
+    case 'f':
       // Intended: without a row and a column (ESC [H, ESC [5H) the cursor
       // stays where it is.
-      if (!digitFirst) break;
-      std::size_t p = 2;
-      const int newRow = readNumber(s, p);
-      ++p;  // the separator
-      if (p >= s.size() || !isDigit(s[p])) break;
-      const int newColumn = readNumber(s, p);
-      screen_.moveCursor(newColumn, newRow);
+      if (digitFirst) ansiPlaceCursor(s);
       break;
-    }
     case 'm':
-    case 'J': {
-      std::size_t p = 2;
-      while (p < last) {
-        if (isDigit(s[p])) {
-          ansiAttribute(readNumber(s, p));
-          ++p;
-        } else {
-          ++p;
-        }
-      }
+    case 'J':
+      ansiAttributes(s);
       break;
-    }
     case kMusic:
       if (s.size() >= 3) music_.playMusic(s.substr(2, s.size() - 3));
       break;
     default:
       break;
+  }
+}
+
+// Moves the cursor n places up (A), down (B), right (C) or left (D); a move
+// that would leave the screen is not made at all.
+void AnsiDisplay::ansiMoveCursor(char command, int n) {
+  const int column = screen_.cursorColumn();
+  const int row = screen_.cursorRow();
+  switch (command) {
+    case 'A':
+      if (row - n >= 1) screen_.moveCursor(column, row - n);
+      break;
+    case 'B':
+      if (row + n <= LocalScreen::kRows) screen_.moveCursor(column, row + n);
+      break;
+    case 'C':
+      if (column + n <= LocalScreen::kColumns) screen_.moveCursor(column + n, row);
+      break;
+    case 'D':
+      if (column - n >= 1) screen_.moveCursor(column - n, row);
+      break;
+    default:
+      break;
+  }
+}
+
+// ESC [ row ; column H: the cursor goes there only when both are given.
+void AnsiDisplay::ansiPlaceCursor(std::string_view s) {
+  std::size_t p = 2;
+  const int newRow = readNumber(s, p);
+  ++p;  // the separator
+  if (p >= s.size() || !isDigit(s[p])) return;
+  const int newColumn = readNumber(s, p);
+  screen_.moveCursor(newColumn, newRow);
+}
+
+// Applies every number among the parameters of an "m" or "J" sequence in
+// order; whatever is not a digit only separates them.
+void AnsiDisplay::ansiAttributes(std::string_view s) {
+  const std::size_t last = s.size() - 1;
+  std::size_t p = 2;
+  while (p < last) {
+    if (isDigit(s[p])) {
+      ansiAttribute(readNumber(s, p));
+      ++p;
+    } else {
+      ++p;
+    }
   }
 }
 

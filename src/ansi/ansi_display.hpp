@@ -62,6 +62,10 @@ class AnsiDisplay {
   static constexpr std::size_t kLongestSequence = 255;
 
  private:
+  void ansiMoveCursor(char command, int n);
+  void ansiPlaceCursor(std::string_view sequence);
+  void ansiAttributes(std::string_view sequence);
+
   LocalScreen& screen_;
   MusicPlayer music_;
   bool inSequence_ = false;

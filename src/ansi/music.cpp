@@ -112,6 +112,37 @@ void MusicPlayer::playLetterNote(char letter, const std::string& s, std::size_t&
   playNote(note, full, dots);
 }
 
+// Note n of the table at the current length; N0 is a rest as long as a
+// note would sound.
+void MusicPlayer::playNumberedNote(double n) {
+  const double full = (noteLength_ / 0.25) * beat_;
+  if (n == 0.0) {
+    speaker_.silence();
+    speaker_.delay(wholeMs(full * articulation_));
+  } else {
+    playNote(n > kNotes ? kNotes + 1 : static_cast<int>(n), full, 0);
+  }
+}
+
+// A pause of length n, held to 1..64.
+void MusicPlayer::playPause(double n) {
+  if (n < 1.0) n = 1.0;
+  if (n > 64.0) n = 64.0;
+  speaker_.silence();
+  speaker_.delay(wholeMs((4.0 / n) * beat_));
+}
+
+// MN normal, ML legato, MS staccato; any other letter changes nothing.
+void MusicPlayer::setArticulation(char x) {
+  if (x == 'N') {
+    articulation_ = 7.0 / 8.0;
+  } else if (x == 'L') {
+    articulation_ = 1.0;
+  } else if (x == 'S') {
+    articulation_ = 3.0 / 4.0;
+  }
+}
+
 void MusicPlayer::playMusic(std::string_view text) {
   // 1-based positions as in the command language; the blank at the end
   // lets every command look one character ahead.
@@ -125,17 +156,9 @@ void MusicPlayer::playMusic(std::string_view text) {
       case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
         playLetterNote(c, s, i);
         break;
-      case 'N': {
-        const double n = readNumber(s, i);
-        const double full = (noteLength_ / 0.25) * beat_;
-        if (n == 0.0) {
-          speaker_.silence();
-          speaker_.delay(wholeMs(full * articulation_));
-        } else {
-          playNote(n > kNotes ? kNotes + 1 : static_cast<int>(n), full, 0);
-        }
+      case 'N':
+        playNumberedNote(readNumber(s, i));
         break;
-      }
       case 'O': {
         ++i;
         const char d = s[i];
@@ -160,26 +183,13 @@ void MusicPlayer::playMusic(std::string_view text) {
         if (n > 0.0) beat_ = (60.0 / n) * 1000.0;
         break;
       }
-      case 'P': {
-        double n = readNumber(s, i);
-        if (n < 1.0) n = 1.0;
-        if (n > 64.0) n = 64.0;
-        speaker_.silence();
-        speaker_.delay(wholeMs((4.0 / n) * beat_));
+      case 'P':
+        playPause(readNumber(s, i));
         break;
-      }
-      case 'M': {
+      case 'M':
         ++i;
-        const char x = s[i];  // no case conversion here
-        if (x == 'N') {
-          articulation_ = 7.0 / 8.0;
-        } else if (x == 'L') {
-          articulation_ = 1.0;
-        } else if (x == 'S') {
-          articulation_ = 3.0 / 4.0;
-        }
+        setArticulation(s[i]);  // no case conversion here
         break;
-      }
       default:
         break;
     }

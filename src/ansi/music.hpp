@@ -33,6 +33,9 @@ class MusicPlayer {
  private:
   void playNote(int note, double fullLength, int dots);
   void playLetterNote(char letter, const std::string& s, std::size_t& i);
+  void playNumberedNote(double n);
+  void playPause(double n);
+  void setArticulation(char x);
 
   Speaker& speaker_;
   int octave_ = 4;

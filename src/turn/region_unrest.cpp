@@ -103,6 +103,82 @@ void revoltRegion(Game& game, int r) {
   }
 }
 
+namespace {
+
+// Monthly growth: one twelfth without technology, less with it, less
+// again under radiation.
+void growPopulation(const GameState& state, RegionRecord& region) {
+  double technology = region.development(kTechnology);
+  // Mended: a technology development of -1 (only from a damaged file)
+  // would divide by zero; such a region has no natural growth.
+  double growth = (technology + 1 != 0) ? 1 / (12 * (technology + 1)) : 0;
+  growth -= state.world.radiationLevel() / 1200;
+  region.setMen(std::max(0.0, wholePart(region.men() * growth + region.men())));
+  region.setWomenAndKids(
+      std::max(0.0, wholePart(region.womenAndKids() * growth + region.womenAndKids())));
+}
+
+// Discontent turns men, women and children and the owner's soldiers
+// into rebels.
+void raiseRebels(RegionRecord& region, NationRecord& owner, double unrest) {
+  double d = wholePart(region.men() * unrest / 400);
+  region.setMen(region.men() - d);
+  region.setRebelForce(kTroops, region.rebelForce(kTroops) + d);
+
+  d = wholePart(unrest / 900 * region.womenAndKids());
+  region.setWomenAndKids(region.womenAndKids() - d);
+  region.setRebelForce(kTroops, region.rebelForce(kTroops) + d);
+
+  d = wholePart(unrest / 500 * owner.troops());
+  owner.setForce(kTroops, owner.troops() - d);
+  region.setRebelForce(kTroops, region.rebelForce(kTroops) + d);
+}
+
+// A calm region brings rebels home.
+void bringRebelsHome(RegionRecord& region, double unrest) {
+  if (unrest < 10) {
+    double rebels = region.rebelForce(kTroops);
+    double d = truncMin(rebels, rebels / 10 + 5);
+    region.setMen(region.men() + d);
+    region.setRebelForce(kTroops, rebels - d);
+  }
+}
+
+// Rebels wreck development, the cheap sectors most.
+void wreckDevelopment(RegionRecord& region) {
+  double z = rebelStrength(region) / 500;
+  for (int k = 1; k <= kCommodities; ++k) {
+    double development = region.development(k);
+    region.setDevelopment(k, development - truncMin(development, wholePart(z / (4 * k))));
+  }
+}
+
+// A region whose rebels outnumber its men and half its owner's army
+// revolts; both the old and the new owner are told.
+void revoltIfOutnumbered(Game& game, int r, const NationRecord& owner, int o) {
+  GameState& state = game.state;
+  RegionRecord& region = state.region(r);
+  if (owner.troops() / 2 + region.men() < region.rebelForce(kTroops)) {
+    revoltRegion(game, r);
+    int joined = region.owner();
+    sendMessage(state, region.regionName() + " revolted and joined " + state.nation(joined).nationName(),
+                21, o);
+    sendMessage(state, region.regionName() + " joined your nation", 21, joined);
+  }
+}
+
+// One credit matures per sector per month.
+void matureCredits(RegionRecord& region) {
+  for (int k = 1; k <= kCommodities; ++k) {
+    if (region.credits(k) > 0) {
+      region.setCredits(k, region.credits(k) - 1);
+      region.setDevelopment(k, region.development(k) + 1);
+    }
+  }
+}
+
+}  // namespace
+
 void updateRegions(Game& game) {
   GameState& state = game.state;
   double reference = meanWorthPerRegion(state);
@@ -113,62 +189,12 @@ void updateRegions(Game& game) {
     NationRecord& owner = state.nation(o);
 
     double unrest = regionUnrest(state, r, reference);
-
-    // Monthly growth: one twelfth without technology, less with it, less
-    // again under radiation.
-    double technology = region.development(kTechnology);
-    // Mended: a technology development of -1 (only from a damaged file)
-    // would divide by zero; such a region has no natural growth.
-    double growth = (technology + 1 != 0) ? 1 / (12 * (technology + 1)) : 0;
-    growth -= state.world.radiationLevel() / 1200;
-    region.setMen(std::max(0.0, wholePart(region.men() * growth + region.men())));
-    region.setWomenAndKids(
-        std::max(0.0, wholePart(region.womenAndKids() * growth + region.womenAndKids())));
-
-    // Discontent turns men, women and children and the owner's soldiers
-    // into rebels.
-    double d = wholePart(region.men() * unrest / 400);
-    region.setMen(region.men() - d);
-    region.setRebelForce(kTroops, region.rebelForce(kTroops) + d);
-
-    d = wholePart(unrest / 900 * region.womenAndKids());
-    region.setWomenAndKids(region.womenAndKids() - d);
-    region.setRebelForce(kTroops, region.rebelForce(kTroops) + d);
-
-    d = wholePart(unrest / 500 * owner.troops());
-    owner.setForce(kTroops, owner.troops() - d);
-    region.setRebelForce(kTroops, region.rebelForce(kTroops) + d);
-
-    // A calm region brings rebels home.
-    if (unrest < 10) {
-      double rebels = region.rebelForce(kTroops);
-      d = truncMin(rebels, rebels / 10 + 5);
-      region.setMen(region.men() + d);
-      region.setRebelForce(kTroops, rebels - d);
-    }
-
-    // Rebels wreck development, the cheap sectors most.
-    double z = rebelStrength(region) / 500;
-    for (int k = 1; k <= kCommodities; ++k) {
-      double development = region.development(k);
-      region.setDevelopment(k, development - truncMin(development, wholePart(z / (4 * k))));
-    }
-
-    if (owner.troops() / 2 + region.men() < region.rebelForce(kTroops)) {
-      revoltRegion(game, r);
-      int joined = region.owner();
-      sendMessage(state, region.regionName() + " revolted and joined " + state.nation(joined).nationName(),
-                  21, o);
-      sendMessage(state, region.regionName() + " joined your nation", 21, joined);
-    }
-
-    // One credit matures per sector per month.
-    for (int k = 1; k <= kCommodities; ++k) {
-      if (region.credits(k) > 0) {
-        region.setCredits(k, region.credits(k) - 1);
-        region.setDevelopment(k, region.development(k) + 1);
-      }
-    }
+    growPopulation(state, region);
+    raiseRebels(region, owner, unrest);
+    bringRebelsHome(region, unrest);
+    wreckDevelopment(region);
+    revoltIfOutnumbered(game, r, owner, o);
+    matureCredits(region);
   }
 }
 

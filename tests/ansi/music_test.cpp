@@ -50,6 +50,8 @@ const MusicCase kCases[] = {
     {"P0", "off,wait 2000,off"},
     {"P", "off,wait 2000,off"},
     {"P99", "off,wait 31,off"},
+    // At tempo 1 the cut to 64 shows in the wait: 240000 / 64.
+    {"T1P99", "off,wait 3750,off"},
     // Note numbers: 34 is 440 Hz; 0 is a rest of the note's sound time.
     {"N34", "tone 440,wait 437,off,wait 62,off"},
     {"N0", "off,wait 437,off"},

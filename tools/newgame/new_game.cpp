@@ -42,67 +42,80 @@ class Draws {
   std::mt19937_64 engine_;
 };
 
+using UsedPlaceNames = std::array<bool, kPlaceStarts.size() * kPlaceEnds.size()>;
+
+// Nation n at its start: a name, no leader, drawn forces, treasury and
+// stockpiles.
+void startNation(NationRecord& nation, int n, Draws& draw) {
+  nation = NationRecord{};
+  nation.setLeaderName(kLeaderless);
+  nation.setNationName(kNationNames[static_cast<std::size_t>(n - 1)]);
+  nation.setForce(kTroops, draw.whole(20000, 80000));
+  nation.setForce(kTanks, draw.whole(200, 900));
+  nation.setForce(kPlanes, draw.whole(50, 400));
+  nation.setForce(kShips, draw.whole(15, 60));
+  for (int k = 1; k <= 5; ++k) nation.setNuclearForce(k, 0);
+  nation.setNuclearForce(kMinutemanSilos, draw.whole(0, 10));
+  nation.setNuclearDefense(draw.whole(0, 10));
+  nation.setRetaliationLevel(1, 100);
+  nation.setRetaliationLevel(2, 50);
+  nation.setRetaliationLevel(3, 0);
+  for (int j = 1; j <= kNations; ++j) nation.setRelation(j, j == n ? 'S' : 'N');
+  nation.setSocialSpending(5);
+  nation.setTreasury(draw.whole(20, 60) * 1000000);
+  nation.setIntelligenceAccuracy(50);
+  // Nobody has read a paper yet: it starts with the first month.
+  nation.setLastNewsMonth(1);
+  nation.setAttacksLeft(5);
+  for (int k = 1; k <= kCommodities; ++k) {
+    nation.setDomesticStockpile(k, draw.whole(500, 3000));
+    nation.setTradeStockpile(k, draw.whole(0, 500));
+    nation.setAskingPrice(k, draw.whole(20, 60) * 100 * (k <= 4 ? 1 : 3));
+    nation.setExportImportLevel(k, 0);
+  }
+  nation.setTaxRate(20);
+  nation.setSpyOperationsLeft(5);
+}
+
+// Region r at its start: a place name not yet used, drawn development and
+// people, and the nation whose four regions it is one of.
+void startRegion(RegionRecord& region, int r, Draws& draw, UsedPlaceNames& used) {
+  region = RegionRecord{};
+  int pick = 0;
+  do pick = draw.index(static_cast<int>(used.size()));
+  while (used[static_cast<std::size_t>(pick)]);
+  used[static_cast<std::size_t>(pick)] = true;
+  region.setRegionName(std::string(kPlaceStarts[static_cast<std::size_t>(pick) / kPlaceEnds.size()]) +
+                       kPlaceEnds[static_cast<std::size_t>(pick) % kPlaceEnds.size()]);
+  for (int k = 1; k <= kCommodities; ++k) {
+    region.setDevelopment(k, draw.whole(2, k <= 4 ? 40 : 20));
+    region.setCredits(k, 0);
+  }
+  double people = draw.whole(200, 900) * 1000;
+  region.setMen(wholePart(people * draw.between(0.25, 0.4)));
+  region.setWomenAndKids(people - region.men());
+  region.setRebelForce(kTroops, draw.whole(0, 500));
+  region.setOwner((r - 1) / 4 + 1);
+}
+
+// The first month of the year 2000, with no radiation.
+void startWorld(WorldRecord& world) {
+  world = WorldRecord{};
+  world.setRadiationLevel(0);
+  world.setFalloutCover(0);
+  world.setMaintenanceDate("");
+  world.setMonth(1);
+  world.setYear(2000);
+}
+
 }  // namespace
 
 void buildNewWorld(GameState& state, std::uint64_t seed) {
   Draws draw(seed);
-  for (int n = 1; n <= kNations; ++n) {
-    NationRecord& nation = state.nation(n);
-    nation = NationRecord{};
-    nation.setLeaderName(kLeaderless);
-    nation.setNationName(kNationNames[static_cast<std::size_t>(n - 1)]);
-    nation.setForce(kTroops, draw.whole(20000, 80000));
-    nation.setForce(kTanks, draw.whole(200, 900));
-    nation.setForce(kPlanes, draw.whole(50, 400));
-    nation.setForce(kShips, draw.whole(15, 60));
-    for (int k = 1; k <= 5; ++k) nation.setNuclearForce(k, 0);
-    nation.setNuclearForce(kMinutemanSilos, draw.whole(0, 10));
-    nation.setNuclearDefense(draw.whole(0, 10));
-    nation.setRetaliationLevel(1, 100);
-    nation.setRetaliationLevel(2, 50);
-    nation.setRetaliationLevel(3, 0);
-    for (int j = 1; j <= kNations; ++j) nation.setRelation(j, j == n ? 'S' : 'N');
-    nation.setSocialSpending(5);
-    nation.setTreasury(draw.whole(20, 60) * 1000000);
-    nation.setIntelligenceAccuracy(50);
-    // Nobody has read a paper yet: it starts with the first month.
-    nation.setLastNewsMonth(1);
-    nation.setAttacksLeft(5);
-    for (int k = 1; k <= kCommodities; ++k) {
-      nation.setDomesticStockpile(k, draw.whole(500, 3000));
-      nation.setTradeStockpile(k, draw.whole(0, 500));
-      nation.setAskingPrice(k, draw.whole(20, 60) * 100 * (k <= 4 ? 1 : 3));
-      nation.setExportImportLevel(k, 0);
-    }
-    nation.setTaxRate(20);
-    nation.setSpyOperationsLeft(5);
-  }
-  std::array<bool, kPlaceStarts.size() * kPlaceEnds.size()> used{};
-  for (int r = 1; r <= kRegions; ++r) {
-    RegionRecord& region = state.region(r);
-    region = RegionRecord{};
-    int pick = 0;
-    do pick = draw.index(static_cast<int>(used.size()));
-    while (used[static_cast<std::size_t>(pick)]);
-    used[static_cast<std::size_t>(pick)] = true;
-    region.setRegionName(std::string(kPlaceStarts[static_cast<std::size_t>(pick) / kPlaceEnds.size()]) +
-                         kPlaceEnds[static_cast<std::size_t>(pick) % kPlaceEnds.size()]);
-    for (int k = 1; k <= kCommodities; ++k) {
-      region.setDevelopment(k, draw.whole(2, k <= 4 ? 40 : 20));
-      region.setCredits(k, 0);
-    }
-    double people = draw.whole(200, 900) * 1000;
-    region.setMen(wholePart(people * draw.between(0.25, 0.4)));
-    region.setWomenAndKids(people - region.men());
-    region.setRebelForce(kTroops, draw.whole(0, 500));
-    region.setOwner((r - 1) / 4 + 1);
-  }
-  state.world = WorldRecord{};
-  state.world.setRadiationLevel(0);
-  state.world.setFalloutCover(0);
-  state.world.setMaintenanceDate("");
-  state.world.setMonth(1);
-  state.world.setYear(2000);
+  for (int n = 1; n <= kNations; ++n) startNation(state.nation(n), n, draw);
+  UsedPlaceNames used{};
+  for (int r = 1; r <= kRegions; ++r) startRegion(state.region(r), r, draw, used);
+  startWorld(state.world);
   recomputeWorldPopulation(state);
   refreshGameDate(state);
 }

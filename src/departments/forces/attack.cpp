@@ -73,51 +73,41 @@ bool confirmAttack(Game& game, const std::array<double, kCommodities + 1>& costs
   return con.askYesNo();
 }
 
-}  // namespace
+// The units kept out of a battle: the attacker's uncommitted units and a
+// quarter of the defender's forces.
+struct HeldBack {
+  ForceArray own{};
+  ForceArray enemy{};
+};
 
-void attackRegion(Game& game) {
-  Console& con = game.console;
-  GameState& state = game.state;
-  NationRecord& nation = game.player();
-  if (nation.attacksLeft() <= 0) {
-    con.printLine("Your army may not attack again this month.");
-    return;
-  }
-  if (checkShipEmbargo(game)) return;
-  const std::optional<int> pickedRegion =
-      pickRegion(game, "Attack ", PostureFilter::kHostile, RegionView::kWorth, FilterSense::kNotMyPosture);
-  if (!pickedRegion) return;
-  const int r = *pickedRegion;
-  RegionRecord& region = state.region(r);
-  const int defenderId = region.owner();
-  NationRecord& defender = state.nation(defenderId);
-
-  ForceArray committed{};
-  if (!chooseCommitted(game, committed)) return;
-  ForceArray ownHeld{}, enemyHeld{};
+// Takes the held-back units off both nations for the time of the battle.
+HeldBack holdBack(NationRecord& nation, NationRecord& defender, const ForceArray& committed) {
+  HeldBack held;
   for (int k = kTroops; k <= kShips; ++k) {
-    ownHeld[index(k)] = nation.force(k) - committed[index(k)];
+    held.own[index(k)] = nation.force(k) - committed[index(k)];
     nation.setForce(k, committed[index(k)]);
-    enemyHeld[index(k)] = wholePart(defender.force(k) / 4);
-    defender.setForce(k, defender.force(k) - enemyHeld[index(k)]);
+    held.enemy[index(k)] = wholePart(defender.force(k) / 4);
+    defender.setForce(k, defender.force(k) - held.enemy[index(k)]);
   }
+  return held;
+}
 
-  std::array<double, kCommodities + 1> costs = attackCosts(committed);
-  if (!confirmAttack(game, costs)) {
-    giveBack(nation, ownHeld);
-    giveBack(defender, enemyHeld);
-    return;
-  }
+void giveBackHeld(NationRecord& nation, NationRecord& defender, const HeldBack& held) {
+  giveBack(nation, held.own);
+  giveBack(defender, held.enemy);
+}
+
+void payAttack(NationRecord& nation, const std::array<double, kCommodities + 1>& costs) {
   for (int k = 1; k <= kCommodities; ++k)
     nation.setDomesticStockpile(k, nation.domesticStockpile(k) - costs[index(k)]);
+}
 
-  ForceArray attacker = nationForces(nation);
-  ForceArray defending = nationForces(defender);
-  double weight = 10.0 / (countRegions(state, defenderId) + 5);
-  const BattleOutcome outcome = fightBattle(game, attacker, defending, weight);
-  storeNationForces(nation, attacker);
-  storeNationForces(defender, defending);
-
+// Tells the caller and the news how the battle went; a victory hands the
+// region over and a tenth of its men desert to the rebels.
+void reportOutcome(Game& game, BattleOutcome outcome, RegionRecord& region, const NationRecord& nation,
+                   const NationRecord& defender) {
+  Console& con = game.console;
+  GameState& state = game.state;
   const std::string regionName = region.regionName();
   writeNews(state, "*** Conflict in " + regionName);
   switch (outcome) {
@@ -142,13 +132,52 @@ void attackRegion(Game& game) {
                            " fought to a standstill.");
       break;
   }
+}
+
+}  // namespace
+
+void attackRegion(Game& game) {
+  Console& con = game.console;
+  GameState& state = game.state;
+  NationRecord& nation = game.player();
+  if (nation.attacksLeft() <= 0) {
+    con.printLine("Your army may not attack again this month.");
+    return;
+  }
+  if (checkShipEmbargo(game)) return;
+  const std::optional<int> pickedRegion =
+      pickRegion(game, "Attack ", PostureFilter::kHostile, RegionView::kWorth, FilterSense::kNotMyPosture);
+  if (!pickedRegion) return;
+  const int r = *pickedRegion;
+  RegionRecord& region = state.region(r);
+  const int defenderId = region.owner();
+  NationRecord& defender = state.nation(defenderId);
+
+  ForceArray committed{};
+  if (!chooseCommitted(game, committed)) return;
+  const HeldBack held = holdBack(nation, defender, committed);
+
+  std::array<double, kCommodities + 1> costs = attackCosts(committed);
+  if (!confirmAttack(game, costs)) {
+    giveBackHeld(nation, defender, held);
+    return;
+  }
+  payAttack(nation, costs);
+
+  ForceArray attacker = nationForces(nation);
+  ForceArray defending = nationForces(defender);
+  double weight = 10.0 / (countRegions(state, defenderId) + 5);
+  const BattleOutcome outcome = fightBattle(game, attacker, defending, weight);
+  storeNationForces(nation, attacker);
+  storeNationForces(defender, defending);
+
+  reportOutcome(game, outcome, region, nation, defender);
   // Intended: the world population is recounted while the units kept out of
   // the battle are still away, so the total leaves out every held-back
   // soldier of both sides until its next recount (at the next visit or
   // monthly turn), as an air strike's total waits for it too.
   recomputeWorldPopulation(state);
-  giveBack(nation, ownHeld);
-  giveBack(defender, enemyHeld);
+  giveBackHeld(nation, defender, held);
   nation.setAttacksLeft(nation.attacksLeft() - 1);
 }
 

@@ -61,8 +61,6 @@ std::optional<int> digitAnswer(const std::string& answer, char first, char last)
   return std::nullopt;
 }
 
-// Carries out one selection; gives the selection that decides whether the
-// editor goes on (item 19's answer takes its place).
 // Item 4: the BBS type, from its numbered list.
 void askBbsType(DoorConfig& c, LocalTeletype& local) {
   local.writeLine("Please enter the type of bbs software that your system uses:");
@@ -98,59 +96,72 @@ void askStatusLine(DoorConfig& c, LocalTeletype& local) {
   c.statusLine = startsWith(ask(local, "Do you wish to enable the status line?"), 'Y');
 }
 
-std::string runItem(const std::string& selection, DoorConfig& c, LocalTeletype& local) {
-  struct NumberItem {
-    const char* key;
-    const char* question;
-    std::uint8_t DoorConfig::*byteField;
-    std::int16_t DoorConfig::*wordField;
-  };
-  static const std::array<NumberItem, 9> kNumberItems{{
-      {"7", "Enter the default foreground color: ", &DoorConfig::foreground, nullptr},
-      {"8", "Enter the default background color: ", &DoorConfig::background, nullptr},
-      {"9", "Enter the status line foreground color: ", &DoorConfig::statusForeground, nullptr},
-      {"10", "Enter the status line background color: ", &DoorConfig::statusBackground, nullptr},
-      {"14", "Size of input buffer in bytes?", nullptr, &DoorConfig::inputBufferSize},
-      {"15", "Size of output buffer in bytes?", nullptr, &DoorConfig::outputBufferSize},
-      {"16", "Color of prompt routine foreground (0-15) ?", &DoorConfig::promptForeground, nullptr},
-      {"17", "Color of prompt routine background (0-7) ?", &DoorConfig::promptBackground, nullptr},
-      {"18", "Color of prompt routine answer foreground (0-7) ?", &DoorConfig::promptAnswerForeground, nullptr},
-  }};
-  struct YesItem {
-    const char* key;
-    const char* question;
-    bool DoorConfig::*field;
-  };
-  static const std::array<YesItem, 3> kYesItems{{
-      {"11", "Use CTS checking?", &DoorConfig::ctsChecking},
-      {"12", "Use DSR checking?", &DoorConfig::dsrChecking},
-      {"13", "Use XON/XOFF flow control?", &DoorConfig::xonXoff},
-  }};
+struct NumberItem {
+  const char* key;
+  const char* question;
+  std::uint8_t DoorConfig::*byteField;
+  std::int16_t DoorConfig::*wordField;
+};
+const std::array<NumberItem, 9> kNumberItems{{
+    {"7", "Enter the default foreground color: ", &DoorConfig::foreground, nullptr},
+    {"8", "Enter the default background color: ", &DoorConfig::background, nullptr},
+    {"9", "Enter the status line foreground color: ", &DoorConfig::statusForeground, nullptr},
+    {"10", "Enter the status line background color: ", &DoorConfig::statusBackground, nullptr},
+    {"14", "Size of input buffer in bytes?", nullptr, &DoorConfig::inputBufferSize},
+    {"15", "Size of output buffer in bytes?", nullptr, &DoorConfig::outputBufferSize},
+    {"16", "Color of prompt routine foreground (0-15) ?", &DoorConfig::promptForeground, nullptr},
+    {"17", "Color of prompt routine background (0-7) ?", &DoorConfig::promptBackground, nullptr},
+    {"18", "Color of prompt routine answer foreground (0-7) ?", &DoorConfig::promptAnswerForeground, nullptr},
+}};
+struct YesItem {
+  const char* key;
+  const char* question;
+  bool DoorConfig::*field;
+};
+const std::array<YesItem, 3> kYesItems{{
+    {"11", "Use CTS checking?", &DoorConfig::ctsChecking},
+    {"12", "Use DSR checking?", &DoorConfig::dsrChecking},
+    {"13", "Use XON/XOFF flow control?", &DoorConfig::xonXoff},
+}};
 
+// Items 7 to 18, one question each for a number or a yes; false when the
+// selection is none of them.
+bool runTableItem(const std::string& selection, DoorConfig& c, LocalTeletype& local) {
   for (const NumberItem& item : kNumberItems) {
     if (selection != item.key) continue;
     local.clear();
     std::string answer = ask(local, item.question);
     if (item.byteField) c.*item.byteField = typedByte(answer);
     if (item.wordField) c.*item.wordField = typedWord(answer);
-    return {};
+    return true;
   }
   for (const YesItem& item : kYesItems) {
     if (selection != item.key) continue;
     local.clear();
     c.*item.field = startsWith(ask(local, item.question), 'Y');
-    return {};
+    return true;
   }
+  return false;
+}
 
+// Items 1 to 3: the sysop's two names and the board's, cut to their fields.
+void askName(const std::string& selection, DoorConfig& c, LocalTeletype& local) {
+  if (selection == "1") {
+    c.sysopFirstName = cutText(ask(local, "Please enter the first name of the sysop of the bulletin board system"), kSysopNameLength);
+  } else if (selection == "2") {
+    c.sysopLastName = cutText(ask(local, "Please enter the last name of the sysop of the bulletin board system"), kSysopNameLength);
+  } else {
+    c.bbsName = cutText(ask(local, "What is the name of the bulletin board system?"), kBbsNameLength);
+  }
+}
+
+// Carries out one selection; gives the selection that decides whether the
+// editor goes on (item 19's answer takes its place).
+std::string runItem(const std::string& selection, DoorConfig& c, LocalTeletype& local) {
+  if (runTableItem(selection, c, local)) return {};
   if (selection == "1" || selection == "2" || selection == "3") {
     local.clear();
-    if (selection == "1") {
-      c.sysopFirstName = cutText(ask(local, "Please enter the first name of the sysop of the bulletin board system"), kSysopNameLength);
-    } else if (selection == "2") {
-      c.sysopLastName = cutText(ask(local, "Please enter the last name of the sysop of the bulletin board system"), kSysopNameLength);
-    } else {
-      c.bbsName = cutText(ask(local, "What is the name of the bulletin board system?"), kBbsNameLength);
-    }
+    askName(selection, c, local);
     return {};
   }
   if (selection == "4" || selection == "5" || selection == "6") {

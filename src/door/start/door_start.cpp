@@ -34,6 +34,74 @@ void showComInfo(const DoorCaller& caller, LocalTeletype& local, Clock& clock) {
   if (local.watched()) clock.delay(1000);
 }
 
+namespace {
+
+void showBanner(LocalTeletype& local) {
+  local.clear();
+  local.writeLine(kBannerTitle);
+  local.writeLine(kBannerCredit);
+  local.writeLine();
+  local.writeLine("Initializing....");
+}
+
+// Config.dor, and the local screen in its colours.
+void loadConfig(DoorStart& start) {
+  readConfig(start.config, start.local, start.directory);
+  start.local.setColourDisplay(start.config.colourDisplay);
+  start.local.setForeground(start.config.foreground);
+  start.local.setBackground(start.config.background);
+}
+
+// The caller the BBS's drop file names.
+void callerFromDropFile(DoorStart& start) {
+  DoorCaller& caller = start.caller;
+  readDropFile({start.config.bbsType, start.parameters, start.directory, start.dropFile, start.identityFromRealName},
+               caller, start.local);
+  // Mended: a drop file that called the caller local (COM0, a local speed,
+  // comm type 0) made the caller's own terminal the sysop's keyboard, hot
+  // keys and shell included, and sent a caller on a pipe nothing at all.
+  // The line a BBS hands over is always the caller's: only "/L" and the
+  // maintenance words play locally.
+  caller.localMode = false;
+  showComInfo(caller, start.local, start.clock);
+}
+
+// The sysop at the local keyboard, who types the caller's names.
+void localCaller(DoorCaller& caller, LocalTeletype& local) {
+  caller.localMode = true;
+  local.clear();
+  local.writeLine("Local mode operation enabled.");
+  local.writeLine();
+  caller.firstName = askName(local, "Please enter your first name:");
+  caller.lastName = askName(local, "Please enter your last name:");
+  caller.graphicsLevel = 3;
+  caller.timeAllowed = 120;
+  caller.accessLevel = 255;
+}
+
+void maintenanceCaller(DoorCaller& caller) {
+  caller.localMode = true;
+  caller.firstName = "SYSTEM";
+  caller.lastName = "MAINT";
+  caller.timeAllowed = 120;
+  caller.graphicsLevel = 3;
+}
+
+// The caller's line opened (or local play chosen) and the first output sent.
+void openCallerLine(DoorStart& start, int defaultForeground, int defaultBackground) {
+  DoorCaller& caller = start.caller;
+  caller.ansiCapable = caller.graphicsLevel >= 3;
+  if (caller.localMode)
+    start.line.playLocally();
+  else
+    start.line.openLine(caller.baudRate);
+  start.line.sendDefaultColours(defaultForeground, defaultBackground);
+  start.line.startOutput();
+  caller.timeCredit = 0;
+}
+
+}  // namespace
+
 void doorStart(DoorStart& start) {
   DoorConfig& config = start.config;
   DoorCaller& caller = start.caller;
@@ -43,16 +111,8 @@ void doorStart(DoorStart& start) {
   caller.nodeNumber = 0;
   start.line.prepare();
 
-  local.clear();
-  local.writeLine(kBannerTitle);
-  local.writeLine(kBannerCredit);
-  local.writeLine();
-  local.writeLine("Initializing....");
-
-  readConfig(config, local, start.directory);
-  local.setColourDisplay(config.colourDisplay);
-  local.setForeground(config.foreground);
-  local.setBackground(config.background);
+  showBanner(local);
+  loadConfig(start);
   const int defaultForeground = config.foreground;
   const int defaultBackground = config.background;
 
@@ -66,45 +126,16 @@ void doorStart(DoorStart& start) {
   caller.comPort = static_cast<std::uint8_t>(config.comPort);
 
   if (mode == StartMode::kDropFile) {
-    readDropFile({config.bbsType, start.parameters, start.directory, start.dropFile, start.identityFromRealName},
-                 caller, local);
-    // Mended: a drop file that called the caller local (COM0, a local speed,
-    // comm type 0) made the caller's own terminal the sysop's keyboard, hot
-    // keys and shell included, and sent a caller on a pipe nothing at all.
-    // The line a BBS hands over is always the caller's: only "/L" and the
-    // maintenance words play locally.
-    caller.localMode = false;
-    showComInfo(caller, local, start.clock);
+    callerFromDropFile(start);
   } else if (mode == StartMode::kLocal) {
-    caller.localMode = true;
-    local.clear();
-    local.writeLine("Local mode operation enabled.");
-    local.writeLine();
-    caller.firstName = askName(local, "Please enter your first name:");
-    caller.lastName = askName(local, "Please enter your last name:");
-    caller.graphicsLevel = 3;
-    caller.timeAllowed = 120;
-    caller.accessLevel = 255;
+    localCaller(caller, local);
   }
 
   start.line.setPortNumber(caller.comPort - 1);
 
-  if (mode == StartMode::kMaintenance) {
-    caller.localMode = true;
-    caller.firstName = "SYSTEM";
-    caller.lastName = "MAINT";
-    caller.timeAllowed = 120;
-    caller.graphicsLevel = 3;
-  }
+  if (mode == StartMode::kMaintenance) maintenanceCaller(caller);
 
-  caller.ansiCapable = caller.graphicsLevel >= 3;
-  if (caller.localMode)
-    start.line.playLocally();
-  else
-    start.line.openLine(caller.baudRate);
-  start.line.sendDefaultColours(defaultForeground, defaultBackground);
-  start.line.startOutput();
-  caller.timeCredit = 0;
+  openCallerLine(start, defaultForeground, defaultBackground);
 }
 
 std::string realNameIdentity(const DoorCaller& caller, bool identityFromRealName) {

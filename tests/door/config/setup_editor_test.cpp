@@ -53,6 +53,8 @@ TEST(SetupEditor, AnswersChangeTheirItems) {
       {"first name cut to 30", {"1", std::string(40, 'a')},
        [](const DoorConfig& c) { EXPECT_EQ(c.sysopFirstName, std::string(30, 'a')); }},
       {"last name", {"2", "Smith"}, [](const DoorConfig& c) { EXPECT_EQ(c.sysopLastName, "Smith"); }},
+      {"last name cut to 30", {"2", std::string(40, 'c')},
+       [](const DoorConfig& c) { EXPECT_EQ(c.sysopLastName, std::string(30, 'c')); }},
       {"BBS name cut to 70", {"3", std::string(80, 'b')},
        [](const DoorConfig& c) { EXPECT_EQ(c.bbsName, std::string(70, 'b')); }},
       {"type 7", {"4", "7"}, [](const DoorConfig& c) { EXPECT_EQ(c.bbsType, 7); }},
