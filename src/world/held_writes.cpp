@@ -49,12 +49,13 @@ void stagePaper(GameDirectoryCommit& commit, const GameState& state, const char*
 void stageMessages(GameDirectoryCommit& commit, const std::map<long, MessageRecord>& messages) {
   if (messages.empty()) return;
   if (!commit.sizeOf(kMessagesFile)) throw RuntimeError(ENOENT, kMessagesFile);
+  std::vector<std::uint8_t> bytes;
   for (auto run = messages.begin(); run != messages.end();) {
-    std::vector<MessageRecord> records;
+    bytes.clear();
     auto next = run;
     for (long index = run->first; next != messages.end() && next->first == index; ++next, ++index)
-      records.push_back(next->second);
-    commit.write(kMessagesFile, run->first * static_cast<long long>(MessageRecord::kSize), recordBytes(records));
+      bytes.insert(bytes.end(), next->second.bytes().begin(), next->second.bytes().end());
+    commit.write(kMessagesFile, run->first * static_cast<long long>(MessageRecord::kSize), bytes);
     run = next;
   }
 }

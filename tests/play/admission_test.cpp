@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files/commit_journal.hpp"
 #include "platform/files/typed_file.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "world/game_commit.hpp"
 #include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -212,6 +214,32 @@ TEST(DeliverMessages, AStoreOfMoreMessagesThanAVisitHoldsIsFreedInSaves) {
   saveWorld(t.state);
   EXPECT_TRUE(messagesWaitingFor(onDisk, 1).empty());
   EXPECT_EQ(messagesWaitingFor(onDisk, 2).size(), 1u);
+}
+
+// The frees of a delivery reach the store through the save's journal as
+// byte ranges: a thousand neighbouring records freed are one write of them
+// all, not one change per record.
+TEST(DeliverMessages, NeighbouringFreesAreOneWriteInTheSavesJournal) {
+  TestGame t;
+  testing::appendRawMessage(t.state, "for B", 3, 2);
+  for (int i = 0; i < 1000; ++i) testing::appendRawMessage(t.state, "old", 3, 1);
+  testing::appendRawMessage(t.state, "for B", 3, 2);
+  ASSERT_EQ(deliverMessages(t.game, 1), 1000);
+  saveWorld(t.state);
+  const std::string journal = testing::fileText(t.state.file(kJournalFile));
+  const std::optional<std::vector<JournalChange>> changes =
+      decodeJournal({reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()}, kGameFiles, "journal");
+  ASSERT_TRUE(changes);
+  std::vector<const JournalChange*> messageWrites;
+  for (const JournalChange& change : *changes)
+    if (change.name == kMessagesFile) messageWrites.push_back(&change);
+  ASSERT_EQ(messageWrites.size(), 1u);
+  EXPECT_EQ(messageWrites[0]->offset, static_cast<long long>(MessageRecord::kSize));
+  EXPECT_EQ(messageWrites[0]->bytes.size(), 1000 * MessageRecord::kSize);
+  GameState onDisk;
+  onDisk.directory = t.dir.path();
+  EXPECT_TRUE(messagesWaitingFor(onDisk, 1).empty());
+  EXPECT_EQ(messagesWaitingFor(onDisk, 2).size(), 2u);
 }
 
 // The senders at the edges of the nations: 1 and 20 are named, while 0 and
