@@ -161,11 +161,10 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
   std::error_code error;
   makeDirectories(directory, error);
   if (error) throw RuntimeError(error.value(), directory.string());
-  writeWhole(directory / kStatusBulletinText, statusBulletin(state, false, leagueLines));
-  writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true, leagueLines));
   // This month's news, read a block at a time and written as it is read
   // into the two news bulletins and the world page, so that none of them
-  // is held in memory whole.
+  // is held in memory whole. They are staged first: a paper that cannot
+  // be read leaves every bulletin as it was.
   StagedText text(directory / kNewsBulletinText), ansiText(directory / kNewsBulletinAnsi),
       page(directory / kWorldPageFile);
   BulletinWriter plain = newsHeading(state, false), coloured = newsHeading(state, true);
@@ -183,6 +182,8 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
   ansiText.add(newsBulletinEnd(coloured, anyNews));
   page.add(worldPageEnd(anyNews, table ? &*table : nullptr));
   for (StagedText* file : {&text, &ansiText, &page}) file->finish();
+  writeWhole(directory / kStatusBulletinText, statusBulletin(state, false, leagueLines));
+  writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true, leagueLines));
   for (StagedText* file : {&text, &ansiText, &page}) file->publish();
 }
 

@@ -153,6 +153,14 @@ TEST_F(NewGame, ALongMonthsNewsIsWrittenWholeAsReadInBlocks) {
   EXPECT_EQ(directoryFiles(out.path()).size(), 5u);
 }
 
+// A paper that cannot be read stops the run before any bulletin is
+// written: the BBS goes on showing the last set whole.
+TEST_F(NewGame, AMissingPaperWritesNoBulletin) {
+  std::filesystem::remove(game.path() / kThisYearFile);
+  EXPECT_THROW(writeBulletins(state, out.path(), site, madeAt), RuntimeError);
+  EXPECT_TRUE(directoryFiles(out.path()).empty());
+}
+
 TEST_F(NewGame, WritingTheBulletinsChangesNoGameFile) {
   const std::map<std::string, std::string> before = directoryFiles(game.path());
   writeBulletins(state, out.path() / "made" / "here", site, madeAt);
