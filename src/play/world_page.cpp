@@ -116,8 +116,7 @@ std::string heading(const GameState& state, const BbsSite& site, const PageTime&
 
 }  // namespace
 
-std::string worldPage(const GameState& state, const std::vector<std::string>& news, const BbsSite& site,
-                      const PageTime& made, const league::WorldTable* league) {
+std::string worldPageStart(const GameState& state, const BbsSite& site, const PageTime& made) {
   const WorldRecord& world = state.world;
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -141,16 +140,24 @@ std::string worldPage(const GameState& state, const std::vector<std::string>& ne
             "</td><td class=\"n\">" + number(countRegions(state, n)) + "</td><td class=\"n\">" +
             number(nationWorth(state, n)) + "</td></tr>\n";
   page += "</table>\n<h2>Economic worth ($)</h2>\n" + worthChart(state);
-  page += "<h2>This month's news</h2>\n";
-  if (news.empty()) {
-    page += "<p>No news yet this month.</p>\n";
-  } else {
-    page += "<ul>\n";
-    for (const std::string& line : news) page += "<li>" + html(line) + "</li>\n";
-    page += "</ul>\n";
-  }
+  return page + "<h2>This month's news</h2>\n";
+}
+
+std::string worldPageNewsLine(std::string_view line, bool first) {
+  return (first ? "<ul>\n<li>" : "<li>") + html(line) + "</li>\n";
+}
+
+std::string worldPageEnd(bool anyNews, const league::WorldTable* league) {
+  std::string page = anyNews ? "</ul>\n" : "<p>No news yet this month.</p>\n";
   if (league) page += leagueTable(*league);
   return page + "</body>\n</html>\n";
+}
+
+std::string worldPage(const GameState& state, const std::vector<std::string>& news, const BbsSite& site,
+                      const PageTime& made, const league::WorldTable* league) {
+  std::string page = worldPageStart(state, site, made);
+  for (std::size_t i = 0; i < news.size(); ++i) page += worldPageNewsLine(news[i], i == 0);
+  return page + worldPageEnd(!news.empty(), league);
 }
 
 }  // namespace realm

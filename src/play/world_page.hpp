@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "league/league_table.hpp"
@@ -41,5 +42,11 @@ struct PageTime {
 // worlds follows the news.
 std::string worldPage(const GameState& state, const std::vector<std::string>& news, const BbsSite& site,
                       const PageTime& made, const league::WorldTable* league = nullptr);
+
+// The same page in parts, for writing it as the news is read: all before
+// the news, one line of it (`first`: the month's first), and all after.
+std::string worldPageStart(const GameState& state, const BbsSite& site, const PageTime& made);
+std::string worldPageNewsLine(std::string_view line, bool first);
+std::string worldPageEnd(bool anyNews, const league::WorldTable* league);
 
 }  // namespace realm

@@ -1,6 +1,7 @@
 #include "turn/daily_maintenance.hpp"
 
 #include "console/numbers.hpp"
+#include "league/packet.hpp"
 #include "league/world_report.hpp"
 #include "turn/nation_budget.hpp"
 #include "turn/production.hpp"
@@ -36,10 +37,11 @@ void decayRadiation(WorldRecord& world) {
 }
 
 // The headlines of the month the turn closes, read before it starts a new
-// one; none without a league.
+// one; none without a league. The report carries the first of them only,
+// so the paper is read no further than those.
 std::vector<std::string> closingMonthNews(const Game& game) {
   if (!game.league) return {};
-  return readNewsFromMonth(game.state, kThisYearFile, game.state.world.month());
+  return readNewsFromMonth(game.state, kThisYearFile, game.state.world.month(), league::kMaxHeadlines);
 }
 
 // In a league, the world after the turn goes out as this world's report,

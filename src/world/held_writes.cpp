@@ -1,9 +1,12 @@
 #include "world/held_writes.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include "platform/files/file_writes.hpp"
 #include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 #include "world/game_commit.hpp"
 #include "world/game_state.hpp"
 
@@ -45,18 +48,52 @@ void stagePaper(GameDirectoryCommit& commit, const GameState& state, const char*
   commit.write(name, *records * static_cast<long long>(NewsLine::kSize), lines);
 }
 
-// The held records of MESSAGES.RLM, each run of neighbours one write.
-void stageMessages(GameDirectoryCommit& commit, const std::map<long, MessageRecord>& messages) {
+// Held records at most this many records apart are staged as one write,
+// the records between them written back as the file holds them, so long as
+// those take no more bytes than the held ones: a delivery that frees every
+// other record is a write a run, not a write a record, and the journal
+// holds at most twice the bytes held.
+constexpr long kMostBetween = 4;
+
+// The held records of MESSAGES.RLM: each run of neighbours, or of records
+// close enough, one write.
+void stageMessages(GameDirectoryCommit& commit, const GameState& state) {
+  const std::map<long, MessageRecord>& messages = state.held.messages;
   if (messages.empty()) return;
-  if (!commit.sizeOf(kMessagesFile)) throw RuntimeError(ENOENT, kMessagesFile);
+  const std::optional<long long> size = commit.sizeOf(kMessagesFile);
+  if (!size) throw RuntimeError(ENOENT, kMessagesFile);
+  const long onDisk = static_cast<long>(*size / static_cast<long long>(MessageRecord::kSize));
+  std::optional<TypedFile> file;  // for the records between held ones
+  std::vector<std::uint8_t> bytes;
   for (auto run = messages.begin(); run != messages.end();) {
-    std::vector<MessageRecord> records;
-    auto next = run;
-    for (long index = run->first; next != messages.end() && next->first == index; ++next, ++index)
-      records.push_back(next->second);
-    commit.write(kMessagesFile, run->first * static_cast<long long>(MessageRecord::kSize), recordBytes(records));
-    run = next;
+    auto last = run;
+    long held = 1;
+    long between = 0;
+    for (auto next = std::next(run); next != messages.end(); ++next) {
+      const long gap = next->first - last->first - 1;
+      // The records between must be the file's, and few.
+      if (gap > 0 && (gap > kMostBetween || next->first > onDisk || between + gap > held + 1)) break;
+      between += gap;
+      ++held;
+      last = next;
+    }
+    const long first = run->first;
+    const long count = last->first - first + 1;
+    bytes.assign(static_cast<std::size_t>(count) * MessageRecord::kSize, 0);
+    if (between > 0) {
+      if (!file) file = TypedFile::openExisting(state.file(kMessagesFile), MessageRecord::kSize);
+      const long fromDisk = std::min(count, onDisk - first);
+      file->read(first, {bytes.data(), static_cast<std::size_t>(fromDisk) * MessageRecord::kSize});
+    }
+    for (auto record = run;; ++record) {
+      std::copy(record->second.bytes().begin(), record->second.bytes().end(),
+                bytes.begin() + static_cast<std::ptrdiff_t>((record->first - first) * MessageRecord::kSize));
+      if (record == last) break;
+    }
+    commit.write(kMessagesFile, first * static_cast<long long>(MessageRecord::kSize), bytes);
+    run = std::next(last);
   }
+  if (file) file->close();
 }
 
 // The barred names after TRASHCAN.RLM's whole records.
@@ -81,7 +118,7 @@ void stageHeldWrites(GameDirectoryCommit& commit, const GameState& state) {
   const HeldWrites& held = state.held;
   if (held.lastYear) stagePaper(commit, state, kLastYearFile, *held.lastYear);
   if (held.paperChanged) stagePaper(commit, state, kThisYearFile, held.thisYear);
-  stageMessages(commit, held.messages);
+  stageMessages(commit, state);
   stageBarred(commit, held.barred);
 }
 

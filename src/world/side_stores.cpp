@@ -205,23 +205,39 @@ std::vector<std::string> readNewsFile(const GameState& state, const char* name) 
   return lines;
 }
 
-void forEachNewsLineFromMonth(const GameState& state, const char* name, int month,
-                              const std::function<void(const std::string&)>& visit) {
+namespace {
+
+// Calls visit(line) for every line of a news file after the heading of
+// `month`, until visit returns false: the file is read no further.
+template <typename Visit>
+void forEachLineAfterHeading(const GameState& state, const char* name, int month, Visit visit) {
   if (month < 1 || month > 12) return;
   const std::string_view heading = kMonthNames[static_cast<std::size_t>(month)];
   bool found = false;
   forEachPaperLine(state, name, [&](const std::string& line) {
-    if (found)
-      visit(line);
-    else if (line == heading)
-      found = true;
+    if (found) return visit(line);
+    found = line == heading;
     return true;
   });
 }
 
-std::vector<std::string> readNewsFromMonth(const GameState& state, const char* name, int month) {
+}  // namespace
+
+void forEachNewsLineFromMonth(const GameState& state, const char* name, int month,
+                              const std::function<void(const std::string&)>& visit) {
+  forEachLineAfterHeading(state, name, month, [&](const std::string& line) {
+    visit(line);
+    return true;
+  });
+}
+
+std::vector<std::string> readNewsFromMonth(const GameState& state, const char* name, int month, std::size_t most) {
   std::vector<std::string> news;
-  forEachNewsLineFromMonth(state, name, month, [&](const std::string& line) { news.push_back(line); });
+  if (most == 0) return news;
+  forEachLineAfterHeading(state, name, month, [&](const std::string& line) {
+    news.push_back(line);
+    return news.size() < most;
+  });
   return news;
 }
 

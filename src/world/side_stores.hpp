@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,7 +63,9 @@ std::vector<std::string> readNewsFile(const GameState& state, const char* name);
 // block in memory however long the paper, and no file across a prompt.
 void forEachNewsLineFromMonth(const GameState& state, const char* name, int month,
                               const std::function<void(const std::string&)>& visit);
-// The same lines, gathered.
-std::vector<std::string> readNewsFromMonth(const GameState& state, const char* name, int month);
+// The same lines, gathered: the first `most` of them, the file read only
+// as far as the block that holds the last one.
+std::vector<std::string> readNewsFromMonth(const GameState& state, const char* name, int month,
+                                           std::size_t most = SIZE_MAX);
 
 }  // namespace realm

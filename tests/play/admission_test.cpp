@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files/commit_journal.hpp"
 #include "platform/files/typed_file.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
+#include "world/game_commit.hpp"
 #include "world/held_writes.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -212,6 +214,79 @@ TEST(DeliverMessages, AStoreOfMoreMessagesThanAVisitHoldsIsFreedInSaves) {
   saveWorld(t.state);
   EXPECT_TRUE(messagesWaitingFor(onDisk, 1).empty());
   EXPECT_EQ(messagesWaitingFor(onDisk, 2).size(), 1u);
+}
+
+// The frees of a delivery reach the store through the save's journal as
+// byte ranges: a thousand neighbouring records freed are one write of them
+// all, not one change per record.
+TEST(DeliverMessages, NeighbouringFreesAreOneWriteInTheSavesJournal) {
+  TestGame t;
+  testing::appendRawMessage(t.state, "for B", 3, 2);
+  for (int i = 0; i < 1000; ++i) testing::appendRawMessage(t.state, "old", 3, 1);
+  testing::appendRawMessage(t.state, "for B", 3, 2);
+  ASSERT_EQ(deliverMessages(t.game, 1), 1000);
+  saveWorld(t.state);
+  const std::string journal = testing::fileText(t.state.file(kJournalFile));
+  const std::optional<std::vector<JournalChange>> changes =
+      decodeJournal({reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()}, kGameFiles, "journal");
+  ASSERT_TRUE(changes);
+  std::vector<const JournalChange*> messageWrites;
+  for (const JournalChange& change : *changes)
+    if (change.name == kMessagesFile) messageWrites.push_back(&change);
+  ASSERT_EQ(messageWrites.size(), 1u);
+  EXPECT_EQ(messageWrites[0]->offset, static_cast<long long>(MessageRecord::kSize));
+  EXPECT_EQ(messageWrites[0]->bytes.size(), 1000 * MessageRecord::kSize);
+  GameState onDisk;
+  onDisk.directory = t.dir.path();
+  EXPECT_TRUE(messagesWaitingFor(onDisk, 1).empty());
+  EXPECT_EQ(messagesWaitingFor(onDisk, 2).size(), 2u);
+}
+
+// The journal's writes to the message store after the last save.
+std::vector<JournalChange> messageStoreWrites(const GameState& state) {
+  const std::string journal = testing::fileText(state.file(kJournalFile));
+  const std::optional<std::vector<JournalChange>> changes =
+      decodeJournal({reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()}, kGameFiles, "journal");
+  std::vector<JournalChange> writes;
+  for (const JournalChange& change : changes.value())
+    if (change.name == kMessagesFile) writes.push_back(change);
+  return writes;
+}
+
+// Frees close together are one write too: the records between them are
+// written back with every byte they hold, while they take no more than the
+// frees; frees far apart are a write each.
+TEST(DeliverMessages, FreesCloseTogetherAreOneWriteAndTheRecordsBetweenKeepTheirBytes) {
+  const struct {
+    int spacing;  // one record in `spacing` is for nation 1
+    std::size_t writes;
+  } kCases[] = {
+      {2, 1u},    // one record between frees: all of them one write
+      {3, 100u},  // two between: a write for each two frees, the journal no more than twice the frees
+      {6, 200u},  // five between: too far apart
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.spacing);
+    TestGame t;
+    for (int i = 0; i < 200 * c.spacing; ++i)
+      testing::appendRawMessage(t.state, "message " + std::to_string(i), 3, i % c.spacing == 0 ? 1 : 2);
+    const std::string before = testing::fileText(t.state.file(kMessagesFile));
+    ASSERT_EQ(deliverMessages(t.game, 1), 200);
+    saveWorld(t.state);
+    EXPECT_EQ(messageStoreWrites(t.state).size(), c.writes);
+    const std::string after = testing::fileText(t.state.file(kMessagesFile));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size() / MessageRecord::kSize; ++i) {
+      if (i % static_cast<std::size_t>(c.spacing) == 0) continue;
+      ASSERT_EQ(after.substr(i * MessageRecord::kSize, MessageRecord::kSize),
+                before.substr(i * MessageRecord::kSize, MessageRecord::kSize))
+          << i;
+    }
+    GameState onDisk;
+    onDisk.directory = t.dir.path();
+    EXPECT_TRUE(messagesWaitingFor(onDisk, 1).empty());
+    EXPECT_EQ(messagesWaitingFor(onDisk, 2).size(), 200u * static_cast<std::size_t>(c.spacing - 1));
+  }
 }
 
 // The senders at the edges of the nations: 1 and 20 are named, while 0 and

@@ -135,6 +135,32 @@ TEST_F(NewGame, TheNewsBulletinHoldsThisMonthsNewsOnly) {
             (std::vector<std::string>{"Realmholds news of " + state.gameDate, "", "No news yet this month."}));
 }
 
+// The news bulletins and the world page are written as the paper is read,
+// a block at a time: a month of many blocks' news gives the same files as
+// the whole month made at once, with no staged file left beside them.
+TEST_F(NewGame, ALongMonthsNewsIsWrittenWholeAsReadInBlocks) {
+  loadWorld(state);
+  refreshGameDate(state);
+  for (int i = 0; i < 1500; ++i) writeNews(state, "Story " + std::to_string(i) + " of a month full of news.");
+  saveWorld(state);
+  const std::vector<std::string> news = readNewsFromMonth(state, kThisYearFile, state.world.month());
+  ASSERT_EQ(news.size(), 1500u);
+  writeBulletins(state, out.path(), site, madeAt);
+  EXPECT_EQ(fileText(out.path() / kNewsBulletinText), newsBulletin(state, news, false));
+  EXPECT_EQ(fileText(out.path() / kNewsBulletinAnsi), newsBulletin(state, news, true));
+  EXPECT_EQ(fileText(out.path() / kWorldPageFile),
+            worldPage(state, news, site, PageTime{madeAt.today(), madeAt.now()}));
+  EXPECT_EQ(directoryFiles(out.path()).size(), 5u);
+}
+
+// A paper that cannot be read stops the run before any bulletin is
+// written: the BBS goes on showing the last set whole.
+TEST_F(NewGame, AMissingPaperWritesNoBulletin) {
+  std::filesystem::remove(game.path() / kThisYearFile);
+  EXPECT_THROW(writeBulletins(state, out.path(), site, madeAt), RuntimeError);
+  EXPECT_TRUE(directoryFiles(out.path()).empty());
+}
+
 TEST_F(NewGame, WritingTheBulletinsChangesNoGameFile) {
   const std::map<std::string, std::string> before = directoryFiles(game.path());
   writeBulletins(state, out.path() / "made" / "here", site, madeAt);
