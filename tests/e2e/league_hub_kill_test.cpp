@@ -19,7 +19,7 @@ namespace {
 
 using e2e::LeagueBoards;
 
-constexpr long long kRounds = 6;
+constexpr long long kRounds = 10;
 constexpr long long kPerRound = 8;  // packets each member sends in a round
 
 long long appliedFrom(LeagueBoards& boards, std::size_t at, std::size_t from) {
@@ -63,7 +63,7 @@ TEST(LeagueHubKill, AHubKilledAtAnyMomentOfItsFanOutLosesNothingDoublesNothingAn
     }
     ASSERT_EQ(entriesIn(boards.node(0).inbound(), ".rlp"), 3 * kPerRound);
     testing::Child hub({.arguments = {e2e::kLeagueProgram, "hub", "--busy-wait=0"}, .directory = boards.node(0).game()});
-    hub.endWithin(static_cast<int>(draws() % 200));
+    hub.endWithin(static_cast<int>(draws() % 120));
     hub.signal(SIGKILL);
     hub.endWithin(testing::kStepMs);
     // Whatever the kill left, the next run forwards the rest.
