@@ -131,7 +131,8 @@ long long bytesWritten() {
 
 // The hub's run of one month of a league of `members` members and the hub:
 // every member's report fanned out to every other member.
-void benchHubMonth(int members, realm::Clock& clock) {
+// Gives its time in ms.
+double benchHubMonth(int members, realm::Clock& clock) {
   const std::filesystem::path dir = bench::scratchDirectory();
   realm::GameState game = bench::loadedNewGame();
   std::vector<World> worlds;
@@ -145,15 +146,17 @@ void benchHubMonth(int members, realm::Clock& clock) {
   });
   const double megabytes = static_cast<double>(bytesWritten() - bytesBefore) / 1e6;
   const std::string name = "league hub's month of " + std::to_string(members) + " members";
+  // Two a member and two a packet, a packet a member.
   const std::string flushGoal = "<= " + std::to_string(4 * members);
   std::size_t left = 0;
   for (const auto& entry : std::filesystem::directory_iterator(board.settings.inbound)) left += entry.is_regular_file();
-  bench::report(name.c_str(), ms, "ms", members == 500 ? "< 10000 ms" : "500's within 3x of 200's");
+  bench::report(name.c_str(), ms, "ms", members == 500 ? "< 10000 ms" : "-");
   bench::report((name + ": flushes").c_str(), static_cast<double>(counting.flushes), "", flushGoal.c_str());
   bench::report((name + ": bytes written").c_str(), megabytes, "MB", "none per copy");
   bench::report((name + ": packets left for a next run").c_str(), static_cast<double>(left), "", "0");
   std::filesystem::remove_all(dir);
   std::filesystem::remove_all(game.directory);
+  return ms;
 }
 
 // A member's toss of the reports of 500 other worlds.
@@ -209,7 +212,10 @@ int main(int argc, char** argv) {
     });
     bench::report("league hub's fan-out of a report to 50 members", ms, "ms", "< 1000 ms");
   }
-  for (int members : {50, 200, 500}) benchHubMonth(members, clock);
+  benchHubMonth(50, clock);
+  const double at200 = benchHubMonth(200, clock);
+  const double at500 = benchHubMonth(500, clock);
+  bench::report("league hub's month: growth from 200 to 500 members", at500 / at200, "x", "< 3");
   benchToss500(clock);
   {
     realm::GameState game = bench::loadedNewGame();

@@ -34,7 +34,7 @@ LeagueLog leagueLog(const LeagueBoard& board) {
 }
 
 std::size_t packetsPerRun(const Roster& roster) {
-  return std::max(kMaxPacketsPerRun, kPacketsPerWorldPerRun * (roster.worlds.size() + 1));
+  return std::max(kMinPacketsPerRun, kPacketsPerWorldPerRun * (roster.worlds.size() + 1));
 }
 
 namespace {

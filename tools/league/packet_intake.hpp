@@ -25,8 +25,8 @@ struct CheckedPacket {
 
 // The packets one run looks at: kPacketsPerWorldPerRun for each world
 // the roster lists (and one more for names of no listed world), at least
-// kMaxPacketsPerRun; the rest wait for the next.
-inline constexpr std::size_t kMaxPacketsPerRun = 200;
+// kMinPacketsPerRun; the rest wait for the next.
+inline constexpr std::size_t kMinPacketsPerRun = 200;
 inline constexpr std::size_t kPacketsPerWorldPerRun = 4;
 std::size_t packetsPerRun(const Roster& roster);
 
