@@ -152,7 +152,7 @@ double benchHubMonth(int members, realm::Clock& clock) {
   for (const auto& entry : std::filesystem::directory_iterator(board.settings.inbound)) left += entry.is_regular_file();
   bench::report(name.c_str(), ms, "ms", members == 500 ? "< 10000 ms" : "-");
   bench::report((name + ": flushes").c_str(), static_cast<double>(counting.flushes), "", flushGoal.c_str());
-  bench::report((name + ": bytes written").c_str(), megabytes, "MB", "none per copy");
+  bench::report((name + ": bytes written").c_str(), megabytes, "MB", "flow-file lines, no copies");
   bench::report((name + ": packets left for a next run").c_str(), static_cast<double>(left), "", "0");
   std::filesystem::remove_all(dir);
   std::filesystem::remove_all(game.directory);
