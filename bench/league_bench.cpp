@@ -1,12 +1,16 @@
 // The league's costs: a toss that applies 50 worlds' monthly reports in one
-// commit, the hub's fan-out of one packet to 50 members, and a send of a
-// thousand letters' packets that piled up (one look at the flow file).
+// commit and one of 500, the hub's month (every member's report fanned out
+// to every other member) at 50, 200 and 500 members with its flushes and
+// bytes written, and a send of a thousand letters' packets that piled up
+// (one look at the flow file).
 
 #include <sodium.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "league/commands.hpp"
 #include "league/league_files.hpp"
@@ -14,6 +18,7 @@
 #include "league/signing.hpp"
 #include "league/world_report.hpp"
 #include "measure.hpp"
+#include "platform/files/file_system.hpp"
 
 namespace {
 
@@ -62,13 +67,127 @@ void dropReport(const realm::GameState& game, const World& from, long long seque
         envelopeText({.body = text, .signature = signText(text, from.secret)}));
 }
 
+// A roster of `count` worlds (W0 the hub's) and this board playing world
+// `own`, made here rather than read: the benches go past the roster's
+// limit of worlds.
+LeagueBoard boardInMemory(const std::filesystem::path& dir, std::vector<World>& worlds, int count, int own) {
+  LeagueBoard board;
+  board.roster.league = "BENCH";
+  board.roster.name = "Bench";
+  board.roster.hub = "W0";
+  for (int i = 0; i < count; ++i) {
+    World world;
+    world.tag = "W" + std::to_string(i);
+    crypto_sign_keypair(world.key.data(), world.secret.data());
+    board.roster.worlds.push_back({.tag = world.tag, .board = "Board " + world.tag,
+                                   .address = *parseFtnAddress("21:1/" + std::to_string(i + 1)), .key = world.key});
+    worlds.push_back(world);
+  }
+  board.settings.league = "BENCH";
+  board.settings.world = "W" + std::to_string(own);
+  board.settings.inbound = dir / "inbound";
+  board.settings.outbound = dir / "outbound";
+  board.settings.spool = dir / "spool";
+  std::filesystem::create_directories(board.settings.inbound);
+  std::filesystem::create_directories(board.settings.outbound);
+  return board;
+}
+
+// The system's calls, counting the flushes.
+class CountingFileSystem : public realm::FileSystem {
+ public:
+  int open(const char* path, int flags, mode_t mode) override { return system_.open(path, flags, mode); }
+  ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) override {
+    return system_.pwrite(fd, data, size, offset);
+  }
+  int ftruncate(int fd, off_t size) override { return system_.ftruncate(fd, size); }
+  int fsync(int fd) override {
+    ++flushes;
+    return system_.fsync(fd);
+  }
+  int fdatasync(int fd) override {
+    ++flushes;
+    return system_.fdatasync(fd);
+  }
+  int rename(const char* from, const char* to) override { return system_.rename(from, to); }
+  int unlink(const char* path) override { return system_.unlink(path); }
+
+  long flushes = 0;
+
+ private:
+  realm::FileSystem& system_ = realm::systemFileSystem();
+};
+
+// The bytes this process has handed to write(2) and its kin so far.
+long long bytesWritten() {
+  std::ifstream io("/proc/self/io");
+  for (std::string key; io >> key;) {
+    long long value = 0;
+    io >> value;
+    if (key == "wchar:") return value;
+  }
+  return 0;
+}
+
+// The hub's run of one month of a league of `members` members and the hub:
+// every member's report fanned out to every other member.
+// Gives its time in ms.
+double benchHubMonth(int members, realm::Clock& clock) {
+  const std::filesystem::path dir = bench::scratchDirectory();
+  realm::GameState game = bench::loadedNewGame();
+  std::vector<World> worlds;
+  const LeagueBoard board = boardInMemory(dir, worlds, members + 1, 0);
+  for (int i = 1; i <= members; ++i) dropReport(game, worlds[i], 1, board.settings.inbound);
+  CountingFileSystem counting;
+  const realm::SubstituteFileSystem substitute(counting);
+  const long long bytesBefore = bytesWritten();
+  const double ms = bench::meanMilliseconds(1, [&] {
+    runHub(board, clock, RunOptions{.waitSeconds = 0, .busy = {}, .keepDays = kDefaultKeepDays});
+  });
+  const double megabytes = static_cast<double>(bytesWritten() - bytesBefore) / 1e6;
+  const std::string name = "league hub's month of " + std::to_string(members) + " members";
+  // Two a member and two a packet, a packet a member.
+  const std::string flushGoal = "<= " + std::to_string(4 * members);
+  std::size_t left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(board.settings.inbound)) left += entry.is_regular_file();
+  bench::report(name.c_str(), ms, "ms", members == 500 ? "< 10000 ms" : "-");
+  bench::report((name + ": flushes").c_str(), static_cast<double>(counting.flushes), "", flushGoal.c_str());
+  bench::report((name + ": bytes written").c_str(), megabytes, "MB", "flow-file lines, no copies");
+  bench::report((name + ": packets left for a next run").c_str(), static_cast<double>(left), "", "0");
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(game.directory);
+  return ms;
+}
+
+// A member's toss of the reports of 500 other worlds.
+void benchToss500(realm::Clock& clock) {
+  realm::GameState game = bench::loadedNewGame();
+  std::vector<World> worlds;
+  const LeagueBoard board = boardInMemory(game.directory, worlds, 501, 1);
+  for (const World& world : worlds)
+    if (world.tag != "W1") dropReport(game, world, 1, board.settings.inbound);
+  const double ms = bench::meanMilliseconds(1, [&] {
+    runToss(board, game.directory, clock, RunOptions{.waitSeconds = 0, .busy = {}, .keepDays = kDefaultKeepDays});
+  });
+  std::size_t left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(board.settings.inbound)) left += entry.is_regular_file();
+  bench::report("league toss of 500 worlds' reports", ms, "ms", "< 1000 ms");
+  bench::report("league toss of 500: packets left for a next toss", static_cast<double>(left), "", "0");
+  std::filesystem::remove_all(game.directory);
+}
+
 }  // namespace
 
-int main() {
+// With a number, only the hub's month of that many members.
+int main(int argc, char** argv) {
   if (sodium_init() < 0) return 1;
   // The commands' log lines are not figures.
   if (!std::freopen("/dev/null", "w", stderr)) return 1;
   realm::SystemClock clock;
+  if (argc > 1) {
+    benchHubMonth(std::atoi(argv[1]), clock);
+    return 0;
+  }
   {
     realm::GameState game = bench::loadedNewGame();
     std::vector<World> worlds;
@@ -93,6 +212,11 @@ int main() {
     });
     bench::report("league hub's fan-out of a report to 50 members", ms, "ms", "< 1000 ms");
   }
+  benchHubMonth(50, clock);
+  const double at200 = benchHubMonth(200, clock);
+  const double at500 = benchHubMonth(500, clock);
+  bench::report("league hub's month: growth from 200 to 500 members", at500 / at200, "x", "< 3");
+  benchToss500(clock);
   {
     realm::GameState game = bench::loadedNewGame();
     std::vector<World> worlds;

@@ -207,7 +207,7 @@ TEST(LeagueToss, AThousandForgedPacketsAtOnceAreLookedAtTwoHundredARunAndNoneApp
 // world's, however many of its own wait.
 TEST(LeagueToss, AWorldWaitingForAGapHoldsUpNoOtherWorld) {
   LeagueBoards boards(3);
-  for (long long sequence = 2; sequence <= 1 + static_cast<long long>(league::kMaxPacketsPerRun); ++sequence)
+  for (long long sequence = 2; sequence <= 1 + static_cast<long long>(league::kMinPacketsPerRun); ++sequence)
     dropGood(boards, sequence);
   PacketBody third = hubPacket(1);
   third.world = "THREE";
@@ -217,7 +217,7 @@ TEST(LeagueToss, AWorldWaitingForAGapHoldsUpNoOtherWorld) {
   boards.leagueOk(kMember, {"toss"});
   EXPECT_EQ(appliedFrom(boards, "THREE"), 1);
   EXPECT_EQ(appliedFromHub(boards), 0);
-  EXPECT_EQ(filesIn(boards.node(kMember).inbound()), league::kMaxPacketsPerRun);
+  EXPECT_EQ(filesIn(boards.node(kMember).inbound()), league::kMinPacketsPerRun);
 }
 
 TEST(LeagueToss, ATossDuringAVisitLeavesThePacketsForTheNextToss) {

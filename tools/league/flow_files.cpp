@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/files/directory_owner.hpp"
+#include "platform/files/file_system.hpp"
 #include "platform/files/regular_file.hpp"
 
 namespace realm::league {
@@ -185,7 +186,7 @@ bool Outbound::attach(const FtnAddress& to, const std::vector<std::filesystem::p
     const int fd = openRegularFile(flow, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
     // A last line another program left without its end keeps its own line.
     if (!ended) out.insert(out.begin(), '\n');
-    written = fd >= 0 && ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && ::fsync(fd) == 0;
+    written = fd >= 0 && ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && fileSystem().fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
   }
   ::close(busyFd);

@@ -2,9 +2,12 @@
 
 #include <set>
 
+#include "league/fan_out.hpp"
 #include "league/flow_files.hpp"
 #include "league/league_files.hpp"
 #include "league/packet_intake.hpp"
+#include "league/spool_records.hpp"
+#include "platform/files/file_writes.hpp"
 
 namespace realm::league {
 
@@ -15,7 +18,6 @@ struct Forwarding {
   std::filesystem::path file;
   std::string world;
   long long sequence = 0;
-  std::string bytes;
   std::vector<std::string> members;
 };
 
@@ -27,16 +29,11 @@ std::vector<const RosterWorld*> membersBut(const LeagueBoard& board, const std::
   return members;
 }
 
-// Puts a copy of `bytes` for each of `members` beside the others waiting
-// for it, replaced whole, as the mailer may be sending an earlier one.
-void queueCopies(const LeagueBoard& board, const std::string& name, const std::string& bytes,
-                 const std::vector<const RosterWorld*>& members,
+// Puts the kept packet `kept` beside the others waiting for each of
+// `members`, to be attached to their flow files.
+void queueCopies(FanOut& fanOut, const std::filesystem::path& kept, const std::vector<const RosterWorld*>& members,
                  std::map<std::string, std::vector<std::filesystem::path>>& copies) {
-  for (const RosterWorld* member : members) {
-    const std::filesystem::path copy = outgoingDirectory(board, member->tag) / name;
-    writeSpoolFile(copy, bytes);
-    copies[member->tag].push_back(copy);
-  }
+  for (const RosterWorld* member : members) copies[member->tag].push_back(fanOut.place(kept, member->tag));
 }
 
 // Attaches each member's copies to its flow file, one look at each; gives
@@ -75,13 +72,14 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
   pruneKeptCopies(board, options.busy.nowSeconds, options.keepDays);
   std::size_t found = 0;
   const std::vector<std::filesystem::path> files =
-      packetFiles({board.settings.inbound, hubQueueDirectory(board)}, board.settings.league, found);
+      packetFiles({board.settings.inbound, hubQueueDirectory(board)}, board, found);
   if (found > files.size())
     log.line("hub: " + std::to_string(found) + " packets arrived; " + std::to_string(found - files.size()) +
              " wait for the next run");
   ForwardMarks marks = readForwardMarks(board, log);
   std::vector<Forwarding> forwarding;
   std::map<std::string, std::vector<std::filesystem::path>> copies;
+  FanOut fanOut(board);
   for (const std::filesystem::path& file : files) {
     std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
     if (std::string* refusal = std::get_if<std::string>(&checked)) {
@@ -92,8 +90,8 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
     const std::string name = file.filename().string();
     const std::string& world = packet.body.world;
     const long long sequence = packet.body.sequence;
-    std::string bytes = readLeagueFile(file, kMaxPacketBytes + 1024);
     if (sequence <= marks[world]) {
+      const std::string bytes = readLeagueFile(file, kMaxPacketBytes + 1024);
       // Forwarded before: the very file again is dropped; another file of
       // the same number, though signed, is no packet to pass on.
       const std::optional<std::string> kept = keptCopy(board, name);
@@ -116,16 +114,19 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
       log.line("hub: " + name + " is below " + world + "'s sequence " + std::to_string(marks[world]) +
                " forwarded before, and no copy of it is kept here: forwarded as a packet sent again");
     }
-    Forwarding next{.file = file, .world = world, .sequence = sequence, .bytes = std::move(bytes), .members = {}};
+    Forwarding next{.file = file, .world = world, .sequence = sequence, .members = {}};
     const std::vector<const RosterWorld*> members = membersBut(board, world);
     for (const RosterWorld* member : members) next.members.push_back(member->tag);
-    queueCopies(board, name, next.bytes, members, copies);
+    queueCopies(fanOut, fanOut.keep(file), members, copies);
     forwarding.push_back(std::move(next));
   }
+  // Every copy on disk before a flow file names it.
+  fanOut.flush();
   Outbound outbound(board.settings.outbound, board.ownWorld().address.zone, options.busy, clock, log);
   const std::set<std::string> busy = attachCopies(board, outbound, copies);
   std::size_t forwarded = 0;
   std::size_t waiting = 0;
+  std::set<std::filesystem::path> moved;  // the folders whose names changed
   for (const Forwarding& packet : forwarding) {
     // A member's busy flow file: the packet is forwarded again next run
     // (members drop the copy they already have).
@@ -136,18 +137,20 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
       continue;
     }
     const std::string name = packet.file.filename().string();
-    keepFile(board, packet.file, packet.bytes);
     if (packet.world == board.settings.world) {
-      std::error_code ignored;
-      std::filesystem::remove(packet.file, ignored);
+      removeEntryIfPresent(packet.file, packet.file.string());
     } else {
       moveFile(packet.file, localInDirectory(board) / name);
+      moved.insert(localInDirectory(board));
     }
+    moved.insert(packet.file.parent_path());
     // Only once the packet has left the inbound: a run cut off before
     // forwards it again rather than drop it.
     marks[packet.world] = std::max(marks[packet.world], packet.sequence);
     ++forwarded;
   }
+  // The moves on disk before the marks that count on them.
+  for (const std::filesystem::path& directory : moved) syncDirectory(directory, directory.string());
   if (forwarded > 0) writeForwardMarks(board, marks);
   if (!busy.empty()) {
     log.line("hub: forwarded " + std::to_string(forwarded) + " packet(s); " + std::to_string(waiting) +
@@ -181,8 +184,9 @@ int runResend(const LeagueBoard& board, const std::string& world, long long from
   std::map<std::string, std::vector<std::filesystem::path>> copies;
   std::vector<const RosterWorld*> members =
       board.isHub() ? membersBut(board, world) : std::vector<const RosterWorld*>{&board.roster.hubWorld()};
-  for (const std::filesystem::path& file : kept)
-    queueCopies(board, file.filename().string(), readLeagueFile(file, kMaxPacketBytes + 1024), members, copies);
+  FanOut fanOut(board);
+  for (const std::filesystem::path& file : kept) queueCopies(fanOut, file, members, copies);
+  fanOut.flush();
   Outbound outbound(board.settings.outbound, board.ownWorld().address.zone, options.busy, clock, log);
   const std::set<std::string> busy = attachCopies(board, outbound, copies);
   log.line("resend: " + std::to_string(kept.size()) + " packet(s) of " + world + "'s from sequence " +

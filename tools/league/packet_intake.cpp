@@ -33,35 +33,77 @@ LeagueLog leagueLog(const LeagueBoard& board) {
   return LeagueLog(board.settings.spool / "league.log");
 }
 
+std::size_t packetsPerRun(const Roster& roster) {
+  return std::max(kMinPacketsPerRun, kPacketsPerWorldPerRun * (roster.worlds.size() + 1));
+}
+
+namespace {
+
+// A world's packet files found so far, its first ones by name.
+using WorldFiles = std::set<std::pair<std::string, std::filesystem::path>>;
+
+// The fewest of each world's first files that still make up `limit`
+// taken in turns: no world's later files are ever taken.
+std::size_t turnsNeeded(const std::map<std::string, WorldFiles>& byWorld, std::size_t limit) {
+  std::size_t turns = 0;
+  for (std::size_t taken = 0; taken < limit; ++turns) {
+    std::size_t more = 0;
+    for (const auto& [world, files] : byWorld)
+      if (files.size() > turns) ++more;
+    if (more == 0) break;
+    taken += more;
+  }
+  return turns;
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem::path>& directories,
-                                               const std::string& league, std::size_t& found) {
-  std::vector<std::filesystem::path> files;
+                                               const LeagueBoard& board, std::size_t& found) {
+  const std::string& league = board.settings.league;
+  const std::size_t limit = packetsPerRun(board.roster);
+  // Files of a world the roster does not list share one turn: their names
+  // cannot make the listing grow.
+  const auto worldOf = [&](const std::string& name) {
+    const std::string tag = name.substr(league.size() + 1, name.rfind('_') - league.size() - 1);
+    return board.roster.world(tag) ? tag : std::string();
+  };
+  std::map<std::string, WorldFiles> byWorld;
+  std::size_t held = 0;
   found = 0;
   for (const std::filesystem::path& directory : directories) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-      if (!isPacketFileName(it->path().filename().string(), league)) continue;
+      const std::string name = it->path().filename().string();
+      if (!isPacketFileName(name, league)) continue;
       if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
       ++found;
-      files.push_back(it->path());
+      byWorld[worldOf(name)].emplace(name, it->path());
+      if (++held <= 2 * limit) continue;
+      // Each world cut to the turns the run can take.
+      const std::size_t turns = turnsNeeded(byWorld, limit);
+      held = 0;
+      for (auto& [world, files] : byWorld) {
+        while (files.size() > turns) files.erase(std::prev(files.end()));
+        held += files.size();
+      }
     }
   }
-  const auto byName = [](const auto& a, const auto& b) { return a.filename() < b.filename(); };
-  std::sort(files.begin(), files.end(), byName);
-  if (files.size() <= kMaxPacketsPerRun) return files;
-  // More than one run takes: each world's first packets in turn, so that
-  // a world whose packets wait for a missing one holds up no other world.
-  std::map<std::string, std::vector<std::filesystem::path>> byWorld;
-  for (std::filesystem::path& file : files) {
-    const std::string name = file.filename().string();
-    byWorld[name.substr(0, name.rfind('_'))].push_back(std::move(file));
+  std::vector<std::pair<WorldFiles::const_iterator, WorldFiles::const_iterator>> next;
+  for (const auto& [world, files] : byWorld) next.emplace_back(files.begin(), files.end());
+  std::vector<std::pair<std::string, std::filesystem::path>> taken;
+  for (bool more = true; more && taken.size() < limit;) {
+    more = false;
+    for (auto& [at, end] : next) {
+      if (at == end || taken.size() >= limit) continue;
+      taken.push_back(*at++);
+      more = true;
+    }
   }
-  std::vector<std::filesystem::path> taken;
-  for (std::size_t turn = 0; taken.size() < kMaxPacketsPerRun; ++turn)
-    for (auto& [world, names] : byWorld)
-      if (turn < names.size() && taken.size() < kMaxPacketsPerRun) taken.push_back(std::move(names[turn]));
-  std::sort(taken.begin(), taken.end(), byName);
-  return taken;
+  std::sort(taken.begin(), taken.end());
+  std::vector<std::filesystem::path> paths;
+  for (auto& [name, path] : taken) paths.push_back(std::move(path));
+  return paths;
 }
 
 bool sortOutStrays(const std::filesystem::path& inbound, const LeagueBoard& board, const LeagueLog& log) {

@@ -23,14 +23,20 @@ struct CheckedPacket {
   PacketBody body;
 };
 
-// The most packets one run looks at; the rest wait for the next.
-inline constexpr std::size_t kMaxPacketsPerRun = 200;
+// The packets one run looks at: kPacketsPerWorldPerRun for each world
+// the roster lists (and one more for names of no listed world), at least
+// kMinPacketsPerRun; the rest wait for the next.
+inline constexpr std::size_t kMinPacketsPerRun = 200;
+inline constexpr std::size_t kPacketsPerWorldPerRun = 4;
+std::size_t packetsPerRun(const Roster& roster);
 
 // This league's packet files in `directories`, in name order, at most
-// kMaxPacketsPerRun (beyond that, each world's first ones in turn);
-// `found` says how many there were.
+// packetsPerRun(): beyond that, each world's first ones in turn, so that a
+// world's flood or its packets waiting for a missing one hold up no other
+// world. `found` says how many there were. What the listing holds at once
+// is bounded by the same number, whatever the folders hold.
 std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem::path>& directories,
-                                               const std::string& league, std::size_t& found);
+                                               const LeagueBoard& board, std::size_t& found);
 
 // Logs, once each, what the inbound holds that is no packet of this
 // league's (the names logged are remembered in the spool), and moves a

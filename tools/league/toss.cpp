@@ -98,7 +98,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   std::vector<std::filesystem::path> sources{localInDirectory(board)};
   if (!board.isHub()) sources.push_back(board.settings.inbound);
   std::size_t found = 0;
-  const std::vector<std::filesystem::path> files = packetFiles(sources, board.settings.league, found);
+  const std::vector<std::filesystem::path> files = packetFiles(sources, board, found);
   if (found > files.size())
     log.line("toss: " + std::to_string(found) + " packets arrived; " + std::to_string(found - files.size()) +
              " wait for the next toss");
