@@ -64,7 +64,7 @@ std::string statusBulletin(const GameState& state, bool ansi, const std::vector<
     out.line(nations[i], i == 0 ? kHeadingColour : i == 1 ? kRuleColour : kTableColour);
   if (!leagueLines.empty()) out.line("", kTextColour);
   for (std::size_t i = 0; i < leagueLines.size(); ++i)
-    out.line(leagueLines[i], i == 0 ? kTitleColour : i == 1 ? kHeadingColour : i == 2 ? kRuleColour : kTableColour);
+    out.line(leagueLines[i], i == 0 ? kTitleColour : i == 1 ? kTextColour : i == 2 ? kHeadingColour : kTableColour);
   return out.finish();
 }
 
@@ -80,13 +80,11 @@ std::string newsBulletin(const GameState& state, const std::vector<std::string>&
 void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock,
                     const league::LeagueBoard* league) {
   loadWorld(state);
-  std::optional<league::WorldTable> table;
+  std::optional<league::Standings> standings;
   std::vector<std::string> leagueLines;
   if (league) {
-    const CalendarDate today = clock.today();
-    const long long day = league::dayNumber(league::dateText(today.year, today.month, today.day)).value_or(0);
-    table = league::worldTable(*league, league::pendingLeagueState(state), day);
-    leagueLines = league::worldTableLines(*table);
+    standings = league::leagueStandings(*league, league::pendingLeagueState(state));
+    leagueLines = league::standingsTopLines(*standings);
   }
   refreshGameDate(state);
   // This month's news only, read a block at a time.
@@ -103,7 +101,7 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
   writeWhole(directory / kNewsBulletinText, newsBulletin(state, news, false));
   writeWhole(directory / kNewsBulletinAnsi, newsBulletin(state, news, true));
   const PageTime made{clock.today(), clock.now()};
-  writeWhole(directory / kWorldPageFile, worldPage(state, news, site, made, table ? &*table : nullptr));
+  writeWhole(directory / kWorldPageFile, worldPage(state, news, site, made, standings ? &*standings : nullptr));
 }
 
 bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy,
