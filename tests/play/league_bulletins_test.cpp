@@ -10,6 +10,7 @@
 #include "league/league_table.hpp"
 #include "league/sample_league.hpp"
 #include "newgame/new_game.hpp"
+#include "platform/line/ansi_colour.hpp"
 #include "play/bulletins.hpp"
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"
@@ -86,10 +87,15 @@ TEST(LeagueBulletins, TheStatusBulletinEndsWithTheTopOfTheLeague) {
   EXPECT_EQ(text.find("Nation 499-"), std::string::npos);
 }
 
+// The title bright, the counts in the text's colour, the heading as the
+// other headings, the nations as the other tables.
 TEST(LeagueBulletins, TheAnsiStatusBulletinColoursTheTopOfTheLeague) {
   LeagueBulletins big(500);
   const std::string ansi = fileText(big.out.path() / kStatusBulletinAnsi);
-  EXPECT_NE(ansi.find("League ATLAS: The Atlas League\r\n"), std::string::npos);
+  EXPECT_NE(ansi.find(ansiForeground(14) + "League ATLAS: The Atlas League\r\n" + ansiForeground(7) + "10,000 nations"),
+            std::string::npos);
+  EXPECT_NE(ansi.find("with a ruler.\r\n" + ansiForeground(11) + "    # Nation "), std::string::npos);
+  EXPECT_NE(ansi.find("Worth\r\n" + ansiForeground(10) + "    1 Nation 500-20 "), std::string::npos);
   EXPECT_EQ(countOf(ansi, "\r\n"), countOf(big.status(), "\r\n"));
 }
 
