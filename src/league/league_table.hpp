@@ -73,7 +73,7 @@ Standings leagueStandings(const LeagueBoard& board, const LeagueState& state);
 // when its world has not reported it.
 std::optional<std::size_t> standingOf(const Standings& standings, const std::string& world, int number);
 
-// "10,000 nations on 500 worlds (498 reported), 3,120 with a ruler."
+// "10,000 nations on 500 worlds (498 reported), 3120 with a ruler."
 std::string standingsCountLine(const Standings& standings);
 
 // The whole standings under one heading line.
