@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,71 @@ WorldTable worldTable(const LeagueBoard& board, const LeagueState& state, long l
 std::vector<std::string> worldTableLines(const WorldTable& table);
 std::vector<std::string> worldTableLines(const LeagueBoard& board, const LeagueState& state, long long today);
 
-// Every nation of every world by worth, highest first, with its board,
-// under one heading line.
+// One nation of the league's standings.
+struct Standing {
+  long long worth = 0;
+  std::string name;
+  std::string board;  // the roster's name of its world's board
+  std::string world;  // its world's tag
+  int number = 0;     // its number in its world
+};
+
+// Every nation of every reported world by worth, highest first (a tie in
+// the roster's order), and the counts that go with them.
+struct Standings {
+  std::string title;       // "League ATLAS: The Atlas League"
+  std::size_t worlds = 0;  // on the roster
+  std::size_t reported = 0;
+  std::size_t rulers = 0;  // nations with a ruler: the league's callers
+  std::vector<Standing> nations;
+};
+
+// The first nations of the standings the caller, the bulletins and the
+// world page show, and the nations above and below the caller's own.
+inline constexpr std::size_t kTopNations = 10;
+inline constexpr std::size_t kNeighbours = 2;
+
+Standings leagueStandings(const LeagueBoard& board, const LeagueState& state);
+
+// Where the nation `number` of the world `world` stands (from 0); none
+// when its world has not reported it.
+std::optional<std::size_t> standingOf(const Standings& standings, const std::string& world, int number);
+
+// "10,000 nations on 500 worlds (498 reported), 3120 with a ruler."
+std::string standingsCountLine(const Standings& standings);
+
+// The whole standings under one heading line.
+std::vector<std::string> standingsLines(const Standings& standings);
 std::vector<std::string> standingsLines(const LeagueBoard& board, const LeagueState& state);
 
-// Each world's latest headlines under its board's name.
-std::vector<std::string> foreignPressLines(const LeagueBoard& board, const LeagueState& state);
+// The standings on one screen: the count line, the heading, the first
+// kTopNations and, when `place` is given, that nation with kNeighbours
+// either side ("..." between where they do not run on) and a line with
+// its place; a table no longer than those rows, whole. At most 19 lines,
+// whatever the league's size.
+std::vector<std::string> standingsScreenLines(const Standings& standings, std::optional<std::size_t> place);
+// True when standingsScreenLines leaves some nation out.
+bool standingsScreenShort(const Standings& standings, std::optional<std::size_t> place);
+
+// The top of the league as the bulletins show it: the title, the count
+// line, the heading and the first kTopNations.
+std::vector<std::string> standingsTopLines(const Standings& standings);
+
+// A world of the foreign press: another board's world that has reported.
+struct PressWorld {
+  std::string board;
+  std::string gameDate;  // "MAR 2027"
+  const std::vector<std::string>* headlines;  // into the league state
+};
+
+// The other worlds with a report, in the roster's order.
+std::vector<PressWorld> pressWorlds(const LeagueBoard& board, const LeagueState& state);
+
+// The numbered list of those worlds, one line each with its game date and
+// the number of its headlines.
+std::vector<std::string> pressListLines(const std::vector<PressWorld>& worlds);
+
+// One world's headlines under its board's name.
+std::vector<std::string> pressLines(const PressWorld& world);
 
 }  // namespace realm::league

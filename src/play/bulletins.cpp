@@ -130,7 +130,7 @@ std::string statusBulletin(const GameState& state, bool ansi, const std::vector<
     out.line(nations[i], i == 0 ? kHeadingColour : i == 1 ? kRuleColour : kTableColour);
   if (!leagueLines.empty()) out.line("", kTextColour);
   for (std::size_t i = 0; i < leagueLines.size(); ++i)
-    out.line(leagueLines[i], i == 0 ? kTitleColour : i == 1 ? kHeadingColour : i == 2 ? kRuleColour : kTableColour);
+    out.line(leagueLines[i], i == 0 ? kTitleColour : i == 1 ? kTextColour : i == 2 ? kHeadingColour : kTableColour);
   return out.finish();
 }
 
@@ -144,13 +144,11 @@ std::string newsBulletin(const GameState& state, const std::vector<std::string>&
 void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock,
                     const league::LeagueBoard* league) {
   loadWorld(state);
-  std::optional<league::WorldTable> table;
+  std::optional<league::Standings> standings;
   std::vector<std::string> leagueLines;
   if (league) {
-    const CalendarDate today = clock.today();
-    const long long day = league::dayNumber(league::dateText(today.year, today.month, today.day)).value_or(0);
-    table = league::worldTable(*league, league::pendingLeagueState(state), day);
-    leagueLines = league::worldTableLines(*table);
+    standings = league::leagueStandings(*league, league::pendingLeagueState(state));
+    leagueLines = league::standingsTopLines(*standings);
   }
   refreshGameDate(state);
   const PageTime made{clock.today(), clock.now()};
@@ -180,7 +178,7 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
   });
   text.add(newsBulletinEnd(plain, anyNews));
   ansiText.add(newsBulletinEnd(coloured, anyNews));
-  page.add(worldPageEnd(anyNews, table ? &*table : nullptr));
+  page.add(worldPageEnd(anyNews, standings ? &*standings : nullptr));
   for (StagedText* file : {&text, &ansiText, &page}) file->finish();
   writeWhole(directory / kStatusBulletinText, statusBulletin(state, false, leagueLines));
   writeWhole(directory / kStatusBulletinAnsi, statusBulletin(state, true, leagueLines));

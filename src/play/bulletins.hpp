@@ -26,7 +26,7 @@ inline constexpr const char* kNewsBulletinAnsi = "REALMNWS.ANS";
 // (date, population, radiation, fallout, the market report) and its nation
 // list with regions and worth. Lines end in CR LF; the ANSI form clears the
 // screen first, colours its lines and resets the colours at the end.
-// In a league, the league's table of worlds follows (`leagueLines`).
+// In a league, the top of the league's standings follows (`leagueLines`).
 std::string statusBulletin(const GameState& state, bool ansi, const std::vector<std::string>& leagueLines = {});
 
 // This month's news (the lines of this year's paper after the heading of
@@ -39,8 +39,8 @@ std::string newsBulletin(const GameState& state, const std::vector<std::string>&
 // written whole to a temporary file and renamed into place, so a BBS showing
 // a bulletin never sees half of one. No game file is changed. A game file that cannot be
 // read, or a bulletin that cannot be written, throws RuntimeError.
-// In a league the status bulletin and the world page carry the league's
-// table of worlds, the silent ones marked as of the clock's day.
+// In a league the status bulletin and the world page carry the top of the
+// league's standings and its counts of worlds, nations and rulers.
 void writeBulletins(GameState& state, const std::filesystem::path& directory, const BbsSite& site, Clock& clock,
                     const league::LeagueBoard* league = nullptr);
 

@@ -30,20 +30,6 @@ long long todayNumber(Game& game) {
   return league::dayNumber(league::dateText(today.year, today.month, today.day)).value_or(0);
 }
 
-void showStandings(Game& game) {
-  if (std::optional<LeagueState> state = readLeague(game)) showPagedList(game, league::standingsLines(*game.league, *state));
-}
-
-void showPress(Game& game) {
-  if (std::optional<LeagueState> state = readLeague(game))
-    showPagedList(game, league::foreignPressLines(*game.league, *state));
-}
-
-void showWorlds(Game& game) {
-  if (std::optional<LeagueState> state = readLeague(game))
-    showPagedList(game, league::worldTableLines(*game.league, *state, todayNumber(game)));
-}
-
 // A number from 1 to `count`, asked after `question`; 0 when the caller
 // aborts or there is nothing to choose.
 int askChoice(Game& game, const std::string& question, int count) {
@@ -52,6 +38,40 @@ int askChoice(Game& game, const std::string& question, int count) {
   double choice = 0;
   askNumber(game, choice, 0, count);
   return game.commandAborted ? 0 : static_cast<int>(choice);
+}
+
+// The top of the league and the caller's place on one screen; the whole
+// table, paged, when the caller asks for it.
+void showStandings(Game& game) {
+  std::optional<LeagueState> state = readLeague(game);
+  if (!state) return;
+  const league::Standings standings = league::leagueStandings(*game.league, *state);
+  const std::optional<std::size_t> place =
+      league::standingOf(standings, game.league->settings.world, game.state.playerNation);
+  showPagedList(game, league::standingsScreenLines(standings, place));
+  if (!league::standingsScreenShort(standings, place)) return;
+  game.console.question("See the whole table? ");
+  if (game.console.askYesNo()) showPagedList(game, league::standingsLines(standings));
+}
+
+// The other worlds, numbered; then the chosen world's headlines.
+void showPress(Game& game) {
+  std::optional<LeagueState> state = readLeague(game);
+  if (!state) return;
+  const std::vector<league::PressWorld> worlds = league::pressWorlds(*game.league, *state);
+  if (worlds.empty()) {
+    game.console.printLine("No news from the other boards yet.");
+    return;
+  }
+  showPagedList(game, league::pressListLines(worlds));
+  const int choice = askChoice(game, "Which world's news (0 aborts)? ", static_cast<int>(worlds.size()));
+  if (choice == 0) return;
+  showPagedList(game, league::pressLines(worlds[static_cast<std::size_t>(choice - 1)]));
+}
+
+void showWorlds(Game& game) {
+  if (std::optional<LeagueState> state = readLeague(game))
+    showPagedList(game, league::worldTableLines(*game.league, *state, todayNumber(game)));
 }
 
 void writeLetter(Game& game) {

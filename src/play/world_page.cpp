@@ -41,31 +41,27 @@ constexpr const char* kStyle =
     ".chart dd{display:flex;align-items:center;margin:0;min-width:0}"
     "svg.bar{flex:none;height:1em;margin-right:.3em}rect.worth{fill:#3a6ea5}"
     ".figure{min-width:0;overflow-wrap:anywhere;font-variant-numeric:tabular-nums}"
-    ".league td.when{white-space:nowrap}.league .label{display:none}"
+    ".league .label{display:none}"
     "@media (max-width:36em){.chart{grid-template-columns:minmax(0,1fr);gap:0}"
     ".chart dt{margin-top:.4em}"
     ".league tr.head{display:none}.league tr{display:block;border-bottom:1px solid #ccc;padding:.3em 0}"
     ".league td{display:block;border:0;padding:.1em .4em}.league td.n{text-align:left}"
     ".league .label{display:inline}}";
 
-// The league's worlds: on a wide screen a table of one row per world; on
-// a narrow one each world's cells stand one under the other, each figure
-// named, so the widest board name and figure fit a phone's screen.
-std::string leagueTable(const league::WorldTable& table) {
-  std::string text = "<h2>The league</h2>\n<p>" + html(table.title) + "</p>\n<table class=\"league\">\n";
-  text += "<tr class=\"head\"><th>World</th><th>Board</th><th>Game date</th><th>Last report</th>"
-          "<th class=\"n\">Worth</th></tr>\n";
-  for (const league::TableWorld& world : table.worlds) {
-    text += "<tr><td>" + html(world.tag) + "</td><td class=\"name\">" + html(world.board) + "</td>";
-    if (!world.reported) {
-      text += "<td colspan=\"3\">no report yet</td></tr>\n";
-      continue;
-    }
-    text += "<td class=\"when\"><span class=\"label\">Game date </span>" + html(world.gameDate) +
-            "</td><td class=\"when\"><span class=\"label\">Last report </span><time datetime=\"" +
-            html(world.lastReport) + "\">" + html(world.lastReport) + "</time>" + (world.silent ? " silent" : "") +
-            "</td><td class=\"n\"><span class=\"label\">Worth </span>" +
-            html(wholeNumberText(world.worth)) + "</td></tr>\n";
+// The top of the league: its counts, then on a wide screen a table of
+// one row per nation; on a narrow one each nation's cells stand one under
+// the other, each figure named, so the widest name and figure fit a
+// phone's screen.
+std::string leagueTable(const league::Standings& standings) {
+  std::string text = "<h2>The league</h2>\n<p>" + html(standings.title) + "</p>\n<p class=\"counts\">" +
+                     html(league::standingsCountLine(standings)) + "</p>\n<table class=\"league\">\n";
+  text += "<tr class=\"head\"><th class=\"n\">No.</th><th>Nation</th><th>Board</th><th class=\"n\">Worth</th></tr>\n";
+  for (std::size_t i = 0; i < std::min(league::kTopNations, standings.nations.size()); ++i) {
+    const league::Standing& nation = standings.nations[i];
+    text += "<tr><td class=\"n\"><span class=\"label\">No. </span>" + std::to_string(i + 1) +
+            "</td><td class=\"name\">" + html(nation.name) + "</td><td class=\"name\"><span class=\"label\">on </span>" +
+            html(nation.board) + "</td><td class=\"n\"><span class=\"label\">Worth </span>" +
+            html(wholeNumberText(nation.worth)) + "</td></tr>\n";
   }
   return text + "</table>\n";
 }
@@ -147,14 +143,14 @@ std::string worldPageNewsLine(std::string_view line, bool first) {
   return (first ? "<ul>\n<li>" : "<li>") + html(line) + "</li>\n";
 }
 
-std::string worldPageEnd(bool anyNews, const league::WorldTable* league) {
+std::string worldPageEnd(bool anyNews, const league::Standings* league) {
   std::string page = anyNews ? "</ul>\n" : "<p>No news yet this month.</p>\n";
   if (league) page += leagueTable(*league);
   return page + "</body>\n</html>\n";
 }
 
 std::string worldPage(const GameState& state, const std::vector<std::string>& news, const BbsSite& site,
-                      const PageTime& made, const league::WorldTable* league) {
+                      const PageTime& made, const league::Standings* league) {
   std::string page = worldPageStart(state, site, made);
   for (std::size_t i = 0; i < news.size(); ++i) page += worldPageNewsLine(news[i], i == 0);
   return page + worldPageEnd(!news.empty(), league);

@@ -44,21 +44,29 @@ TEST(LeagueExchange, FourBoardsOverBinkdKnowEveryWorldAndALetterIsReadOnce) {
       // A report came: the world's game date and the day it was made.
       EXPECT_EQ(status.output.find("no report yet"), std::string::npos) << status.output;
     }
+    // The standings and their whole table, then each other world's news.
     const std::string seen = boards.visit(i, {{"", "L"}, {"League command [H,P,Q,S,T,W,?] ", "T"},
                                               {"League command [H,P,Q,S,T,W,?] ", "S"},
+                                              {"See the whole table? ", "Y"},
                                               {"League command [H,P,Q,S,T,W,?] ", "P"},
+                                              {"Which world's news (0 aborts)? ", "1\r"},
+                                              {"League command [H,P,Q,S,T,W,?] ", "P"},
+                                              {"Which world's news (0 aborts)? ", "2\r"},
+                                              {"League command [H,P,Q,S,T,W,?] ", "P"},
+                                              {"Which world's news (0 aborts)? ", "3\r"},
                                               {"League command [H,P,Q,S,T,W,?] ", "Q"}});
     for (const char* board : e2e::kBoards) EXPECT_NE(seen.find(board), std::string::npos) << seen;
     EXPECT_NE(seen.find("Department [A,D,E,H,I,L,M,N,P,Q,S,W,?] "), std::string::npos);
     // The standings rank all eighty nations; the press has each other board.
-    EXPECT_NE(seen.find("\n  80 "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("80 nations on 4 worlds (4 reported)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\n   80 "), std::string::npos) << seen;
     for (std::size_t other = 0; other < boards.size(); ++other) {
       if (other == i) continue;
       EXPECT_NE(seen.find(std::string("** ") + e2e::kBoards[other] + ", FEB 2000 **"), std::string::npos) << seen;
     }
   }
 
-  // The bulletins and the world page carry the league's table.
+  // The bulletins and the world page carry the top of the league.
   const std::filesystem::path bulletins = boards.node(0).root / "bulletins";
   const testing::ProgramRun written = testing::runProgram(
       {e2e::kDoorProgram, "--bulletins=" + bulletins.string()}, {}, testing::kStepMs, boards.node(0).game());
@@ -67,10 +75,8 @@ TEST(LeagueExchange, FourBoardsOverBinkdKnowEveryWorldAndALetterIsReadOnce) {
   const std::string page = e2e::fileText(bulletins / "realmholds.html");
   EXPECT_NE(status.find("League ATLAS: The Atlas League"), std::string::npos) << status;
   EXPECT_NE(page.find("<h2>The league</h2>"), std::string::npos);
-  for (const char* board : e2e::kBoards) {
-    EXPECT_NE(status.find(board), std::string::npos) << status;
-    EXPECT_NE(page.find(board), std::string::npos);
-  }
+  EXPECT_NE(status.find("80 nations on 4 worlds (4 reported), "), std::string::npos) << status;
+  EXPECT_NE(page.find("80 nations on 4 worlds (4 reported), "), std::string::npos);
 
   // Board 2's ruler writes to board 3's (the second board listed on board 2).
   const int addressee = boards.callersNation(2);

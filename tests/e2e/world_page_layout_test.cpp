@@ -341,13 +341,15 @@ TEST_F(WorldPageLayout, AtADesktopsWidthEachNameStandsBesideItsBar) {
   EXPECT_GT(longestBar, layout.chart.width() / 4);
 }
 
-// The same league as text: the status bulletins and the status command
-// keep every line within 79 columns, each figure whole.
+// The same league as text: the status command's table of worlds and the
+// status bulletin's top of the league keep every line within 79 columns,
+// each figure whole.
 TEST_F(WorldPageLayout, TheLeaguesTableAsTextFitsEightyColumnsWithItsFiguresWhole) {
   const testing::ProgramRun status =
       testing::runProgram({REALM_BINARY_DIR "/realmholds-league", "status"}, {}, kStepMs, game.path());
   ASSERT_EQ(status.status, 0) << testing::describe(status);
-  for (const std::string& text : {fileText(page.parent_path() / "REALMST.TXT"), status.output}) {
+  const std::string bulletin = fileText(page.parent_path() / "REALMST.TXT");
+  for (const std::string& text : {bulletin, status.output}) {
     std::istringstream lines(text);
     std::size_t count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
@@ -355,13 +357,17 @@ TEST_F(WorldPageLayout, TheLeaguesTableAsTextFitsEightyColumnsWithItsFiguresWhol
       EXPECT_LE(line.size(), 79u) << "[" << line << "]";
     }
     EXPECT_GT(count, 30u);
-    EXPECT_NE(text.find(" -20,000,000,000,000,000"), std::string::npos) << text;
-    EXPECT_NE(text.find(" 19,999,999,999,999,980"), std::string::npos) << text;
-    EXPECT_NE(text.find("no report yet"), std::string::npos) << text;
   }
+  EXPECT_NE(status.output.find(" -20,000,000,000,000,000"), std::string::npos) << status.output;
+  EXPECT_NE(status.output.find(" 19,999,999,999,999,980"), std::string::npos) << status.output;
+  EXPECT_NE(status.output.find("no report yet"), std::string::npos) << status.output;
+  EXPECT_NE(bulletin.find("\r\n60 nations on 4 worlds (3 reported), 0 with a ruler.\r\n"), std::string::npos) << bulletin;
+  EXPECT_NE(bulletin.find("\r\n   10 " + longName(10) + " The Long Distance Dial-U  1,000,000,000,000,000\r\n"),
+            std::string::npos)
+      << bulletin;
   const std::string html = fileText(page);
-  for (const char* figure : {">-20,000,000,000,000,000<", ">20,000,000,000,000,000<", ">19,999,999,999,999,980<"})
-    EXPECT_NE(html.find(figure), std::string::npos) << figure;
+  for (const char* text : {">1,000,000,000,000,000<", ">60 nations on 4 worlds (3 reported), 0 with a ruler.<"})
+    EXPECT_NE(html.find(text), std::string::npos) << text;
 }
 
 TEST_F(WorldPageLayout, AtAPhonesWidthEachNameStandsOnItsOwnLineAboveItsBar) {

@@ -67,22 +67,120 @@ TEST_F(WidestLeague, NoLineOfTheStandingsIsWiderThan79Columns) {
   const std::vector<std::string> lines = league::standingsLines(board, state);
   ASSERT_EQ(lines.size(), 61u);
   for (const std::string& line : lines) EXPECT_LE(line.size(), kMostColumns) << "[" << line << "]";
-  EXPECT_EQ(lines[1], "   1 NNNNNNNNNNNNNNNNNNNNNNNNN MMMMMMMMMMMMMMMMMMMMMMMM2  1,000,000,000,000,000");
-  EXPECT_EQ(lines[60], "  60 NNNNNNNNNNNNNNNNNNNNNNNNN WWWWWWWWWWWWWWWWWWWWWWWW1 -1,000,000,000,000,000");
+  // The board's name to its 24th character.
+  EXPECT_EQ(lines[1], "    1 NNNNNNNNNNNNNNNNNNNNNNNNN MMMMMMMMMMMMMMMMMMMMMMMM  1,000,000,000,000,000");
+  EXPECT_EQ(lines[60], "   60 NNNNNNNNNNNNNNNNNNNNNNNNN WWWWWWWWWWWWWWWWWWWWWWWW -1,000,000,000,000,000");
   EXPECT_EQ(lines[0].size(), lines[60].size());
 }
 
-// The largest roster ranks its nations in four figures, in line.
-TEST(Standings, TheRanksOfTheLargestRosterStayInTheirColumn) {
-  league::LeagueBoard board = sampleBoard(league::kMaxWorlds, [](std::size_t i) { return "Board " + std::to_string(i); });
+// As many worlds as the league state keeps rank their nations in five
+// figures, in line, and the top of the league for the bulletins stays
+// thirteen lines.
+struct LargestLeague : ::testing::Test {
+  league::LeagueBoard board = sampleBoard(league::kMaxStateWorlds, [](std::size_t i) { return "Board " + std::to_string(i); });
   league::LeagueState state;
-  for (std::size_t i = 0; i < board.roster.worlds.size(); ++i)
-    putReport(state, sampleReport(testing::worldTag(i), "2027-01-04", 1, 2027, nations(20, "Nation", 5)));
+  LargestLeague() {
+    for (std::size_t i = 0; i < board.roster.worlds.size(); ++i) {
+      std::vector<league::ReportNation> list = nations(20, "Nation", 5);
+      list[0].ruler = "Ruler";
+      putReport(state, sampleReport(testing::worldTag(i), "2027-01-04", 1, 2027, list));
+    }
+  }
+};
+
+TEST_F(LargestLeague, TheRanksStayInTheirColumn) {
   const std::vector<std::string> lines = league::standingsLines(board, state);
-  ASSERT_EQ(lines.size(), 5001u);
-  EXPECT_EQ(lines[0], "   # Nation                    Board                                      Worth");
-  EXPECT_EQ(lines[9], "   9 Nation                    Board 0                                        5");
-  EXPECT_EQ(lines[5000], "5000 Nation                    Board 249                                      5");
+  ASSERT_EQ(lines.size(), 10001u);
+  EXPECT_EQ(lines[0], "    # Nation                    Board                                     Worth");
+  EXPECT_EQ(lines[9], "    9 Nation                    Board 0                                       5");
+  EXPECT_EQ(lines[10000], "10000 Nation                    Board 499                                     5");
+}
+
+TEST_F(LargestLeague, TheTopOfTheLeagueIsItsTitleCountsHeadingAndFirstTen) {
+  const std::vector<std::string> lines = league::standingsTopLines(league::leagueStandings(board, state));
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0], "League ATLAS: The Atlas League");
+  EXPECT_EQ(lines[1], "10,000 nations on 500 worlds (500 reported), 500 with a ruler.");
+  EXPECT_EQ(lines[12], "   10 Nation                    Board 0                                       5");
+}
+
+// Where the caller's nation stands, in a league of 40 nations ranked
+// N1..N40: which ranks the first screen shows, and whether it leaves any
+// out.
+struct ScreenCase {
+  std::optional<std::size_t> place;  // from 0
+  std::vector<std::size_t> ranks;    // 0: the "..." line
+  bool whole;
+};
+
+std::vector<std::size_t> screenRanks(const std::vector<std::string>& lines) {
+  std::vector<std::size_t> ranks;
+  for (std::size_t i = 2; i + 1 < lines.size(); ++i)
+    ranks.push_back(lines[i] == "  ..." ? 0 : std::stoul(lines[i].substr(0, 5)));
+  return ranks;
+}
+
+std::vector<std::size_t> ranksFrom(std::size_t first, std::size_t last) {
+  std::vector<std::size_t> ranks;
+  for (std::size_t r = first; r <= last; ++r) ranks.push_back(r);
+  return ranks;
+}
+
+league::Standings standingsOf(std::size_t count) {
+  league::Standings standings{.title = "League T: T", .worlds = 2, .reported = 2, .rulers = 1, .nations = {}};
+  for (std::size_t i = 0; i < count; ++i)
+    standings.nations.push_back({.worth = static_cast<long long>(count - i), .name = "N" + std::to_string(i + 1),
+                                 .board = "B", .world = "W1", .number = static_cast<int>(i + 1)});
+  return standings;
+}
+
+TEST(StandingsScreen, TheTopAndTheCallersPlaceWithItsNeighbours) {
+  const auto join = [](std::vector<std::size_t> a, const std::vector<std::size_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const ScreenCase cases[] = {
+      {0, ranksFrom(1, 10), false},                          // first: the top alone
+      {9, ranksFrom(1, 12), false},                          // tenth: the top and two more
+      {12, ranksFrom(1, 15), false},                         // the two above are ranks 11, 12: runs on
+      {13, join(ranksFrom(1, 10), join({0}, ranksFrom(12, 16))), false},
+      {39, join(ranksFrom(1, 10), join({0}, ranksFrom(38, 40))), false},  // last: none below
+      {std::nullopt, ranksFrom(1, 10), false},
+  };
+  const league::Standings standings = standingsOf(40);
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(c.place ? std::to_string(*c.place) : "none");
+    const std::vector<std::string> lines = league::standingsScreenLines(standings, c.place);
+    EXPECT_EQ(lines[0], "40 nations on 2 worlds (2 reported), 1 with a ruler.");
+    EXPECT_EQ(screenRanks(lines), c.ranks);
+    EXPECT_EQ(lines.back(), c.place ? "Your nation, N" + std::to_string(*c.place + 1) + ", is number " +
+                                          std::to_string(*c.place + 1) + " of 40."
+                                    : "Your nation joins the standings with your world's next report.");
+    EXPECT_EQ(league::standingsScreenShort(standings, c.place), !c.whole);
+    EXPECT_LE(lines.size(), 19u);
+  }
+}
+
+TEST(StandingsScreen, FifteenNationsAreShownWholeAndSixteenAreNot) {
+  EXPECT_EQ(screenRanks(league::standingsScreenLines(standingsOf(15), 14)), ranksFrom(1, 15));
+  EXPECT_FALSE(league::standingsScreenShort(standingsOf(15), 14));
+  EXPECT_TRUE(league::standingsScreenShort(standingsOf(16), 15));
+  EXPECT_TRUE(league::standingsScreenShort(standingsOf(16), std::nullopt));
+}
+
+TEST(StandingsScreen, ALeagueWithoutReportsSaysSo) {
+  const std::vector<std::string> lines = league::standingsScreenLines(standingsOf(0), std::nullopt);
+  EXPECT_EQ(lines, (std::vector<std::string>{"0 nations on 2 worlds (2 reported), 1 with a ruler.",
+                                             "No world of the league has reported yet."}));
+  EXPECT_FALSE(league::standingsScreenShort(standingsOf(0), std::nullopt));
+}
+
+TEST(StandingsScreen, TheCallersNationIsFoundByWorldAndNumber) {
+  league::Standings standings = standingsOf(3);
+  standings.nations[1].world = "W2";
+  EXPECT_EQ(league::standingOf(standings, "W2", 2), 1u);
+  EXPECT_EQ(league::standingOf(standings, "W1", 2), std::nullopt);
+  EXPECT_EQ(league::standingOf(standings, "W1", 3), 2u);
 }
 
 // A small league as a caller sees it: every column under its heading.
