@@ -17,14 +17,14 @@
 
 namespace realm::league {
 
-// The worlds LEAGUE.DAT keeps: twice a roster's most, for the worlds a
-// roster replaced whole has dropped.
-inline constexpr std::size_t kMaxStateWorlds = 2 * kMaxWorlds;
+// The worlds LEAGUE.DAT keeps: a roster's most and a fifth more, for the
+// worlds a roster replaced whole has dropped.
+inline constexpr std::size_t kMaxStateWorlds = kMaxWorlds + kMaxWorlds / 5;
 // A world's entry: its report's body text (at most a packet's bytes, each
 // of which JSON may write as two: \" and \\) and room for the entry's
 // tag, numbers and indentation.
 inline constexpr std::size_t kMaxStateEntryBytes = 2 * kMaxPacketBytes + 256;
-// 500 worlds of 524,544 bytes and the file's own braces: 262,272,064.
+// 600 worlds of 524,544 bytes and the file's own braces: 314,726,464.
 inline constexpr std::size_t kMaxStateBytes = kMaxStateWorlds * kMaxStateEntryBytes + 64;
 // The outbox is written no longer than this. Reading takes a packet's
 // worth more, so that an outbox an earlier version wrote past it can still

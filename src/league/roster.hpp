@@ -27,7 +27,8 @@ namespace realm::league {
 
 using PublicKey = std::array<std::uint8_t, 32>;
 
-inline constexpr std::size_t kMaxWorlds = 250;
+// A league of five hundred boards.
+inline constexpr std::size_t kMaxWorlds = 500;
 inline constexpr std::size_t kTagWidth = 8;
 inline constexpr std::size_t kBoardWidth = 25;
 

@@ -105,29 +105,30 @@ TEST(Outbox, AnOutboxWrittenOnePacketPastTheLimitStillReads) {
   EXPECT_EQ(pendingOutbox(state).pending, old.pending);
 }
 
-// Five hundred worlds, each with its letters of the day counted: written,
-// and read back the same.
-TEST(LeagueStateFile, FiveHundredWorldsAreWrittenAndReadBack) {
+// As many worlds as the file keeps (a roster of 500 and those it dropped),
+// each with its letters of the day counted: written, and read back the same.
+TEST(LeagueStateFile, SixHundredWorldsAreWrittenAndReadBack) {
+  ASSERT_EQ(kMaxStateWorlds, 600u);
   LeagueState state;
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 600; ++i) {
     WorldEntry& entry = state.worlds["W" + std::to_string(i)];
     entry.sequence = i + 1;
     entry.letterDay = *dayNumber(kToday);
     entry.lettersThatDay = 7;
   }
   const LeagueState read = parseLeagueState(leagueStateText(state), kLeagueStateFile);
-  ASSERT_EQ(read.worlds.size(), 500u);
-  EXPECT_EQ(read.worlds.at("W499").sequence, 500);
-  EXPECT_EQ(read.worlds.at("W499").letterDay, *dayNumber(kToday));
-  EXPECT_EQ(read.worlds.at("W499").lettersThatDay, 7);
+  ASSERT_EQ(read.worlds.size(), 600u);
+  EXPECT_EQ(read.worlds.at("W599").sequence, 600);
+  EXPECT_EQ(read.worlds.at("W599").letterDay, *dayNumber(kToday));
+  EXPECT_EQ(read.worlds.at("W599").lettersThatDay, 7);
   // One more is never written: its reader would refuse the file.
-  state.worlds["W500"];
+  state.worlds["W600"];
   EXPECT_THROW(leagueStateText(state), LeagueFileError);
 }
 
 // The report that takes most room in the file: a whole packet's bytes,
-// each of which the file writes as two. Five hundred of them fit.
-TEST(LeagueStateFile, FiveHundredOfTheLargestReportsFitTheLimit) {
+// each of which the file writes as two. As many as the file keeps fit.
+TEST(LeagueStateFile, AsManyOfTheLargestReportsAsTheFileKeepsFitTheLimit) {
   std::string body = R"({"league":"ATLAS","world":"ONE","sequence":1000000000000,"date":"2026-12-26",)"
                      R"("report":{"month":12,"year":65535,"nations":[],"headlines":[""])"
                      "}}";
@@ -145,7 +146,7 @@ TEST(LeagueStateFile, FiveHundredOfTheLargestReportsFitTheLimit) {
   entry.letterDay = *dayNumber("9999-12-31");
   entry.lettersThatDay = 1'000'000'000LL;
   const std::size_t entryBytes = leagueStateText(one).size();
-  EXPECT_LE(500 * entryBytes, kMaxStateBytes);
+  EXPECT_LE(kMaxStateWorlds * entryBytes, kMaxStateBytes);
 }
 
 }  // namespace

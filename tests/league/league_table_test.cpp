@@ -90,17 +90,17 @@ struct LargestLeague : ::testing::Test {
 
 TEST_F(LargestLeague, TheRanksStayInTheirColumn) {
   const std::vector<std::string> lines = league::standingsLines(board, state);
-  ASSERT_EQ(lines.size(), 10001u);
+  ASSERT_EQ(lines.size(), 12001u);
   EXPECT_EQ(lines[0], "    # Nation                    Board                                     Worth");
   EXPECT_EQ(lines[9], "    9 Nation                    Board 0                                       5");
-  EXPECT_EQ(lines[10000], "10000 Nation                    Board 499                                     5");
+  EXPECT_EQ(lines[12000], "12000 Nation                    Board 599                                     5");
 }
 
 TEST_F(LargestLeague, TheTopOfTheLeagueIsItsTitleCountsHeadingAndFirstTen) {
   const std::vector<std::string> lines = league::standingsTopLines(league::leagueStandings(board, state));
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "League ATLAS: The Atlas League");
-  EXPECT_EQ(lines[1], "10,000 nations on 500 worlds (500 reported), 500 with a ruler.");
+  EXPECT_EQ(lines[1], "12,000 nations on 600 worlds (600 reported), 600 with a ruler.");
   EXPECT_EQ(lines[12], "   10 Nation                    Board 0                                       5");
 }
 
