@@ -309,6 +309,43 @@ TEST_F(GameDirectory, AVisitsSaveFlushesTheKeptJournalAloneAndTheNextLoadFlushes
   EXPECT_FALSE(game().contains(kJournalFile));
 }
 
+// The bytes a commit appends are set aside before its journal is written:
+// a disk with room for the journal but not for them stops the commit before
+// it is decided, and the journal holds nothing of it.
+TEST_F(GameDirectory, AppendedBytesAreSetAsideBeforeTheJournalSoAFullDiskDecidesNothing) {
+  completeInterruptedGameCommit(dir.path());
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  const std::vector<std::uint8_t> appended(4 * MessageRecord::kSize, 'm');
+  const auto end = static_cast<long long>(std::filesystem::file_size(at(kMessagesFile)));
+  auto append = [&] {
+    GameDirectoryCommit commit(dir.path());
+    commit.write(kMessagesFile, end, appended);
+    commit.commit();
+  };
+  long long needed = 0;
+  {
+    testing::FaultyFileSystem disk;
+    disk.setSpaceLeft(1LL << 40);
+    const SubstituteFileSystem roomy(disk);
+    append();
+    needed = (1LL << 40) - disk.spaceLeft();
+  }
+  // The journal's growth fits in what is left once the bytes are set aside.
+  ASSERT_GT(needed, static_cast<long long>(appended.size()));
+  testing::restoreDirectory(dir.path(), before);
+  try {
+    testing::FaultyFileSystem disk;
+    disk.setSpaceLeft(needed - 1);
+    const SubstituteFileSystem full(disk);
+    append();
+    ADD_FAILURE() << "the full disk must stop the commit";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), 28);
+  }
+  // Not decided: the kept journal is what it was.
+  expectSameDirectory(game(), gameView(before));
+}
+
 // A commit cut off while making its changes is completed by the run's next
 // commit, as by a load: the journal's changes are made again where their
 // bytes are not there (every change to the game files is a commit's).
