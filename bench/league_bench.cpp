@@ -18,6 +18,7 @@
 #include "league/signing.hpp"
 #include "league/world_report.hpp"
 #include "measure.hpp"
+#include "support/flush_counting_file_system.hpp"
 #include "platform/files/file_system.hpp"
 
 namespace {
@@ -94,29 +95,6 @@ LeagueBoard boardInMemory(const std::filesystem::path& dir, std::vector<World>& 
 }
 
 // The system's calls, counting the flushes.
-class CountingFileSystem : public realm::FileSystem {
- public:
-  int open(const char* path, int flags, mode_t mode) override { return system_.open(path, flags, mode); }
-  ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) override {
-    return system_.pwrite(fd, data, size, offset);
-  }
-  int ftruncate(int fd, off_t size) override { return system_.ftruncate(fd, size); }
-  int fsync(int fd) override {
-    ++flushes;
-    return system_.fsync(fd);
-  }
-  int fdatasync(int fd) override {
-    ++flushes;
-    return system_.fdatasync(fd);
-  }
-  int rename(const char* from, const char* to) override { return system_.rename(from, to); }
-  int unlink(const char* path) override { return system_.unlink(path); }
-
-  long flushes = 0;
-
- private:
-  realm::FileSystem& system_ = realm::systemFileSystem();
-};
 
 // The bytes this process has handed to write(2) and its kin so far.
 long long bytesWritten() {
@@ -138,7 +116,7 @@ double benchHubMonth(int members, realm::Clock& clock) {
   std::vector<World> worlds;
   const LeagueBoard board = boardInMemory(dir, worlds, members + 1, 0);
   for (int i = 1; i <= members; ++i) dropReport(game, worlds[i], 1, board.settings.inbound);
-  CountingFileSystem counting;
+  realm::testing::FlushCountingFileSystem counting;
   const realm::SubstituteFileSystem substitute(counting);
   const long long bytesBefore = bytesWritten();
   const double ms = bench::meanMilliseconds(1, [&] {

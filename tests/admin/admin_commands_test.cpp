@@ -16,6 +16,7 @@
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"
 #include "support/game_snapshot.hpp"
+#include "support/faulty_file_system.hpp"
 #include "text/number_format.hpp"
 #include "world/game_commit.hpp"
 #include "world/side_stores.hpp"
@@ -232,9 +233,12 @@ TEST_F(AdminGame, AFullDiskLeavesTheGameAsItWas) {
   const DirectorySnapshot before = snapshotDirectory(dir.path());
   for (const std::vector<std::string>& words : {std::vector<std::string>{"free", "2"}, {"unbar", "bo dee"}}) {
     SCOPED_TRACE(words.front());
-    simulateDiskSpace(100);
-    const Ran ran = run(words);
-    simulateDiskSpace(-1);
+    testing::FaultyFileSystem disk;
+    disk.setSpaceLeft(100);
+    const Ran ran = [&] {
+      const SubstituteFileSystem full(disk);
+      return run(words);
+    }();
     EXPECT_EQ(ran.status, kNotWritten);
     EXPECT_TRUE(ran.errors.starts_with("Runtime error 28 at ")) << ran.errors;
     testing::expectSameDirectory(testing::gameView(snapshotDirectory(dir.path())), testing::gameView(before));

@@ -16,35 +16,13 @@
 #include "platform/files/file_system.hpp"
 #include "sample_league.hpp"
 #include "support/fakes.hpp"
+#include "support/flush_counting_file_system.hpp"
 #include "support/fixture.hpp"
 
 namespace realm::league {
 namespace {
 
 // The system's calls, counting the flushes.
-class CountingFileSystem : public FileSystem {
- public:
-  int open(const char* path, int flags, mode_t mode) override { return system_.open(path, flags, mode); }
-  ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) override {
-    return system_.pwrite(fd, data, size, offset);
-  }
-  int ftruncate(int fd, off_t size) override { return system_.ftruncate(fd, size); }
-  int fsync(int fd) override {
-    ++flushes;
-    return system_.fsync(fd);
-  }
-  int fdatasync(int fd) override {
-    ++flushes;
-    return system_.fdatasync(fd);
-  }
-  int rename(const char* from, const char* to) override { return system_.rename(from, to); }
-  int unlink(const char* path) override { return system_.unlink(path); }
-
-  long flushes = 0;
-
- private:
-  FileSystem& system_ = systemFileSystem();
-};
 
 void write(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());
@@ -101,7 +79,7 @@ TEST(HubFanOut, EachPacketIsOneFileLinkedIntoEveryMembersOutboundWithFlushesPerM
   std::vector<std::string> names;
   for (std::size_t i = 1; i < kWorlds; ++i) names.push_back(dropPacket(hub, i, 1));
 
-  CountingFileSystem counting;
+  realm::testing::FlushCountingFileSystem counting;
   testing::FakeClock clock;
   {
     const SubstituteFileSystem substitute(counting);

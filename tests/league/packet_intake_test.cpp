@@ -31,6 +31,9 @@ class OtherDeviceFileSystem : public FileSystem {
     return -1;
   }
   int unlink(const char* path) override { return system_.unlink(path); }
+  int fallocate(int fd, int mode, off_t offset, off_t length) override {
+    return system_.fallocate(fd, mode, offset, length);
+  }
 
  private:
   FileSystem& system_ = systemFileSystem();

@@ -72,6 +72,23 @@ TEST_F(NewDayVisit, MendedTheDaysFirstCallerReadsTheWaitingMessagesBeforeTheMain
   for (const MessageRecord& left : messagesWaitingFor(saved(), 1)) EXPECT_NE(left.text(), "Trade grain?");
 }
 
+// One message waiting is as many as two: shown, the pause, then the
+// maintenance, and the message freed with the save.
+TEST_F(NewDayVisit, TheDaysFirstCallerWithOneWaitingMessageHasThePauseBeforeTheMaintenance) {
+  sendMessage(state, "Peace between us?", 2, 1);
+  // title pause, take the nation, the pause after the message, quit and confirm
+  ASSERT_TRUE(play("xykqy"));
+  const std::string& shown = terminal.output;
+  const std::size_t message = shown.find("Peace between us?");
+  const std::size_t maintenance = shown.find("Running Daily Maintenance");
+  ASSERT_NE(message, std::string::npos);
+  ASSERT_NE(maintenance, std::string::npos);
+  EXPECT_LT(message, maintenance);
+  EXPECT_LT(shown.find("(-*-)", message), maintenance);
+  EXPECT_EQ(terminal.keysLeft(), 0u);
+  EXPECT_TRUE(messagesWaitingFor(saved(), 1).empty());
+}
+
 TEST_F(NewDayVisit, OnADayTheMonthHasRunTheMessagesNeedNoPause) {
   ASSERT_TRUE(play("xyqy"));  // the day's first visit
   sendMessage(state, "Peace between us?", 2, 1);

@@ -16,6 +16,7 @@
 #include "support/fixture.hpp"
 #include "support/game_snapshot.hpp"
 #include "support/recording_file_system.hpp"
+#include "support/faulty_file_system.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -143,15 +144,16 @@ TEST_F(VisitCommit, CutAtAnyChangeTheNextLoadFindsTheGameBeforeOrTheSavedOne) {
   for (long step = 0;; ++step) {
     SCOPED_TRACE("cut at change " + std::to_string(step));
     testing::restoreDirectory(t.dir.path(), before);
-    simulateWriteFailure(step, EIO);
+    testing::FaultyFileSystem disk;
+    disk.failChange(step, EIO);
     bool failed = false;
     try {
+      const SubstituteFileSystem faulty(disk);
       playAndSave();
     } catch (const RuntimeError&) {
       failed = true;
     }
-    const bool ranThrough = fileChangesMade() <= step;
-    simulateWriteFailure(-1, 0);
+    const bool ranThrough = disk.changesMade() <= step;
     if (ranThrough) break;
     EXPECT_TRUE(failed);
     const DirectorySnapshot found = testing::settledGameView(t.dir.path());

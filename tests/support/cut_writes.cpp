@@ -6,6 +6,7 @@
 #include "platform/files/typed_file.hpp"
 #include "support/game_snapshot.hpp"
 #include "support/recording_file_system.hpp"
+#include "support/faulty_file_system.hpp"
 #include "world/game_commit.hpp"
 #include "world/world_files.hpp"
 
@@ -29,17 +30,18 @@ CutTally cutAtEveryChange(const std::filesystem::path& directory, const Director
   for (long step = 0;; ++step) {
     SCOPED_TRACE("cut at change " + std::to_string(step));
     restoreDirectory(directory, before);
-    simulateWriteFailure(step, error);
+    FaultyFileSystem disk(unflushed);
+    disk.failChange(step, error);
     bool failed = false;
     try {
+      const SubstituteFileSystem faulty(disk);
       operation();
     } catch (const RuntimeError& failure) {
       failed = true;
       tally.reports.push_back(failure.report());
       EXPECT_TRUE(namesAGameFileOrTheJournal(failure.report(), error)) << failure.report();
     }
-    const bool ranThrough = fileChangesMade() <= step;
-    simulateWriteFailure(-1, 0);
+    const bool ranThrough = disk.changesMade() <= step;
     if (ranThrough) {
       EXPECT_FALSE(failed);
       const DirectorySnapshot done = gameView(snapshotDirectory(directory));

@@ -7,7 +7,7 @@
 #include "support/directory_snapshot.hpp"
 
 // An operation on the game directory cut short at each of its file changes
-// in turn, by the write-failure hook: after every cut the next load must
+// in turn (FaultyFileSystem): after every cut the next load must
 // find exactly the state before or exactly the state after, and playing on
 // from there must reach the state after.
 

@@ -98,6 +98,10 @@ int RecordingFileSystem::unlink(const char* path) {
   return result;
 }
 
+int RecordingFileSystem::fallocate(int fd, int mode, off_t offset, off_t length) {
+  return ::fallocate(fd, mode, offset, length);
+}
+
 int UnflushedFileSystem::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t UnflushedFileSystem::pwrite(int fd, const void* data, size_t size, off_t offset) {
   return ::pwrite(fd, data, size, offset);
@@ -105,5 +109,8 @@ ssize_t UnflushedFileSystem::pwrite(int fd, const void* data, size_t size, off_t
 int UnflushedFileSystem::ftruncate(int fd, off_t size) { return ::ftruncate(fd, size); }
 int UnflushedFileSystem::rename(const char* from, const char* to) { return ::rename(from, to); }
 int UnflushedFileSystem::unlink(const char* path) { return ::unlink(path); }
+int UnflushedFileSystem::fallocate(int fd, int mode, off_t offset, off_t length) {
+  return ::fallocate(fd, mode, offset, length);
+}
 
 }  // namespace realm::testing

@@ -43,6 +43,8 @@ class RecordingFileSystem : public FileSystem {
   int fdatasync(int fd) override;
   int rename(const char* from, const char* to) override;
   int unlink(const char* path) override;
+  // Space set aside changes no byte a power cut could leave: not recorded.
+  int fallocate(int fd, int mode, off_t offset, off_t length) override;
 
  private:
   // The directory's entry named by `path`, or "" for a path elsewhere.
@@ -69,6 +71,7 @@ class UnflushedFileSystem : public FileSystem {
   int fdatasync(int) override { return 0; }
   int rename(const char* from, const char* to) override;
   int unlink(const char* path) override;
+  int fallocate(int fd, int mode, off_t offset, off_t length) override;
 };
 
 }  // namespace realm::testing

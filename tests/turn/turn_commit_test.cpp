@@ -16,6 +16,7 @@
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
 #include "support/game_snapshot.hpp"
+#include "support/faulty_file_system.hpp"
 #include "turn_scenario.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
@@ -113,6 +114,7 @@ TEST(MonthlyTurnCommit, MendedAFullDiskDuringTheTurnReplacesNothingAndTheRetryWr
   testing::TempDir dir;
   testing::writeGameBeforeTheTurn(dir.path(), 12);
   const DirectorySnapshot before = snapshotDirectory(dir.path());
+  const auto kept = static_cast<long long>(std::filesystem::file_size(dir.path() / kJournalFile));
   const DirectorySnapshot oldGame = testing::settledGameView(dir.path());
   testing::loadAndRunTheTurn(dir.path());
   const DirectorySnapshot newGame = testing::settledGameView(dir.path());
@@ -122,23 +124,25 @@ TEST(MonthlyTurnCommit, MendedAFullDiskDuringTheTurnReplacesNothingAndTheRetryWr
   for (long long space = 0;; space += 1000) {
     SCOPED_TRACE("space " + std::to_string(space));
     testing::restoreDirectory(dir.path(), before);
-    simulateDiskSpace(space);
     bool failed = false;
     try {
+      testing::FaultyFileSystem disk;
+      disk.setSpaceLeft(space);
+      const SubstituteFileSystem full(disk);
       testing::loadAndRunTheTurn(dir.path());
     } catch (const RuntimeError& error) {
       failed = true;
       EXPECT_TRUE(testing::namesAGameFileOrTheJournal(error.report(), 28)) << error.report();
     }
-    simulateDiskSpace(-1);
     if (!failed) break;
     ++failures;
     expectSameDirectory(testing::settledGameView(dir.path()), oldGame);
     testing::loadAndRunTheTurn(dir.path());
     expectSameDirectory(testing::settledGameView(dir.path()), newGame);
   }
-  // The world files alone are 19,943 bytes.
-  EXPECT_GE(failures, 20);
+  // The world files alone are 19,943 bytes, less what the kept journal
+  // held already.
+  EXPECT_GE(failures, (19943 - kept) / 1000);
   expectSameDirectory(testing::settledGameView(dir.path()), newGame);
 }
 

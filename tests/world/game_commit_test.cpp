@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iostream>
@@ -28,6 +29,7 @@
 #include "support/game_snapshot.hpp"
 #include "support/played_save.hpp"
 #include "support/recording_file_system.hpp"
+#include "support/faulty_file_system.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -61,9 +63,12 @@ struct GameDirectory : ::testing::Test {
   long firstCutLeavingTheJournal(const DirectorySnapshot& before) {
     for (long step = 0; step < 100; ++step) {
       testing::restoreDirectory(dir.path(), before);
-      simulateWriteFailure(step, EIO);
-      EXPECT_THROW(playAndSave(), RuntimeError);
-      simulateWriteFailure(-1, 0);
+      {
+        testing::FaultyFileSystem disk;
+        disk.failChange(step, EIO);
+        const SubstituteFileSystem faulty(disk);
+        EXPECT_THROW(playAndSave(), RuntimeError);
+      }
       if (game().contains(kJournalFile)) return step;
     }
     return -1;
@@ -91,22 +96,41 @@ TEST_F(GameDirectory, MendedASaveCutAtAnyChangeLeavesTheOldWorldOrTheNewAndPlays
 
 TEST_F(GameDirectory, MendedAFullDiskAtAnyByteOfTheSaveReplacesNothing) {
   const DirectorySnapshot before = snapshotDirectory(dir.path());
-  // Every file staged, the journal too, is cut at some byte count.
-  const long long staged = 20 * NationRecord::kSize + 80 * RegionRecord::kSize + WorldRecord::kSize;
-  for (long long space : {0LL, 1LL, 8880LL, 8881LL, 19760LL, staged - 1, staged, staged + 20}) {
+  // Every record changes, so the journal holds them all: the save takes
+  // that much from the disk, less what the kept journal holds already.
+  const long long records = 20 * NationRecord::kSize + 80 * RegionRecord::kSize + WorldRecord::kSize;
+  const auto kept = static_cast<long long>(std::filesystem::file_size(at(kJournalFile)));
+  long long needed = 0;
+  {
+    testing::FaultyFileSystem disk;
+    disk.setSpaceLeft(1LL << 40);
+    const SubstituteFileSystem roomy(disk);
+    playAndSave();
+    needed = (1LL << 40) - disk.spaceLeft();
+  }
+  EXPECT_GT(needed, records - kept);
+  // The journal is cut at some byte count.
+  for (long long space : {0LL, 1LL, 8880LL, 8881LL, records - kept, needed - 1}) {
     SCOPED_TRACE("space " + std::to_string(space));
     testing::restoreDirectory(dir.path(), before);
-    simulateDiskSpace(space);
     try {
+      testing::FaultyFileSystem disk;
+      disk.setSpaceLeft(space);
+      const SubstituteFileSystem full(disk);
       playAndSave();
       ADD_FAILURE() << "the full disk must stop the save";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code(), 28);
       EXPECT_TRUE(testing::namesAGameFileOrTheJournal(error.report(), 28)) << error.report();
     }
-    simulateDiskSpace(-1);
     expectSameDirectory(game(), gameView(before));
   }
+  // With the space it needs, the save is made.
+  testing::restoreDirectory(dir.path(), before);
+  testing::FaultyFileSystem disk;
+  disk.setSpaceLeft(needed);
+  const SubstituteFileSystem full(disk);
+  EXPECT_NO_THROW(playAndSave());
 }
 
 TEST_F(GameDirectory, ACommitCutOffAfterItsJournalIsCompletedByTheNextLoad) {
@@ -189,6 +213,39 @@ TEST_F(GameDirectory, AStagedFileThatIsNotTheOneTheJournalNamesStopsTheLoadAndCh
   EXPECT_FALSE(std::filesystem::exists(at(staged)));
 }
 
+// A staged file the settle renames into place has its new name flushed
+// with the directory before the journal is marked settled: a power cut
+// after the mark must not find the old file under the name.
+TEST_F(GameDirectory, TheSettlesRenameIsFlushedWithTheDirectoryBeforeTheJournalIsMarkedSettled) {
+  const std::string bytes = "the new file";
+  const std::vector<std::uint8_t> journal = encodeJournal(
+      {{JournalStep::replace, kLastYearFile, {}, static_cast<long long>(bytes.size()),
+        crc32({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}), {}}});
+  std::ofstream(at(kJournalFile), std::ios::binary)
+      .write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
+  std::ofstream(at("LASTYEAR.RLM.new"), std::ios::binary) << bytes;
+  testing::RecordingFileSystem recording(dir.path());
+  {
+    const SubstituteFileSystem recorded(recording);
+    GameState loaded;
+    loaded.directory = dir.path();
+    loadWorld(loaded);
+  }
+  const std::vector<FileOperation>& ops = recording.operations();
+  const int kept = recording.startingFiles().at(kJournalFile);
+  const auto renamed = std::find_if(ops.begin(), ops.end(), [](const FileOperation& op) {
+    return op.kind == FileOperation::rename && op.name == "LASTYEAR.RLM.new" && op.to == kLastYearFile;
+  });
+  ASSERT_NE(renamed, ops.end());
+  const auto directoryFlushed = std::find_if(
+      renamed, ops.end(), [](const FileOperation& op) { return op.kind == FileOperation::flushDirectory; });
+  const auto marked = std::find_if(
+      renamed, ops.end(), [&](const FileOperation& op) { return op.kind == FileOperation::write && op.file == kept; });
+  ASSERT_NE(marked, ops.end());
+  EXPECT_LT(directoryFlushed - ops.begin(), marked - ops.begin()) << "the directory is flushed after the mark";
+  EXPECT_EQ(testing::fileText(at(kLastYearFile)), bytes);
+}
+
 // A visit that changes a nation, a region and the world record.
 void playAnotherMonth(GameState& visit) {
   visit.nation(1).setTreasury(888);
@@ -252,6 +309,43 @@ TEST_F(GameDirectory, AVisitsSaveFlushesTheKeptJournalAloneAndTheNextLoadFlushes
   EXPECT_FALSE(game().contains(kJournalFile));
 }
 
+// The bytes a commit appends are set aside before its journal is written:
+// a disk with room for the journal but not for them stops the commit before
+// it is decided, and the journal holds nothing of it.
+TEST_F(GameDirectory, AppendedBytesAreSetAsideBeforeTheJournalSoAFullDiskDecidesNothing) {
+  completeInterruptedGameCommit(dir.path());
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  const std::vector<std::uint8_t> appended(4 * MessageRecord::kSize, 'm');
+  const auto end = static_cast<long long>(std::filesystem::file_size(at(kMessagesFile)));
+  auto append = [&] {
+    GameDirectoryCommit commit(dir.path());
+    commit.write(kMessagesFile, end, appended);
+    commit.commit();
+  };
+  long long needed = 0;
+  {
+    testing::FaultyFileSystem disk;
+    disk.setSpaceLeft(1LL << 40);
+    const SubstituteFileSystem roomy(disk);
+    append();
+    needed = (1LL << 40) - disk.spaceLeft();
+  }
+  // The journal's growth fits in what is left once the bytes are set aside.
+  ASSERT_GT(needed, static_cast<long long>(appended.size()));
+  testing::restoreDirectory(dir.path(), before);
+  try {
+    testing::FaultyFileSystem disk;
+    disk.setSpaceLeft(needed - 1);
+    const SubstituteFileSystem full(disk);
+    append();
+    ADD_FAILURE() << "the full disk must stop the commit";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), 28);
+  }
+  // Not decided: the kept journal is what it was.
+  expectSameDirectory(game(), gameView(before));
+}
+
 // A commit cut off while making its changes is completed by the run's next
 // commit, as by a load: the journal's changes are made again where their
 // bytes are not there (every change to the game files is a commit's).
@@ -272,13 +366,14 @@ TEST_F(GameDirectory, ACommitCutOffWhileMakingItsChangesIsCompletedByTheRunsNext
   // Settled, the journal is written over (change 0) and flushed (1); the
   // first change after that fails: nothing of the journal is made yet.
   completeInterruptedGameCommit(dir.path());
-  simulateWriteFailure(2, EIO);
   {
+    testing::FaultyFileSystem disk;
+    disk.failChange(2, EIO);
+    const SubstituteFileSystem faulty(disk);
     GameDirectoryCommit commit(dir.path());
     commit.write(kMessagesFile, 0, committed);
     EXPECT_THROW(commit.commit(), RuntimeError);
   }
-  simulateWriteFailure(-1, 0);
   EXPECT_EQ(storeStart(), std::string(MessageRecord::kSize, 'o'));
   commitNations(222);
   EXPECT_EQ(storeStart(), std::string(committed.begin(), committed.end()));
@@ -330,38 +425,31 @@ TEST_F(GameDirectory, AJournalThisAccountMayNotWriteIsReplacedByTheNextCommit) {
   EXPECT_EQ(next.world.year(), 2002);
 }
 
-// A whole-file journal (version byte 0x01): no length, the whole file.
-std::string wholeFileJournal(const std::vector<JournalChange>& changes) {
-  std::vector<std::uint8_t> bytes = encodeJournal(changes);
-  bytes[7] = 0x01;
-  bytes.erase(bytes.begin() + 8, bytes.begin() + 16);
-  bytes.resize(bytes.size() - 4);
-  const std::uint32_t crc = crc32(bytes);
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
-  return {bytes.begin(), bytes.end()};
+// A journal of another version of the game (the same start, another
+// version byte) holds a commit this one can neither make nor drop: the
+// load stops naming the journal, and leaves the directory as it was.
+TEST_F(GameDirectory, AJournalOfAnotherVersionStopsTheLoadAndChangesNothing) {
+  for (const std::uint8_t version : {0x01, 0x03, 0xFF}) {
+    SCOPED_TRACE(version);
+    std::vector<std::uint8_t> journal = encodeJournal({{JournalStep::write, kWorldFile, {}, 1, 0, {'2', '0'}}});
+    journal[7] = version;
+    std::ofstream(at(kJournalFile), std::ios::binary)
+        .write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
+    const DirectorySnapshot left = snapshotDirectory(dir.path());
+    GameState loaded;
+    loaded.directory = dir.path();
+    try {
+      loadWorld(loaded);
+      ADD_FAILURE() << "the load must stop";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.report(), "Runtime error 100 at REALMHLD.JNL.");
+    }
+    expectSameDirectory(snapshotDirectory(dir.path()), left);
+  }
 }
 
-TEST_F(GameDirectory, AWholeFileJournalIsCompletedByTheNextLoad) {
-  const std::string world = testing::fileText(at(kWorldFile));
-  const std::vector<std::uint8_t> changed = {'2', '0', '9', '9'};
-  std::ofstream(at(kJournalFile), std::ios::binary)
-      << wholeFileJournal({{JournalStep::write, kWorldFile, {}, 1, 0, changed}});
-  GameState loaded;
-  loaded.directory = dir.path();
-  loadWorld(loaded);
-  std::string expected = world;
-  expected.replace(1, 4, "2099");
-  EXPECT_EQ(testing::fileText(at(kWorldFile)), expected);
-  EXPECT_FALSE(game().contains(kJournalFile));
-  // Cut short, it is none.
-  const std::string whole = wholeFileJournal({{JournalStep::write, kWorldFile, {}, 1, 0, {'1', '1', '1', '1'}}});
-  std::ofstream(at(kJournalFile), std::ios::binary) << whole.substr(0, whole.size() - 1);
-  loadWorld(loaded);
-  EXPECT_EQ(testing::fileText(at(kWorldFile)), expected);
-}
-
-// A game cut off with a text journal (the oldest format) is completed all
-// the same.
+// A game cut off with a text journal (the format of version 0.1.0) is
+// completed all the same.
 TEST_F(GameDirectory, ATextJournalIsCompletedByTheNextLoad) {
   std::ofstream(at(kJournalFile), std::ios::binary) << "REALMHOLDS COMMIT\nLASTYEAR.RLM 3\nEND\n";
   std::ofstream(at("LASTYEAR.RLM.new"), std::ios::binary) << "abc";
@@ -422,6 +510,9 @@ TEST(Journal, EncodeAndDecodeAgreeAndOnlyGameFilesAreNamed) {
       {"a second name on a write", {JournalStep::write, kWorldFile, kNationsFile, 0, 0, {1}}},
       {"bytes with a size", {JournalStep::setSize, kWorldFile, {}, 0, 0, {1}}},
       {"an offset past any game file", {JournalStep::write, kWorldFile, {}, 1LL << 41, 0, {1}}},
+      {"a change of kind 0", {static_cast<JournalStep>(0), kWorldFile, {}, 0, 0, {}}},
+      {"a change of kind 5", {static_cast<JournalStep>(5), kWorldFile, {}, 0, 0, {}}},
+      {"a change of kind 255", {static_cast<JournalStep>(255), kWorldFile, {}, 0, 0, {}}},
   };
   // Whole journals (their checksums right) that no save writes: damaged.
   for (const Case& c : refused) {

@@ -9,6 +9,7 @@
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/typed_file.hpp"
 #include "support/fixture.hpp"
+#include "support/faulty_file_system.hpp"
 
 namespace realm {
 namespace {
@@ -112,13 +113,13 @@ TEST_F(WorldFiles, MendedAFullDiskDuringTheSaveLeavesTheOldWorldFilesWhole) {
   auto before = fileBytes(state.file(kNationsFile));
   state.nation(1).setTreasury(1);
   // Less than the one record that changed.
-  simulateDiskSpace(200);
   try {
+    testing::FaultyFileSystem disk;
+    disk.setSpaceLeft(200);
+    const SubstituteFileSystem full(disk);
     saveWorld(state);
-    simulateDiskSpace(-1);
     FAIL() << "the full disk must stop the save";
   } catch (const RuntimeError& error) {
-    simulateDiskSpace(-1);
     EXPECT_EQ(error.code(), 28);
   }
   EXPECT_EQ(fileBytes(state.file(kNationsFile)), before);

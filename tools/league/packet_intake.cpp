@@ -155,9 +155,9 @@ std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path
     // its name, which goes in flow files and beside other worlds' packets.
     const std::string expected = packetFileName(claim.league, claim.world, claim.sequence);
     if (name != expected) return "its name is not " + expected + ", the name its contents give";
-    CheckedPacket packet{.path = path, .bodyText = envelope.body, .body = parseBody(envelope.body, name)};
-    if (packet.body.sequence != claim.sequence) return "no packet";
-    return packet;
+    // parseBody reads its league, world and sequence from the same text
+    // with claimOf: they are the claim's.
+    return CheckedPacket{.path = path, .bodyText = envelope.body, .body = parseBody(envelope.body, name)};
   } catch (const LeagueFileError& error) {
     return error.what();
   }

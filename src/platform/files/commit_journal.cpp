@@ -12,9 +12,8 @@ namespace realm {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x02};
-// A whole-file journal: the same but for its version byte and the length,
-// which it has not.
-constexpr std::array<std::uint8_t, 8> kWholeFileMagic = {'R', 'L', 'M', 'J', 'N', 'L', 0x1A, 0x01};
+// The magic but for its version byte.
+constexpr std::size_t kNameBytes = kMagic.size() - 1;
 // Magic, length, count and CRC.
 constexpr std::size_t kShortestJournal = kJournalHeaderBytes + 8;
 
@@ -105,13 +104,12 @@ std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& change
   return out;
 }
 
-bool isWholeFileJournal(std::span<const std::uint8_t> start) {
-  return start.size() >= kWholeFileMagic.size() &&
-         std::equal(kWholeFileMagic.begin(), kWholeFileMagic.end(), start.begin());
+bool isOtherVersionJournal(std::span<const std::uint8_t> start) {
+  return start.size() >= kMagic.size() && std::equal(kMagic.begin(), kMagic.begin() + kNameBytes, start.begin()) &&
+         start[kNameBytes] != kMagic[kNameBytes];
 }
 
 std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, std::size_t fileSize) {
-  if (isWholeFileJournal(start)) return fileSize;
   if (start.size() < kJournalHeaderBytes || !std::equal(kMagic.begin(), kMagic.end(), start.begin()))
     return std::nullopt;
   std::uint64_t length = 0;
@@ -124,9 +122,12 @@ std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, st
 std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uint8_t> bytes,
                                                         std::span<const char* const> names,
                                                         const std::string& reportName) {
+  // Written by another version of the game: its commit can be neither made
+  // nor dropped here.
+  if (isOtherVersionJournal(bytes)) throw RuntimeError(kShortRead, reportName);
   const std::optional<std::size_t> length = journalLength(bytes.first(std::min(bytes.size(), kJournalHeaderBytes)),
                                                           bytes.size());
-  if (!length || *length < kWholeFileMagic.size() + 8) return std::nullopt;
+  if (!length) return std::nullopt;
   const std::span<const std::uint8_t> journal = bytes.first(*length);
   const std::span<const std::uint8_t> body = journal.first(journal.size() - 4);
   Reader trailer(journal.last(4));
@@ -137,7 +138,7 @@ std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uin
   // writes, and the commit it holds can neither be made nor be dropped
   // unseen.
   const RuntimeError damaged(kShortRead, reportName);
-  Reader in(body.subspan(isWholeFileJournal(journal) ? kWholeFileMagic.size() : kJournalHeaderBytes));
+  Reader in(body.subspan(kJournalHeaderBytes));
   std::uint64_t count = 0;
   if (!in.number(count, 4)) throw damaged;
   std::vector<JournalChange> changes;

@@ -33,8 +33,9 @@
 // journal: its commit never took place. One whose CRC is right but whose
 // changes no commit of these files makes (a file not of the commit, a byte
 // past the largest game file) is damaged: it is never applied, and stops
-// the run that finds it. A whole-file journal (version byte 0x01) has no
-// length: it is the whole file.
+// the run that finds it. So is one of another version (the same first
+// seven bytes, another version byte): another version of the game wrote
+// it, and only that one can make its commit.
 
 namespace realm {
 
@@ -59,17 +60,14 @@ struct JournalChange {
 inline constexpr std::size_t kJournalHeaderBytes = 16;
 
 std::vector<std::uint8_t> encodeJournal(const std::vector<JournalChange>& changes);
-// Whether the journal beginning with `start` is a whole-file journal (version
-// byte 0x01), which may have been cut off before its name was flushed.
-bool isWholeFileJournal(std::span<const std::uint8_t> start);
 // How many bytes from the start of `file` the journal there takes, read
-// from the first kJournalHeaderBytes: its length, or `fileSize` for a
-// whole-file journal; nothing when the start is no journal's.
+// from the first kJournalHeaderBytes: its length; nothing when the start
+// is no journal's of this version.
 std::optional<std::size_t> journalLength(std::span<const std::uint8_t> start, std::size_t fileSize);
 // The changes of a whole journal at the start of `bytes`, or nothing when
 // there is none (cut short, torn). A whole one that names a file not of
-// `names`, or reaches past kLargestGameFile, is damaged:
-// RuntimeError(kShortRead, reportName).
+// `names`, or reaches past kLargestGameFile, or one of another version,
+// is damaged: RuntimeError(kShortRead, reportName).
 std::optional<std::vector<JournalChange>> decodeJournal(std::span<const std::uint8_t> bytes,
                                                         std::span<const char* const> names,
                                                         const std::string& reportName);

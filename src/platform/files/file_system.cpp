@@ -20,6 +20,9 @@ class SystemFileSystem : public FileSystem {
   int fdatasync(int fd) override { return ::fdatasync(fd); }
   int rename(const char* from, const char* to) override { return ::rename(from, to); }
   int unlink(const char* path) override { return ::unlink(path); }
+  int fallocate(int fd, int mode, off_t offset, off_t length) override {
+    return ::fallocate(fd, mode, offset, length);
+  }
 };
 
 FileSystem* current = nullptr;

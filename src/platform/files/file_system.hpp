@@ -23,6 +23,8 @@ class FileSystem {
   virtual int fdatasync(int fd) = 0;
   virtual int rename(const char* from, const char* to) = 0;
   virtual int unlink(const char* path) = 0;
+  // fallocate(2): 0, or -1.
+  virtual int fallocate(int fd, int mode, off_t offset, off_t length) = 0;
 };
 
 // The file system every commit goes through: the system's own, unless a

@@ -17,63 +17,20 @@ namespace realm {
 
 namespace {
 
-long long diskSpaceLeft = -1;
-long failingStep = -1;
-int failingError = 0;
-long changesMade = 0;
-
-// Counts one change; true when the test hook makes this one fail.
-bool failsHere(int* error) {
-  ++changesMade;
-  if (failingStep < 0) return false;
-  if (failingStep-- > 0) return false;
-  *error = failingError;
-  return true;
-}
-
 [[noreturn]] void fail(int error, const std::string& where) { throw RuntimeError(error, where); }
-
-// Takes `size` bytes from the simulated disk; false (a full disk) when
-// fewer are left, which are then taken all the same.
-bool takeSpace(long long size) {
-  if (diskSpaceLeft < 0) return true;
-  const bool enough = diskSpaceLeft >= size;
-  diskSpaceLeft = enough ? diskSpaceLeft - size : 0;
-  return enough;
-}
 
 }  // namespace
 
-void simulateDiskSpace(long long bytesLeft) { diskSpaceLeft = bytesLeft; }
-
-void simulateWriteFailure(long step, int error) {
-  failingStep = step;
-  failingError = error;
-  changesMade = 0;
-}
-
-long fileChangesMade() { return changesMade; }
-
-bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, bool spaceReserved, int* error) {
+bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, int* error) {
   const std::uint8_t* data = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
-    if (failsHere(error)) return false;
-    std::size_t chunk = size;
-    if (!spaceReserved && diskSpaceLeft >= 0) {
-      if (diskSpaceLeft == 0) {
-        *error = ENOSPC;
-        return false;
-      }
-      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(diskSpaceLeft));
-    }
-    const ssize_t written = fileSystem().pwrite(fd, data, chunk, static_cast<off_t>(offset));
+    const ssize_t written = fileSystem().pwrite(fd, data, size, static_cast<off_t>(offset));
     if (written < 0) {
       if (errno == EINTR) continue;
       *error = errno;
       return false;
     }
-    if (!spaceReserved && diskSpaceLeft >= 0) diskSpaceLeft -= written;
     data += written;
     offset += written;
     size -= static_cast<std::size_t>(written);
@@ -83,10 +40,7 @@ bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> byt
 
 NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf)
     : path_(std::move(path)), reportName_(std::move(reportName)) {
-  int error = 0;
-  if (failsHere(&error)) fail(error, reportName_);
   if (fileSystem().unlink(path_.c_str()) != 0 && errno != ENOENT) fail(errno, reportName_);
-  if (failsHere(&error)) fail(error, reportName_);
   fd_ = openRegularFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd_ < 0) fail(errno, reportName_);
   // Made now, it has the directory's owner and group (openRegularFile).
@@ -99,7 +53,7 @@ NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::
   // owner goes first, since a change of owner clears the set-id bits.
   struct stat made {};
   if (::fstat(fd_, &made) != 0) {
-    error = errno;
+    const int error = errno;
     discard();
     fail(error, reportName_);
   }
@@ -108,7 +62,7 @@ NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::
     [[maybe_unused]] const int given = ::fchown(fd_, old.st_uid, old.st_gid);
   }
   if (::fchmod(fd_, old.st_mode & 07777) != 0) {
-    error = errno;
+    const int error = errno;
     discard();
     fail(error, reportName_);
   }
@@ -121,17 +75,13 @@ NewFile::~NewFile() {
 void NewFile::append(std::span<const std::uint8_t> bytes) {
   if (size_ + static_cast<long long>(bytes.size()) > kLargestGameFile) fail(EFBIG, reportName_);
   int error = 0;
-  if (!writeAllBytesAt(fd_, size_, bytes, false, &error)) fail(error, reportName_);
+  if (!writeAllBytesAt(fd_, size_, bytes, &error)) fail(error, reportName_);
   size_ += static_cast<long long>(bytes.size());
   checksum_ = crc32(bytes, checksum_);
 }
 
 void NewFile::finish() {
-  int error = 0;
-  if (failsHere(&error) || fileSystem().fsync(fd_) != 0) {
-    if (error == 0) error = errno;
-    fail(error, reportName_);
-  }
+  if (fileSystem().fsync(fd_) != 0) fail(errno, reportName_);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) fail(errno, reportName_);
@@ -149,56 +99,39 @@ void syncDirectory(const std::filesystem::path& directory, const std::string& re
   const std::filesystem::path where = directory.empty() ? std::filesystem::path(".") : directory;
   const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) fail(errno, reportName);
-  int error = 0;
-  bool failed = failsHere(&error);
   // A file system that cannot flush a directory (EINVAL) has nothing to flush.
-  if (!failed && fileSystem().fsync(fd) != 0 && errno != EINVAL) {
-    failed = true;
-    error = errno;
-  }
+  const int error = fileSystem().fsync(fd) != 0 && errno != EINVAL ? errno : 0;
   ::close(fd);
-  if (failed) fail(error, reportName);
+  if (error != 0) fail(error, reportName);
 }
 
 void renameEntry(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& reportName) {
-  int error = 0;
-  if (failsHere(&error)) fail(error, reportName);
   if (fileSystem().rename(from.c_str(), to.c_str()) != 0) fail(errno, reportName);
 }
 
 void removeEntryIfPresent(const std::filesystem::path& path, const std::string& reportName) {
-  int error = 0;
-  if (failsHere(&error)) fail(error, reportName);
   if (fileSystem().unlink(path.c_str()) != 0 && errno != ENOENT) fail(errno, reportName);
 }
 
 int createFile(const std::filesystem::path& path, const std::string& reportName) {
-  int error = 0;
-  if (failsHere(&error)) fail(error, reportName);
   const int fd = openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd < 0) fail(errno, reportName);
   return fd;
 }
 
 void syncFileData(int fd, const std::string& reportName) {
-  int error = 0;
-  if (failsHere(&error) || fileSystem().fdatasync(fd) != 0) fail(error != 0 ? error : errno, reportName);
+  if (fileSystem().fdatasync(fd) != 0) fail(errno, reportName);
 }
 
 void setFileSize(int fd, long long size, const std::string& reportName) {
-  int error = 0;
-  if (failsHere(&error) || fileSystem().ftruncate(fd, static_cast<off_t>(size)) != 0)
-    fail(error != 0 ? error : errno, reportName);
+  if (fileSystem().ftruncate(fd, static_cast<off_t>(size)) != 0) fail(errno, reportName);
 }
 
 void reserveSpace(int fd, long long offset, long long length, const std::string& reportName) {
   if (length <= 0) return;
-  int error = 0;
-  if (failsHere(&error)) fail(error, reportName);
-  if (!takeSpace(length)) fail(ENOSPC, reportName);
   // A file system that cannot set space aside (EOPNOTSUPP) finds it at the
   // write; every other has it ready now.
-  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) != 0 &&
+  if (fileSystem().fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
     fail(errno, reportName);
 }

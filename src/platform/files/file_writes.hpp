@@ -8,30 +8,13 @@
 #include <string>
 
 // The calls that change files and directories, each reporting a failure as
-// the run-time error, and the test hooks that make them fail as a full or
-// broken disk would. Those a commit makes go through fileSystem().
+// the run-time error. Those a commit makes go through fileSystem().
 
 namespace realm {
 
-// Test hook: makes the next writes fail as a full disk would (errno 28)
-// once `bytesLeft` bytes have been written; negative turns it off.
-void simulateDiskSpace(long long bytesLeft);
-
-// Test hook: the change numbered `step` from now (0 is the next one) fails
-// with `error`, once; negative turns it off. A change is one write(2), one
-// flush of a file or a directory, one rename, one removal or one creation
-// of a file, a truncation, or space set aside. The call starts the count
-// of fileChangesMade() again.
-void simulateWriteFailure(long step, int error);
-// Changes made since the last simulateWriteFailure() (all of them, also
-// while no failure is set).
-long fileChangesMade();
-
 // pwrite(2) at `offset` (through fileSystem()) until all of `bytes` is
-// written; false with *error set when a write fails. Bytes written into
-// space set aside by reserveSpace (or over bytes already there) take
-// nothing more from the simulated disk: `spaceReserved`.
-bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, bool spaceReserved, int* error);
+// written; false with *error set when a write fails.
+bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> bytes, int* error);
 
 // A file made anew for a replacement: whatever has its name (a leftover of
 // a run cut off, a symlink, a FIFO) is removed and the file is created with
@@ -86,8 +69,7 @@ void syncFileData(int fd, const std::string& reportName);
 void setFileSize(int fd, long long size, const std::string& reportName);
 // Sets aside the disk space for `length` bytes from `offset` without
 // changing the file's size (fallocate(2) with FALLOC_FL_KEEP_SIZE), so a
-// write there later cannot find the disk full. One change for the hooks;
-// the simulated disk gives the bytes now.
+// write there later cannot find the disk full.
 void reserveSpace(int fd, long long offset, long long length, const std::string& reportName);
 
 // What a name in a directory holds, without following a symlink.

@@ -137,7 +137,7 @@ void TypedFile::write(long index, std::span<const std::uint8_t> record) {
   const long long offset = static_cast<long long>(index) * static_cast<long long>(recordSize_);
   if (offset + static_cast<long long>(record.size()) > kLargestGameFile) throw RuntimeError(EFBIG, where(index));
   int error = 0;
-  if (!writeAllBytesAt(fd_, offset, record, false, &error)) throw RuntimeError(error, where(index));
+  if (!writeAllBytesAt(fd_, offset, record, &error)) throw RuntimeError(error, where(index));
 }
 
 void TypedFile::close() {

@@ -11,6 +11,7 @@
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/visit_lock.hpp"
 #include "support/fixture.hpp"
+#include "support/faulty_file_system.hpp"
 
 namespace realm {
 namespace {
@@ -60,9 +61,10 @@ TEST(TypedFile, FailuresCarryTheSystemErrorNumberAndTheRecord) {
 TEST(TypedFile, AFullDiskIsErrorTwentyEight) {
   TempDir dir;
   TypedFile file = TypedFile::create(dir.path() / "FULL.RLM", 4);
-  simulateDiskSpace(2);
+  testing::FaultyFileSystem disk;
+  disk.setSpaceLeft(2);
+  const SubstituteFileSystem full(disk);
   int code = errorCodeOf([&] { file.append(Record{1, 2, 3, 4}); });
-  simulateDiskSpace(-1);
   EXPECT_EQ(code, 28);
 }
 
