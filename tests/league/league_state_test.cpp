@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "league/sample_league.hpp"
 #include "league/league_files.hpp"
 #include "league/league_state.hpp"
 #include "league/world_report.hpp"
@@ -14,16 +15,7 @@
 namespace realm::league {
 namespace {
 
-LeagueBoard twoWorlds() {
-  LeagueBoard board;
-  board.settings.league = "ATLAS";
-  board.settings.world = "TWO";
-  board.roster.league = "ATLAS";
-  board.roster.hub = "ONE";
-  board.roster.worlds = {{.tag = "ONE", .board = "Hub", .address = {21, 1, 1, 0}, .key = {}},
-                         {.tag = "TWO", .board = "Here", .address = {21, 1, 2, 0}, .key = {}}};
-  return board;
-}
+using testing::twoWorlds;
 
 const Letter kLetter{.fromNation = 3, .fromName = "Caldoria", .toWorld = "ONE", .toNation = 1, .text = "Peace?"};
 constexpr const char* kToday = "2027-01-04";

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "league/sample_league.hpp"
 #include "league/letter_delivery.hpp"
 #include "support/fixture.hpp"
 #include "world/held_writes.hpp"
@@ -14,16 +15,7 @@
 namespace realm::league {
 namespace {
 
-LeagueBoard twoWorlds() {
-  LeagueBoard board;
-  board.settings.league = "ATLAS";
-  board.settings.world = "TWO";
-  board.roster.league = "ATLAS";
-  board.roster.hub = "ONE";
-  board.roster.worlds = {{.tag = "ONE", .board = "Hub", .address = {21, 1, 1, 0}, .key = {}},
-                         {.tag = "TWO", .board = "Here", .address = {21, 1, 2, 0}, .key = {}}};
-  return board;
-}
+using testing::twoWorlds;
 
 // A packet of ONE's with `letters` letters for TWO (and as many for a third
 // world, which this board never delivers nor counts).

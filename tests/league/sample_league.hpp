@@ -15,6 +15,18 @@ namespace realm::testing {
 
 inline std::string worldTag(std::size_t i) { return "W" + std::to_string(i + 1); }
 
+// Two worlds: the hub ONE ("Hub") and this board's TWO ("Here").
+inline league::LeagueBoard twoWorlds() {
+  league::LeagueBoard board;
+  board.settings.league = "ATLAS";
+  board.settings.world = "TWO";
+  board.roster.league = "ATLAS";
+  board.roster.hub = "ONE";
+  board.roster.worlds = {{.tag = "ONE", .board = "Hub", .address = {21, 1, 1, 0}, .key = {}},
+                         {.tag = "TWO", .board = "Here", .address = {21, 1, 2, 0}, .key = {}}};
+  return board;
+}
+
 // `count` worlds, each board named by `boardName`, none reported yet.
 template <typename BoardName>
 league::LeagueBoard sampleBoard(std::size_t count, BoardName boardName) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "league/sample_league.hpp"
 #include "league/league_board.hpp"
 #include "league/league_files.hpp"
 #include "league/league_state.hpp"
@@ -16,16 +17,7 @@
 namespace realm {
 namespace {
 
-league::LeagueBoard twoWorlds() {
-  league::LeagueBoard board;
-  board.settings.league = "ATLAS";
-  board.settings.world = "TWO";
-  board.roster.league = "ATLAS";
-  board.roster.hub = "ONE";
-  board.roster.worlds = {{.tag = "ONE", .board = "Hub", .address = {21, 1, 1, 0}, .key = {}},
-                         {.tag = "TWO", .board = "Here", .address = {21, 1, 2, 0}, .key = {}}};
-  return board;
-}
+using testing::twoWorlds;
 
 struct LeagueTurn : ::testing::Test {
   testing::TestGame t{1};
