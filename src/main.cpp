@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "console/console.hpp"
@@ -143,6 +144,72 @@ realm::CallerCharset callerCharset(const realm::DoorOptions& options) {
                              : CallerCharset::kCp437;
 }
 
+// The end of a visit: its log line, with what the sysop was told, and on a
+// run-time error the report on the caller's screen and standard error.
+class VisitEnd {
+ public:
+  VisitEnd(realm::DoorSession& session, const realm::GameState& state, std::string sysopNote, RunLog& log)
+      : session_(session), state_(state), sysopNote_(std::move(sysopNote)), log_(log) {}
+
+  // What the sysop is told about the visit, on the local screen and in the log.
+  void tellSysop(const std::string& note) {
+    session_.screen().writeText(note + "\r\n");
+    sysopNote_ = note;
+  }
+
+  void log(const std::string& ending) {
+    realm::nameCaller(log_.entry(), session_.caller());
+    log_.entry().nation = state_.playerNation;
+    if (state_.playerNation >= 1 && state_.playerNation <= realm::kNations)
+      log_.entry().nationName = state_.nation(state_.playerNation).nationName();
+    log_.write(sysopNote_.empty() ? ending : ending + "; " + sysopNote_);
+  }
+
+  // The visit stops on `error`: the exit code.
+  int stop(const realm::RuntimeError& error) {
+    // What to change comes first, then the report the log keeps as ever.
+    for (const std::string& line : {error.advice(), error.report()}) {
+      if (line.empty()) continue;
+      session_.screen().writeText(line);
+      session_.screen().writeText("\r\n");
+      std::cerr << line << "\n";
+    }
+    log(error.advice().empty() ? error.report() : error.report() + " " + error.advice());
+    return error.code();
+  }
+
+ private:
+  realm::DoorSession& session_;
+  const realm::GameState& state_;
+  std::string sysopNote_;
+  RunLog& log_;
+};
+
+// The door kit's start-up on the caller's line, then the game until it ends.
+void startAndPlay(const realm::CommandLine& commandLine, realm::DoorSession& session, realm::SystemClock& clock,
+                  realm::Game& game) {
+  using namespace realm;
+  session.ansi().ansiInit();
+  LocalTeletype local(session.screen(), session.localLineReader(), session.localMirror());
+  DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(),
+                  commandLine.parameters, ".", commandLine.options.dropFile,
+                  commandLine.options.identityReal};
+  doorStart(start);
+  game.realNameIdentity = realNameIdentity(session.caller(), commandLine.options.identityReal);
+  if (session.callerLineClosed())
+    std::cerr << "realmholds: the caller's line was already closed when the door started\n";
+
+  game.sysopWord = sysopWordFrom(std::getenv("REALMHOLDS_SYSOP_WORD"));
+  runVisit(game);
+}
+
+// The door kit ended the visit at a menu: the caller's work is saved. True
+// when it was.
+bool saveAtMenu(realm::DoorSession& session, realm::Game& game) {
+  session.terminal().setPagingOn(false);  // no "<More>" wait after the end
+  return realm::saveVisitEndedBetweenCommands(game, !session.callerLineClosed() && !realm::hangupSignalled());
+}
+
 // The caller's visit, from the door's start-up to its end: its log line and
 // its exit code. `leagueProblem` says why a league was left out, if it was.
 int playVisit(const realm::CommandLine& commandLine, realm::StartMode mode, realm::SystemClock& clock,
@@ -157,62 +224,26 @@ int playVisit(const realm::CommandLine& commandLine, realm::StartMode mode, real
   GameState state;
   Game game{state, console, random, clock};
   game.league = leagueBoard;
-  // What the sysop is told about the visit, on the local screen and in the log.
-  std::string sysopNote = leagueProblem;
-  game.tellSysop = [&](const std::string& note) {
-    session.screen().writeText(note + "\r\n");
-    sysopNote = note;
-  };
-  auto logVisit = [&](const std::string& ending) {
-    nameCaller(log.entry(), session.caller());
-    log.entry().nation = state.playerNation;
-    if (state.playerNation >= 1 && state.playerNation <= kNations)
-      log.entry().nationName = state.nation(state.playerNation).nationName();
-    log.write(sysopNote.empty() ? ending : ending + "; " + sysopNote);
-  };
-  auto stopOnRuntimeError = [&](const RuntimeError& error) {
-    // What to change comes first, then the report the log keeps as ever.
-    for (const std::string& line : {error.advice(), error.report()}) {
-      if (line.empty()) continue;
-      session.screen().writeText(line);
-      session.screen().writeText("\r\n");
-      std::cerr << line << "\n";
-    }
-    logVisit(error.advice().empty() ? error.report() : error.report() + " " + error.advice());
-    return error.code();
-  };
+  VisitEnd visitEnd(session, state, leagueProblem, log);
+  game.tellSysop = [&](const std::string& note) { visitEnd.tellSysop(note); };
   int exitCode = 0;
   std::string ending;
   try {
-    session.ansi().ansiInit();
-    LocalTeletype local(session.screen(), session.localLineReader(), session.localMirror());
-    DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(),
-                    commandLine.parameters, ".", commandLine.options.dropFile,
-                    commandLine.options.identityReal};
-    doorStart(start);
-    game.realNameIdentity = realNameIdentity(session.caller(), commandLine.options.identityReal);
-    if (session.callerLineClosed())
-      std::cerr << "realmholds: the caller's line was already closed when the door started\n";
-
-    game.sysopWord = sysopWordFrom(std::getenv("REALMHOLDS_SYSOP_WORD"));
-    runVisit(game);
+    startAndPlay(commandLine, session, clock, game);
   } catch (const ProgramExit& end) {
     exitCode = end.code();
     ending = end.how();
   } catch (const RuntimeError& error) {
-    return stopOnRuntimeError(error);
+    return visitEnd.stop(error);
   }
-  // The door kit ended the visit at a menu: the caller's work is saved.
   if (game.betweenCommands) {
     try {
-      session.terminal().setPagingOn(false);  // no "<More>" wait after the end
-      if (saveVisitEndedBetweenCommands(game, !session.callerLineClosed() && !hangupSignalled()))
-        ending += ", saved at the menu";
+      if (saveAtMenu(session, game)) ending += ", saved at the menu";
     } catch (const RuntimeError& error) {
-      return stopOnRuntimeError(error);
+      return visitEnd.stop(error);
     }
   }
-  logVisit(ending);
+  visitEnd.log(ending);
   return exitCode;
 }
 

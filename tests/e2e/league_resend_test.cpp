@@ -112,5 +112,21 @@ TEST(LeagueResend, AMemberSendsAgainOnlyItsOwnWorldsPackets) {
             std::string::npos);
 }
 
+// A sequence that is no whole number from 1 is refused before the board is
+// touched: nothing is sent and nothing reaches league.log.
+TEST(LeagueResend, ASequenceThatIsNoNumberFromOneIsRefused) {
+  LeagueBoards boards(2);
+  boards.fillOutbox(kSender, 1, 1, "ONE");
+  boards.leagueOk(kSender, {"send"});
+  const std::string logBefore = boards.node(kSender).log();
+  for (const std::string sequence : {"0", "+1", "1x", "", "x", "99999999999999999999"}) {
+    const testing::ProgramRun run = boards.league(kSender, {"resend", "TWO", sequence});
+    EXPECT_EQ(run.status, 1) << sequence << ": " << testing::describe(run);
+    EXPECT_EQ(run.errors, "realmholds-league: " + sequence + ": the sequence to send again from is a number from 1\n")
+        << sequence;
+  }
+  EXPECT_EQ(boards.node(kSender).log(), logBefore);
+}
+
 }  // namespace
 }  // namespace realm

@@ -92,6 +92,70 @@ void skipLineAboveAccess(TextFile& file, long accessLevel, std::optional<char>& 
   }
 }
 
+// The file shown for a base name: the variant of the highest graphics level
+// up to the caller's that is there, else "ERROR".
+struct ChosenFile {
+  std::string name = "ERROR";
+  bool nonStop = false;  // the "G" and "C" variants are never paused
+};
+
+ChosenFile chooseVariant(const FileDisplay& display, std::string_view baseName, int graphicsLevel) {
+  for (int level = std::min(graphicsLevel, 4); level >= 1; --level) {
+    std::string candidate = std::string(baseName) + kVariantSuffix[level];
+    if (display.exists(candidate)) return {candidate, level == 2 || level == 3};
+  }
+  return {};
+}
+
+// Where a display goes and where the caller's keys come from.
+struct DisplayLine {
+  CallerOutput& output;
+  LocalScreen& screen;
+  KeyInput& input;
+  Terminal& keys;
+};
+
+// The pause at a full page, wiped from the line once answered: the
+// caller's answer.
+char pauseAtPage(const DisplayLine& line) {
+  line.output.sendText(kFilePausePrompt);
+  const char k = line.keys.getKey();
+  for (int i = 0; i < LocalScreen::kColumns && line.screen.cursorColumn() > 1; ++i) line.output.sendText("\b \b");
+  line.screen.clearToEndOfLine();
+  return k;
+}
+
+// Sends the file a character at a time, page by page unless `nonStop`,
+// until its end, an 'S' at the pause, or a Ctrl-K or Ctrl-C.
+void pageThrough(TextFile& file, bool nonStop, const DisplayLine& line, long accessLevel) {
+  int pageLine = 1;
+  std::optional<char> previous;
+  // The caller's last key during the display, looked at on every pass: a
+  // Ctrl-S holds the display until the next key.
+  // Intended: a Ctrl-S given as that key is remembered in its turn and holds
+  // the display again one character later, as often as it is given.
+  std::optional<char> remembered;
+  bool stop = false;
+  while (!stop && !file.atEnd()) {
+    if (previous == '\n') ++pageLine;
+    if (pageLine == 24 && !nonStop) {
+      pageLine = 1;
+      const char k = pauseAtPage(line);
+      if (k == 'S' || k == 's') stop = true;
+      if (k == 'N' || k == 'n') nonStop = true;
+    }
+    std::optional<char> c = file.next();
+    if (!c) break;
+    previous = c;
+    const bool skip = line.screen.cursorColumn() == 1 && *c == '@';
+    if (skip) skipLineAboveAccess(file, accessLevel, previous);
+    if (line.input.keyWaiting()) remembered = line.keys.getKey();
+    if (remembered == kCtrlS) remembered = line.keys.getKey();
+    if (remembered == kCtrlK || remembered == kCtrlC) return;
+    if (!skip) line.output.sendText(std::string_view(&*c, 1));
+  }
+}
+
 }  // namespace
 
 bool FileDisplay::exists(const std::filesystem::path& name) const {
@@ -108,64 +172,14 @@ void FileDisplay::show(std::string_view baseName, Terminal& keys) {
   const bool savedAnsiLocal = output_.ansiLocal();
   output_.setPagingOn(false);
   output_.setAnsiLocal(true);
-  auto restore = [&] {
-    output_.setPagingOn(savedPaging);
-    output_.setAnsiLocal(savedAnsiLocal);
-  };
-
-  bool nonStop = false;
-  bool stop = false;
-  int pageLine = 1;
-  std::optional<char> previous;
-  // The caller's last key during the display, looked at on every pass: a
-  // Ctrl-S holds the display until the next key.
-  // Intended: a Ctrl-S given as that key is remembered in its turn and holds
-  // the display again one character later, as often as it is given.
-  std::optional<char> remembered;
-
-  std::string chosen = "ERROR";
-  for (int level = std::min<int>(caller_.graphicsLevel, 4); level >= 1; --level) {
-    std::string candidate = std::string(baseName) + kVariantSuffix[level];
-    if (exists(candidate)) {
-      chosen = candidate;
-      // The "G" and "C" variants are never paused.
-      if (level == 2 || level == 3) nonStop = true;
-      break;
-    }
-  }
-
-  TextFile file(devices_.directory / chosen);
-  if (!file.isOpen() || !exists(chosen)) {
+  const ChosenFile chosen = chooseVariant(*this, baseName, caller_.graphicsLevel);
+  TextFile file(devices_.directory / chosen.name);
+  if (!file.isOpen() || !exists(chosen.name))
     output_.sendLine("File " + std::string(baseName) + " missing - please inform sysop");
-    restore();
-    return;
-  }
-
-  while (!stop && !file.atEnd()) {
-    if (previous == '\n') ++pageLine;
-    if (pageLine == 24 && !nonStop) {
-      pageLine = 1;
-      output_.sendText(kFilePausePrompt);
-      const char k = keys.getKey();
-      for (int i = 0; i < LocalScreen::kColumns && devices_.screen.cursorColumn() > 1; ++i) output_.sendText("\b \b");
-      devices_.screen.clearToEndOfLine();
-      if (k == 'S' || k == 's') stop = true;
-      if (k == 'N' || k == 'n') nonStop = true;
-    }
-    std::optional<char> c = file.next();
-    if (!c) break;
-    previous = c;
-    const bool skip = devices_.screen.cursorColumn() == 1 && *c == '@';
-    if (skip) skipLineAboveAccess(file, caller_.accessLevel, previous);
-    if (input_.keyWaiting()) remembered = keys.getKey();
-    if (remembered == kCtrlS) remembered = keys.getKey();
-    if (remembered == kCtrlK || remembered == kCtrlC) {
-      restore();
-      return;
-    }
-    if (!skip) output_.sendText(std::string_view(&*c, 1));
-  }
-  restore();
+  else
+    pageThrough(file, chosen.nonStop, {output_, devices_.screen, input_, keys}, caller_.accessLevel);
+  output_.setPagingOn(savedPaging);
+  output_.setAnsiLocal(savedAnsiLocal);
 }
 
 }  // namespace realm
