@@ -60,6 +60,105 @@ bool outboundPresent(const LeagueBoard& board, const LeagueLog& log, const std::
   return false;
 }
 
+// Whether a packet the hub has checked is to be forwarded, given the
+// highest sequence forwarded of its world: one forwarded before is
+// dropped when it is the very file again, and refused when it is another
+// of the same number; one below the mark with no copy kept goes on.
+bool forwardable(const LeagueBoard& board, const std::filesystem::path& file, const CheckedPacket& packet,
+                 long long mark, const LeagueLog& log) {
+  const std::string name = file.filename().string();
+  const std::string& world = packet.body.world;
+  const long long sequence = packet.body.sequence;
+  if (sequence > mark) return true;
+  const std::string bytes = readLeagueFile(file, kMaxPacketBytes + 1024);
+  // Forwarded before: the very file again is dropped; another file of
+  // the same number, though signed, is no packet to pass on.
+  const std::optional<std::string> kept = keptCopy(board, name);
+  if (kept && *kept == bytes) {
+    log.line("hub: dropped " + name + ": " + world + "'s sequence " + std::to_string(sequence) +
+             " was forwarded before");
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return false;
+  }
+  if (kept) {
+    quarantine(file, board, "not " + world + "'s sequence " + std::to_string(sequence) +
+                                " forwarded before, though signed by its key: was that board's game put back "
+                                "from a backup?", log);
+    return false;
+  }
+  // Below the highest forwarded, with no copy kept: one lost on its way
+  // here, or forwarded before the copies now kept, sent again by its
+  // board. Members drop what they already applied.
+  log.line("hub: " + name + " is below " + world + "'s sequence " + std::to_string(mark) +
+           " forwarded before, and no copy of it is kept here: forwarded as a packet sent again");
+  return true;
+}
+
+// The packets of this run that go on, each with its copies placed for its
+// members; what was refused is quarantined or dropped.
+std::vector<Forwarding> placeCopies(const LeagueBoard& board, const std::vector<std::filesystem::path>& files,
+                                    ForwardMarks& marks, FanOut& fanOut,
+                                    std::map<std::string, std::vector<std::filesystem::path>>& copies,
+                                    const LeagueLog& log) {
+  std::vector<Forwarding> forwarding;
+  for (const std::filesystem::path& file : files) {
+    std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
+    if (std::string* refusal = std::get_if<std::string>(&checked)) {
+      quarantine(file, board, *refusal, log);
+      continue;
+    }
+    const CheckedPacket& packet = std::get<CheckedPacket>(checked);
+    if (!forwardable(board, file, packet, marks[packet.body.world], log)) continue;
+    Forwarding next{.file = file, .world = packet.body.world, .sequence = packet.body.sequence, .members = {}};
+    const std::vector<const RosterWorld*> members = membersBut(board, packet.body.world);
+    for (const RosterWorld* member : members) next.members.push_back(member->tag);
+    queueCopies(fanOut, fanOut.keep(file), members, copies);
+    forwarding.push_back(std::move(next));
+  }
+  return forwarding;
+}
+
+// What a run forwarded and what waits for a member's busy flow file.
+struct Forwarded {
+  std::size_t forwarded = 0;
+  std::size_t waiting = 0;
+};
+
+// Takes each packet whose copies all reached their flow files out of the
+// inbound and raises its world's mark; the moves reach the disk before
+// the marks that count on them.
+Forwarded finishForwarding(const LeagueBoard& board, const std::vector<Forwarding>& forwarding,
+                           const std::set<std::string>& busy, ForwardMarks& marks) {
+  Forwarded done;
+  std::set<std::filesystem::path> moved;  // the folders whose names changed
+  for (const Forwarding& packet : forwarding) {
+    // A member's busy flow file: the packet is forwarded again next run
+    // (members drop the copy they already have).
+    bool attached = true;
+    for (const std::string& member : packet.members) attached = attached && !busy.contains(member);
+    if (!attached) {
+      ++done.waiting;
+      continue;
+    }
+    const std::string name = packet.file.filename().string();
+    if (packet.world == board.settings.world) {
+      removeEntryIfPresent(packet.file, packet.file.string());
+    } else {
+      moveFile(packet.file, localInDirectory(board) / name);
+      moved.insert(localInDirectory(board));
+    }
+    moved.insert(packet.file.parent_path());
+    // Only once the packet has left the inbound: a run cut off before
+    // forwards it again rather than drop it.
+    marks[packet.world] = std::max(marks[packet.world], packet.sequence);
+    ++done.forwarded;
+  }
+  for (const std::filesystem::path& directory : moved) syncDirectory(directory, directory.string());
+  if (done.forwarded > 0) writeForwardMarks(board, marks);
+  return done;
+}
+
 }  // namespace
 
 int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
@@ -77,87 +176,20 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
     log.line("hub: " + std::to_string(found) + " packets arrived; " + std::to_string(found - files.size()) +
              " wait for the next run");
   ForwardMarks marks = readForwardMarks(board, log);
-  std::vector<Forwarding> forwarding;
   std::map<std::string, std::vector<std::filesystem::path>> copies;
   FanOut fanOut(board);
-  for (const std::filesystem::path& file : files) {
-    std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
-    if (std::string* refusal = std::get_if<std::string>(&checked)) {
-      quarantine(file, board, *refusal, log);
-      continue;
-    }
-    const CheckedPacket& packet = std::get<CheckedPacket>(checked);
-    const std::string name = file.filename().string();
-    const std::string& world = packet.body.world;
-    const long long sequence = packet.body.sequence;
-    if (sequence <= marks[world]) {
-      const std::string bytes = readLeagueFile(file, kMaxPacketBytes + 1024);
-      // Forwarded before: the very file again is dropped; another file of
-      // the same number, though signed, is no packet to pass on.
-      const std::optional<std::string> kept = keptCopy(board, name);
-      if (kept && *kept == bytes) {
-        log.line("hub: dropped " + name + ": " + world + "'s sequence " + std::to_string(sequence) +
-                 " was forwarded before");
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        continue;
-      }
-      if (kept) {
-        quarantine(file, board, "not " + world + "'s sequence " + std::to_string(sequence) +
-                                    " forwarded before, though signed by its key: was that board's game put back "
-                                    "from a backup?", log);
-        continue;
-      }
-      // Below the highest forwarded, with no copy kept: one lost on its way
-      // here, or forwarded before the copies now kept, sent again by its
-      // board. Members drop what they already applied.
-      log.line("hub: " + name + " is below " + world + "'s sequence " + std::to_string(marks[world]) +
-               " forwarded before, and no copy of it is kept here: forwarded as a packet sent again");
-    }
-    Forwarding next{.file = file, .world = world, .sequence = sequence, .members = {}};
-    const std::vector<const RosterWorld*> members = membersBut(board, world);
-    for (const RosterWorld* member : members) next.members.push_back(member->tag);
-    queueCopies(fanOut, fanOut.keep(file), members, copies);
-    forwarding.push_back(std::move(next));
-  }
+  const std::vector<Forwarding> forwarding = placeCopies(board, files, marks, fanOut, copies, log);
   // Every copy on disk before a flow file names it.
   fanOut.flush();
   Outbound outbound(board.settings.outbound, board.ownWorld().address.zone, options.busy, clock, log);
   const std::set<std::string> busy = attachCopies(board, outbound, copies);
-  std::size_t forwarded = 0;
-  std::size_t waiting = 0;
-  std::set<std::filesystem::path> moved;  // the folders whose names changed
-  for (const Forwarding& packet : forwarding) {
-    // A member's busy flow file: the packet is forwarded again next run
-    // (members drop the copy they already have).
-    bool attached = true;
-    for (const std::string& member : packet.members) attached = attached && !busy.contains(member);
-    if (!attached) {
-      ++waiting;
-      continue;
-    }
-    const std::string name = packet.file.filename().string();
-    if (packet.world == board.settings.world) {
-      removeEntryIfPresent(packet.file, packet.file.string());
-    } else {
-      moveFile(packet.file, localInDirectory(board) / name);
-      moved.insert(localInDirectory(board));
-    }
-    moved.insert(packet.file.parent_path());
-    // Only once the packet has left the inbound: a run cut off before
-    // forwards it again rather than drop it.
-    marks[packet.world] = std::max(marks[packet.world], packet.sequence);
-    ++forwarded;
-  }
-  // The moves on disk before the marks that count on them.
-  for (const std::filesystem::path& directory : moved) syncDirectory(directory, directory.string());
-  if (forwarded > 0) writeForwardMarks(board, marks);
+  const Forwarded done = finishForwarding(board, forwarding, busy, marks);
   if (!busy.empty()) {
-    log.line("hub: forwarded " + std::to_string(forwarded) + " packet(s); " + std::to_string(waiting) +
+    log.line("hub: forwarded " + std::to_string(done.forwarded) + " packet(s); " + std::to_string(done.waiting) +
              " wait for the next run: the flow files of " + listed(busy) + " stayed busy");
     return kExitBusy;
   }
-  log.line("hub: forwarded " + std::to_string(forwarded) + " packet(s)");
+  log.line("hub: forwarded " + std::to_string(done.forwarded) + " packet(s)");
   return 0;
 }
 

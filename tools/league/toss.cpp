@@ -82,6 +82,37 @@ struct Toss {
   }
 };
 
+// The packets of `files` that pass their checks, by world; the rest (and
+// this world's own, come back) go to the quarantine.
+std::map<std::string, std::vector<CheckedPacket>> checkedByWorld(const LeagueBoard& board,
+                                                                 const std::vector<std::filesystem::path>& files,
+                                                                 const LeagueLog& log) {
+  std::map<std::string, std::vector<CheckedPacket>> byWorld;
+  for (const std::filesystem::path& file : files) {
+    std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
+    if (std::string* refusal = std::get_if<std::string>(&checked)) {
+      quarantine(file, board, *refusal, log);
+    } else {
+      CheckedPacket& packet = std::get<CheckedPacket>(checked);
+      if (packet.body.world == board.settings.world)
+        quarantine(file, board, "this world's own packet", log);
+      else
+        byWorld[packet.body.world].push_back(std::move(packet));
+    }
+  }
+  return byWorld;
+}
+
+// One commit: the state and the letters, whole or not at all. Applied
+// packets left behind by a toss cut off after it are dropped next time.
+void commitToss(const std::filesystem::path& gameDirectory, const Toss& toss) {
+  GameDirectoryCommit commit(gameDirectory);
+  stageHeldWrites(commit, toss.game);
+  const std::string state = leagueStateText(toss.league);
+  commit.stage(kLeagueStateFile).append({reinterpret_cast<const std::uint8_t*>(state.data()), state.size()});
+  commit.commit();
+}
+
 }  // namespace
 
 int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory, Clock& clock,
@@ -113,20 +144,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   LetterDelivery delivery(board, log, game, *dayNumber(today));
   Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .delivery = delivery,
             .applied = {}, .letters = 0, .today = today, .stallsBefore = readStalls(board, log), .stalls = {}};
-  std::map<std::string, std::vector<CheckedPacket>> byWorld;
-  for (const std::filesystem::path& file : files) {
-    std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
-    if (std::string* refusal = std::get_if<std::string>(&checked)) {
-      quarantine(file, board, *refusal, log);
-    } else {
-      CheckedPacket& packet = std::get<CheckedPacket>(checked);
-      if (packet.body.world == board.settings.world)
-        quarantine(file, board, "this world's own packet", log);
-      else
-        byWorld[packet.body.world].push_back(std::move(packet));
-    }
-  }
-  for (auto& [world, packets] : byWorld) toss.applyWorld(packets);
+  for (auto& [world, packets] : checkedByWorld(board, files, log)) toss.applyWorld(packets);
   // The stalls as the state now committed leaves them.
   const auto recordStalls = [&] {
     if (toss.stalls != toss.stallsBefore) writeStalls(board, toss.stalls);
@@ -136,13 +154,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     log.line("toss: nothing applied");
     return 0;
   }
-  // One commit: the state and the letters, whole or not at all. Applied
-  // packets left behind by a toss cut off after it are dropped next time.
-  GameDirectoryCommit commit(gameDirectory);
-  stageHeldWrites(commit, game);
-  const std::string state = leagueStateText(toss.league);
-  commit.stage(kLeagueStateFile).append({reinterpret_cast<const std::uint8_t*>(state.data()), state.size()});
-  commit.commit();
+  commitToss(gameDirectory, toss);
   recordStalls();
   std::error_code ignored;
   for (const std::filesystem::path& file : toss.applied) std::filesystem::remove(file, ignored);
