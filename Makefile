@@ -108,7 +108,7 @@ play: build
 	@if [ ! -f $(GAME)/NATIONS.RLM ]; then \
 	  $(BUILD)/realmholds-newgame $(GAME) && echo "New game made in $(GAME)/"; \
 	fi
-	cd $(GAME) && ../$(BUILD)/realmholds /L
+	cd $(GAME) && $(abspath $(BUILD))/realmholds /L
 
 test: build-test build-fuzz
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
