@@ -120,6 +120,16 @@ TEST(ManPages, TheDoorsPageNamesEveryParameterOptionKeyVariableAndFile) {
   for (const std::string& word : named) EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
+// The run-time report is the sysop's, as the door writes it: the caller's
+// screen never shows it (DamagedWorld holds the door to that).
+TEST(ManPages, TheDoorsPageKeepsTheRuntimeReportOffTheCallersScreen) {
+  if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
+  const std::string text = rendered("realmholds.6");
+  EXPECT_NE(text.find("Runtime error N at WHERE. goes to the local screen and to standard error, not to the caller"),
+            std::string::npos)
+      << text;
+}
+
 TEST(ManPages, TheNewGamePageSaysWhereTheHelpComesFromAndHowItEnds) {
   if (!testing::programFound("groff")) GTEST_SKIP() << "groff is not installed";
   const std::string text = rendered("realmholds-newgame.6");

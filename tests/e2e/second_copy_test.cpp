@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,41 @@ TEST(SecondCopy, TheBusyLineWaitsForTheCallersKey) {
   // reads them.
   const std::string log = fileText(game.path() / "REALMHLD.LOG");
   EXPECT_NE(log.find("  node 1  MARY JONES  no nation  busy  0 min\n"), std::string::npos) << log;
+}
+
+// On a terminal a BBS hands over as standard input and output, the one key
+// ends the wait: no Enter is needed. The test keeps its own copy of the
+// terminal, so whatever the door left unread is still there to be read
+// after it ended, and the terminal's mode is seen as the door left it.
+TEST(SecondCopy, OnATerminalOneKeyWithoutEnterEndsTheBusyLine) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+  auto lock = VisitLock::tryAcquire(game.path());
+  ASSERT_TRUE(lock.has_value());
+  testing::CallerLine line = testing::CallerLine::pty(testing::PtyUse::standardIoOnly);
+  const int terminal = line.programEnd();
+  ASSERT_GE(terminal, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(terminal, &before), 0);
+  testing::ChildSetup setup{.arguments = {e2e::kDoorProgram, "1"}, .directory = game.path()};
+  line.handTo(setup);
+  testing::Child door(setup);
+  ASSERT_TRUE(door.started());
+  ASSERT_TRUE(line.caller.waitFor("please try again later.")) << door.describe();
+  line.caller.type("x");
+  ASSERT_TRUE(door.endWithin(testing::kStepMs).exitedWith(0)) << door.describe();
+
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);  // its own mode given back
+  // The key was the door's: nothing of it waits unread on the terminal.
+  termios drain = after;
+  drain.c_lflag &= static_cast<tcflag_t>(~ICANON);
+  drain.c_cc[VMIN] = 0;
+  drain.c_cc[VTIME] = 0;
+  ASSERT_EQ(tcsetattr(terminal, TCSANOW, &drain), 0);
+  char left[16];
+  EXPECT_EQ(::read(terminal, left, sizeof left), 0);
 }
 
 }  // namespace

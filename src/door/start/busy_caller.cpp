@@ -1,6 +1,7 @@
 #include "door/start/busy_caller.hpp"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -49,10 +50,36 @@ std::optional<std::vector<std::string>> door32Lines(const CommandLine& commandLi
   return fileLines(findFileAnyCase(gameDirectory, kDoor32FileName));
 }
 
+// A terminal's line discipline would hold a key until Enter: for the wait
+// the terminal hands over each key as it comes, without echo or signals,
+// and gets its own mode back afterwards. Nothing for a pipe or a socket.
+class KeyAtATime {
+ public:
+  explicit KeyAtATime(int fd) : fd_(fd) {
+    if (!isatty(fd_) || tcgetattr(fd_, &saved_) != 0) return;
+    termios keys = saved_;
+    keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    changed_ = tcsetattr(fd_, TCSANOW, &keys) == 0;
+  }
+  ~KeyAtATime() {
+    if (changed_) tcsetattr(fd_, TCSANOW, &saved_);
+  }
+  KeyAtATime(const KeyAtATime&) = delete;
+  KeyAtATime& operator=(const KeyAtATime&) = delete;
+
+ private:
+  int fd_;
+  termios saved_{};
+  bool changed_ = false;
+};
+
 // A BBS clears the screen when a door ends, so the busy line stays until the
 // caller presses a key or leaves, or for `waitMs`, to be read.
 void waitForBusyCallersKey(int input, int waitMs) {
   const bool telnet = isTcpSocket(input);
+  const KeyAtATime keys(input);
   TelnetFilter filter;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {

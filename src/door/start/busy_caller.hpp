@@ -32,7 +32,8 @@ inline constexpr int kBusyLineWaitMs = 10'000;
 // Writes the line and CR LF to the descriptor, without waiting for a caller
 // who does not read; then waits for a key (read from standard input when
 // the line went to standard output), for the caller to leave, or `waitMs`,
-// whichever comes first. On a TCP socket telnet commands are no key.
+// whichever comes first. On a TCP socket telnet commands are no key; on
+// a terminal one key is enough, without Enter.
 void tellBusyCaller(int descriptor, int waitMs = kBusyLineWaitMs);
 
 }  // namespace realm
