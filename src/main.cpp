@@ -193,7 +193,7 @@ void startAndPlay(const realm::CommandLine& commandLine, realm::DoorSession& ses
   LocalTeletype local(session.screen(), session.localLineReader(), session.localMirror());
   DoorStart start{session.config(), session.caller(), local, clock, session.lineControl(),
                   commandLine.parameters, ".", commandLine.options.dropFile,
-                  commandLine.options.identityReal};
+                  commandLine.options.identityReal, commandLine.options.ansi};
   doorStart(start);
   game.realNameIdentity = realNameIdentity(session.caller(), commandLine.options.identityReal);
   if (session.callerLineClosed())

@@ -69,6 +69,33 @@ TEST(DorinfoVisit, ACallerOnStandardInputAndOutputPlaysAndQuits) {
   EXPECT_EQ(fileText(game.path() / "Config.dor").substr(0, 5), "Sam\r\n");
 }
 
+// A DORINFO caller of graphics value 1 (graphics without colour, as
+// ENiGMA½ writes for its ANSI callers) up to the offer of a nation, then
+// gone.
+// Gives what the caller was sent.
+std::string graphicsOneCallerSees(const std::vector<std::string>& arguments) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+  e2e::writeFile(game.path() / "DORINFO1.DEF",
+                 e2e::dropFile({"Night Owl", "Sam", "Sysop", "COM1", "19200 BAUD,N,8,1", " ", "mary", "jones",
+                                "Springfield", "1", "30", "60"}));
+  DoorVisit visit = e2e::startDoor(game.path(), arguments);
+  EXPECT_TRUE(visit.started());
+  if (!visit.started()) return {};
+  e2e::Connection& caller = visit.caller();
+  EXPECT_TRUE(caller.waitFor("(-*-)")) << visit.describe();
+  caller.type("x");
+  EXPECT_TRUE(caller.waitFor("Do you wish to take control of it? ")) << visit.describe();
+  caller.hangUp();
+  visit.end(20000);
+  return caller.bytes();
+}
+
+TEST(DorinfoVisit, AnsiOptionGivesAGraphicsOneCallerColour) {
+  EXPECT_EQ(graphicsOneCallerSees({kDoorProgram, "1"}).find("\x1b["), std::string::npos);
+  EXPECT_NE(graphicsOneCallerSees({kDoorProgram, "--ansi", "1"}).find("\x1b["), std::string::npos);
+}
+
 TEST(DorinfoVisit, AMissingDropFileEndsWithNothingSentToTheCaller) {
   testing::TempDir game;
   e2e::prepareGame(game.path());

@@ -102,7 +102,7 @@ TEST(ManPages, TheDoorsPageNamesEveryParameterOptionKeyVariableAndFile) {
       "/REQLIST", "/ATTACHLIST", "/HELP", "DORINFO1.DEF",
       // the options
       "--game=DIR", "--dropfile=PATH", "--line=fd:N", "--line=/dev/NAME", "--utf8", "--utf8=auto", "--identity=login",
-      "--identity=real", "--idle=SECONDS", "--idle=0", "--bulletins=DIR", "--utf8=input", "--console=terminal",
+      "--identity=real", "--ansi", "--idle=SECONDS", "--idle=0", "--bulletins=DIR", "--utf8=input", "--console=terminal",
       "--connect=TEXT", "--help", "--version", "REALMST.TXT", "REALMST.ANS", "REALMNWS.TXT",
       "REALMNWS.ANS",
       // the sysop's keys and the environment

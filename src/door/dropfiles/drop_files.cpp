@@ -138,6 +138,9 @@ void readDropFile(const DropFileRequest& request, DoorCaller& caller, LocalTelet
       chooseDropFile(request.configuredType, request.dropFile, request.parameters, request.directory);
   readChosen(choice, request.parameters, caller, local);
   if (request.identityFromRealName) drop_line::useRealName(caller);
+  // After any reader, so it holds for every kind of file; a higher level
+  // stays as the file gives it.
+  if (request.ansi && caller.graphicsLevel < 3) caller.graphicsLevel = 3;
 }
 
 }  // namespace realm

@@ -22,6 +22,7 @@ struct DropFileRequest {
   // --dropfile=PATH: the file read instead of the configured type's file.
   std::optional<std::filesystem::path> dropFile = std::nullopt;
   bool identityFromRealName = false;  // --identity=real: the names from the BBS's real name
+  bool ansi = false;                  // --ansi: ANSI colour, whatever graphics the file gives
 };
 
 // Fills `caller` with what the drop file gives; the reader's messages go to

@@ -134,7 +134,9 @@ void reportCaller(Report& report, const CommandLine& commandLine, const DoorCall
   report.line("Real name", caller.realName.empty() ? "none in this drop file"
                                                    : "\"" + shownText(caller.realName) + "\", from " + caller.realNameSource);
   report.line("Minutes left", minutesText(caller.timeAllowed));
-  report.line("Graphics", caller.graphicsLevel >= 3 ? "ANSI" : "plain text, no ANSI");
+  report.line("Graphics", caller.graphicsLevel < 3           ? "plain text, no ANSI"
+                          : commandLine.options.ansi ? "ANSI (--ansi)"
+                                                     : "ANSI");
   report.line("Node", std::to_string(caller.nodeNumber));
   report.line("Line", lineText(commandLine, caller,
                               planCallerLine(commandLine.line, caller, probe,
@@ -200,7 +202,8 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   DoorCaller caller;
   caller.comPort = static_cast<std::uint8_t>(config.comPort);
   const DropFileRequest request{config.bbsType, commandLine.parameters, check.directory,
-                                commandLine.options.dropFile, commandLine.options.identityReal};
+                                commandLine.options.dropFile, commandLine.options.identityReal,
+                                commandLine.options.ansi};
   report.line("Drop file", dropFileText(chooseDropFile(request.configuredType, request.dropFile,
                                                        request.parameters, request.directory)));
   try {

@@ -38,6 +38,12 @@ bool takeDoorOption(std::string_view argument, DoorOptions& options, std::vector
     (argument == "--help" ? options.help : options.version) = true;
     return true;
   }
+  // Added: a BBS may write a graphics level without colour for a caller
+  // whose terminal takes ANSI (DORINFO graphics 1); --ansi overrides it.
+  if (argument == "--ansi") {
+    options.ansi = true;
+    return true;
+  }
   if (argument == "--spy" || argument == "--check") {
     (argument == "--spy" ? options.spy : options.check) = true;
     return true;

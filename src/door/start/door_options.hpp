@@ -18,6 +18,9 @@
 //                     the door's output but not the caller's keys)
 //   --identity=real   the caller's nation follows the BBS's real name rather
 //                     than the login name (--identity=login, the default)
+//   --ansi            the caller's terminal takes ANSI colour, whatever
+//                     graphics the drop file gives (a BBS that writes
+//                     DORINFO graphics 1 for an ANSI caller)
 //   --bulletins=DIR   write the BBS bulletins into DIR, then end (no caller)
 //   --connect=TEXT    the line of the bulletins' world page that tells how
 //                     to call the BBS
@@ -56,6 +59,7 @@ struct DoorOptions {
   bool probeUtf8 = false;      // --utf8=auto (utf8 stays false until the terminal answers)
   bool utf8Input = false;      // --utf8=input
   bool identityReal = false;   // --identity=real
+  bool ansi = false;           // --ansi
   int idleSeconds = kDefaultIdleSeconds;
   bool spy = false;            // --spy
   bool check = false;          // --check

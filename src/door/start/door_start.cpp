@@ -55,7 +55,8 @@ void loadConfig(DoorStart& start) {
 // The caller the BBS's drop file names.
 void callerFromDropFile(DoorStart& start) {
   DoorCaller& caller = start.caller;
-  readDropFile({start.config.bbsType, start.parameters, start.directory, start.dropFile, start.identityFromRealName},
+  readDropFile({start.config.bbsType, start.parameters, start.directory, start.dropFile, start.identityFromRealName,
+                start.ansi},
                caller, start.local);
   // Mended: a drop file that called the caller local (COM0, a local speed,
   // comm type 0) made the caller's own terminal the sysop's keyboard, hot

@@ -53,6 +53,9 @@ struct DoorStart {
   // --identity=real: the caller's names come from the BBS's real name
   // rather than its login name, where the drop file has both.
   bool identityFromRealName = false;
+  // --ansi: the caller from the drop file gets ANSI colour, whatever
+  // graphics the file gives.
+  bool ansi = false;
 };
 
 // The two banner lines written at every start.

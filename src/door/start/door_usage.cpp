@@ -20,6 +20,7 @@ std::string doorUsage() {
          "  --utf8=input        code page 437 out; UTF-8 or code page 437 in\n"
          "  --identity=login    the login name names the caller's nation (the default)\n"
          "  --identity=real     the BBS's real name names it\n"
+         "  --ansi              the caller gets ANSI colour, whatever the drop file says\n"
          "  --idle=SECONDS      end a visit after this long without a key (0: never)\n"
          "  --console=terminal  the terminal the door runs on is the sysop's own\n"
          "  --check             tell what a visit would read and use; change nothing\n"

@@ -134,6 +134,38 @@ TEST(ReadDropFile, DorinfoFileNameAndNodeFromTheFirstParameter) {
   EXPECT_EQ(second.graphicsLevel, 3);
 }
 
+TEST(ReadDropFile, AnsiOptionRaisesALevelWithoutColourToAnsi) {
+  struct Row {
+    const char* what;
+    int type;
+    std::string fileName;
+    std::string file;
+    bool ansi;
+    int graphics;
+  };
+  const auto dorinfo = [](const std::string& graphics) {
+    return dorinfoText({"BBS", "S", "Y", "COM1", "9600 BAUD", "", "Ann", "Lee", "Town", graphics, "30", "60"});
+  };
+  const std::string door32 = "2\r\n9\r\n57600\r\nBBS\r\n3\r\nAnn Lee\r\nannie\r\n20\r\n60\r\n";
+  const Row kRows[] = {
+      {"DORINFO graphics 1: graphics without colour", kBbsRbbs16, "DORINFO1.DEF", dorinfo("1"), false, 2},
+      {"DORINFO graphics 1 with --ansi", kBbsRbbs16, "DORINFO1.DEF", dorinfo("1"), true, 3},
+      {"DORINFO graphics 0 with --ansi", kBbsRbbs16, "DORINFO1.DEF", dorinfo("0"), true, 3},
+      {"a higher level stays as the file gives it", kBbsRbbs16, "DORINFO1.DEF", dorinfo("3"), true, 4},
+      {"DOOR32.SYS plain text with --ansi", kBbsDoor32, "DOOR32.SYS", door32 + "0\r\n1\r\n", true, 3},
+      {"DOOR32.SYS plain text without it", kBbsDoor32, "DOOR32.SYS", door32 + "0\r\n1\r\n", false, 1},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    writeFile(dir.path() / row.fileName, row.file);
+    DoorCaller caller;
+    LocalScript local;
+    readDropFile({row.type, {"1"}, dir.path(), std::nullopt, false, row.ansi}, caller, local.teletype);
+    EXPECT_EQ(caller.graphicsLevel, row.graphics);
+  }
+}
+
 TEST(ReadDropFile, MissingFilesSayWhichAndEndTheProgram) {
   struct Row {
     int type;

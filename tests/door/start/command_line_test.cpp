@@ -83,7 +83,7 @@ TEST(ParseCommandLine, LineOptionsAreTakenOutBeforeTheFirstParameter) {
 // stays a name, after any first parameter, and after "--".
 TEST(ParseCommandLine, AWordAfterTheFirstParameterIsNeverAnOption) {
   const std::vector<std::string> kNames = {"--bulletins=DIR", "--idle=0", "--line=fd:0", "--check", "-h",
-                                           "--help", "/L", "--game=/tmp", "--", "-?", "--dropfile=/etc/passwd"};
+                                           "--help", "/L", "--game=/tmp", "--", "-?", "--dropfile=/etc/passwd", "--ansi"};
   struct Place {
     const char* what;
     std::vector<std::string> before;  // the words before the name
