@@ -110,7 +110,7 @@ std::optional<DoorCaller> busyCaller(const CommandLine& commandLine, const std::
   DoorCaller caller;
   try {
     readDropFile({config.bbsType, commandLine.parameters, gameDirectory, commandLine.options.dropFile,
-                  commandLine.options.identityReal},
+                  commandLine.options.identityReal, commandLine.options.ansi},
                  caller, quiet);
   } catch (const ProgramExit&) {
     return std::nullopt;
