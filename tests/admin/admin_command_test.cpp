@@ -18,6 +18,7 @@ TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
       {{"--help"}, true, CommandKind::help},
       {{"--version"}, true, CommandKind::version},
       {{"g", "rulers"}, true, CommandKind::rulers},
+      {{"g", "barred"}, true, CommandKind::barred},
       {{"g", "free", "20"}, true, CommandKind::freeNation, 20},
       {{"g", "unbar", "Mary Jones"}, true, CommandKind::unbar, 0, "Mary Jones"},
       {{"g", "unbar", "mary", "jones"}, true, CommandKind::unbar, 0, "mary jones"},  // words joined by a blank
@@ -29,6 +30,7 @@ TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
       {{"-h", "rulers"}, false},                 // a dash word is no directory
       {{"g", "rule"}, false},                    // no such command
       {{"g", "rulers", "x"}, false},             // rulers takes nothing more
+      {{"g", "barred", "x"}, false},             // nor barred
       {{"g", "free"}, false},                    // no nation
       {{"g", "free", "0"}, false},               // nations are 1..20
       {{"g", "free", "21"}, false},
@@ -55,6 +57,36 @@ TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
     if (row.arguments.size() > 1) {
       EXPECT_EQ(command->directory, "g");
     }
+  }
+}
+
+// A nation number out of range is said so; other unusable lines get the
+// usage (an empty complaint).
+TEST(AdminCommand, SaysWhenANationNumberIsOutOfRange) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string complaint;
+  };
+  const std::string kRange = "nation numbers are 1 to 20";
+  const Row kRows[] = {
+      {{"g", "free", "0"}, kRange},
+      {{"g", "free", "21"}, kRange},
+      {{"g", "free", "-3"}, kRange},
+      {{"g", "free", "+3"}, kRange},
+      {{"g", "free", "99999999999999999999"}, kRange},  // too long for any int
+      {{"g", "free", "007"}, ""},                      // usable: no complaint
+      {{"g", "free", "x"}, ""},                        // no number: the usage
+      {{"g", "free", "-"}, ""},
+      {{"g", "free", "3x"}, ""},
+      {{"g", "free", "21", "4"}, ""},
+      {{"g", "rulers", "21"}, ""},
+      {{"g", "free"}, ""},
+  };
+  for (const Row& row : kRows) {
+    std::string shown;
+    for (const std::string& word : row.arguments) shown += "[" + word + "]";
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(usageComplaint(row.arguments), row.complaint);
   }
 }
 

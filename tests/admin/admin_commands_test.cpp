@@ -176,13 +176,77 @@ TEST_F(AdminGame, UnbarMatchesTheNameAsTheDoorMakesItsIdentity) {
 
 TEST_F(AdminGame, UnbarOfANameNotBarredChangesNothing) {
   const DirectorySnapshot before = snapshotDirectory(dir.path());
-  for (const char* name : {"mary jones", "bo", "BO DEE #1", "AB CD"}) {
+  for (const char* name : {"mary jones", "bo", "BO DEE #1", "AB C", "ab cd #2"}) {
     SCOPED_TRACE(name);
     const Ran ran = run({"unbar", name});
     EXPECT_EQ(ran.status, kNotFound);
     testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
   }
   EXPECT_EQ(run({"unbar", "mary jones"}).output, "No barred caller is named Mary Jones #1; nothing was changed.\n");
+}
+
+TEST_F(AdminGame, BarredListsEveryRecordAsTheFileHoldsIt) {
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  const Ran ran = run({"barred"});
+  EXPECT_EQ(ran.status, kDone) << ran.errors;
+  EXPECT_EQ(ran.output, "Bo Dee #1\nJos\xc3\xa9 D\xc3\xad" "az #1\nBo Dee #1\nab cd #1\n");
+  testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+}
+
+TEST_F(AdminGame, BarredWithNobodyBarredSaysSo) {
+  std::filesystem::resize_file(dir.path() / kTrashcanFile, 0);
+  const Ran ran = run({"barred"});
+  EXPECT_EQ(ran.status, kNotFound);
+  EXPECT_EQ(ran.output, "No caller is barred.\n");
+}
+
+TEST_F(AdminGame, BarredControlBytesReachTheTerminalAsGlyphs) {
+  barCaller(state, "Ev\x1b[2Jil #1");
+  testing::commitHeldWrites(state);
+  const Ran ran = run({"barred"});
+  EXPECT_EQ(ran.status, kDone) << ran.errors;
+  EXPECT_TRUE(ran.output.ends_with("ab cd #1\nEv\xe2\x86\x90[2Jil #1\n")) << ran.output;
+}
+
+// A name that is no login the door knows is taken as a real name: the
+// record whose identity, less its " #1", is that name in any letter case.
+TEST_F(AdminGame, UnbarTakesARealNameWhenOneRecordHasIt) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> left;
+  };
+  const Row kRows[] = {
+      {"AB CD", {"Bo Dee #1", "Jos\x82 D\xa1" "az #1", "Bo Dee #1"}},
+      {"ab  cd", {"Bo Dee #1", "Jos\x82 D\xa1" "az #1", "Bo Dee #1"}},
+      {"ab cd", {"Bo Dee #1", "Jos\x82 D\xa1" "az #1", "Bo Dee #1"}},
+  };
+  barCaller(state, "ab cd #1");  // the same caller twice is still one
+  testing::commitHeldWrites(state);
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    testing::restoreDirectory(dir.path(), before);
+    const Ran ran = run({"unbar", row.name});
+    EXPECT_EQ(ran.status, kDone) << ran.errors;
+    EXPECT_EQ(ran.output, "ab cd #1 may play again (2 records taken out of TRASHCAN.RLM).\n");
+    EXPECT_EQ(barred(), row.left);
+  }
+}
+
+TEST_F(AdminGame, UnbarOfARealNameSeveralRecordsHaveRemovesNone) {
+  barCaller(state, "ab Cd #1");
+  testing::commitHeldWrites(state);
+  completeInterruptedGameCommit(dir.path());  // settled, as a visit's load leaves it
+  const DirectorySnapshot before = snapshotDirectory(dir.path());
+  const Ran ran = run({"unbar", "AB CD"});
+  EXPECT_EQ(ran.status, kNotFound);
+  EXPECT_EQ(ran.output,
+            "More than one barred caller is named AB CD; nothing was changed: give the identity as `barred` lists "
+            "it.\n");
+  testing::expectSameDirectory(snapshotDirectory(dir.path()), before);
+  // The identity as listed picks one.
+  EXPECT_EQ(run({"unbar", "ab Cd #1"}).status, kDone);
+  EXPECT_EQ(barred(), (std::vector<std::string>{"Bo Dee #1", "Jos\x82 D\xa1" "az #1", "Bo Dee #1", "ab cd #1"}));
 }
 
 // The identity the door makes of a caller whose name is longer than a
@@ -216,7 +280,7 @@ TEST_F(AdminGame, WhileAVisitPlaysNothingIsReadOrChanged) {
   const std::optional<VisitLock> visit = VisitLock::tryAcquire(dir.path());
   ASSERT_TRUE(visit);
   for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"free", "2"}, {"unbar", "bo dee"}, {"rulers"}}) {
+       {std::vector<std::string>{"free", "2"}, {"unbar", "bo dee"}, {"rulers"}, {"barred"}}) {
     SCOPED_TRACE(words.front());
     const Ran ran = run(words);
     EXPECT_EQ(ran.status, kBusy);

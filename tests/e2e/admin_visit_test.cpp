@@ -97,7 +97,8 @@ TEST(AdminCommands, RefusedDuringAVisitThenOneCommitEachAndTheGamePlaysOn) {
     ASSERT_TRUE(mary.waitFor("(-*-)") && mary.type("x")) << visit.describe();
     ASSERT_TRUE(mary.waitFor("W,?] ")) << visit.describe();
     const DirectorySnapshot during = gameWithoutLog(dir);
-    for (const std::vector<std::string>& words : {std::vector<std::string>{"free", "2"}, {"unbar", "bo", "dee"}}) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"free", "2"}, {"unbar", "bo", "dee"}, {"barred"}}) {
       SCOPED_TRACE(words.front());
       const testing::ProgramRun run = runAdmin(dir, words);
       EXPECT_EQ(run.status, 4) << testing::describe(run);
@@ -111,6 +112,16 @@ TEST(AdminCommands, RefusedDuringAVisitThenOneCommitEachAndTheGamePlaysOn) {
 
   CommitCounter commits(dir);
   ASSERT_TRUE(commits.watching());
+  {
+    // The barred callers, read without a change.
+    const DirectorySnapshot before = testing::settledGameView(dir);
+    commits.commitsMade();
+    const testing::ProgramRun run = runAdmin(dir, {"barred"});
+    EXPECT_EQ(run.status, 0) << testing::describe(run);
+    EXPECT_EQ(run.output, "Bo Dee #1\n");
+    EXPECT_EQ(commits.commitsMade(), 0);
+    testing::expectSameDirectory(testing::gameView(snapshotDirectory(dir)), before);
+  }
   for (const auto& [words, changed] : {std::pair<std::vector<std::string>, std::string>{{"free", "2"}, kNationsFile},
                                        {{"unbar", "bo", "dee"}, kTrashcanFile}}) {
     SCOPED_TRACE(words.front());
@@ -122,6 +133,12 @@ TEST(AdminCommands, RefusedDuringAVisitThenOneCommitEachAndTheGamePlaysOn) {
     DirectorySnapshot after = testing::gameView(snapshotDirectory(dir));
     after.erase(kJournalFile);
     EXPECT_EQ(testing::snapshotDifferences(before, after), changed + " differs");
+  }
+
+  {
+    const testing::ProgramRun run = runAdmin(dir, {"barred"});
+    EXPECT_EQ(run.status, 1) << testing::describe(run);
+    EXPECT_EQ(run.output, "No caller is barred.\n");
   }
 
   // Bo Dee, barred before, calls and is offered the nation Mary Jones ruled.
@@ -150,11 +167,25 @@ TEST(AdminCommands, ACommandLineItCannotUseGivesTheUsageAndTouchesNothing) {
   e2e::prepareGame(game.path());
   const DirectorySnapshot before = snapshotDirectory(game.path());
   for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"free", "21"}, {"unbar"}, {"visits", "--days"}, {"abdicate"}}) {
+       {std::vector<std::string>{"free", "x"}, {"unbar"}, {"visits", "--days"}, {"barred", "x"}, {"abdicate"}}) {
     SCOPED_TRACE(words.front());
     const testing::ProgramRun run = runAdmin(game.path(), words);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.errors.starts_with("usage: realmholds-admin DIR rulers\n")) << run.errors;
+    testing::expectSameDirectory(snapshotDirectory(game.path()), before);
+  }
+}
+
+TEST(AdminCommands, ANationNumberOutOfRangeIsSaidSo) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+  const DirectorySnapshot before = snapshotDirectory(game.path());
+  for (const char* number : {"0", "21", "-1"}) {
+    SCOPED_TRACE(number);
+    const testing::ProgramRun run = runAdmin(game.path(), {"free", number});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "realmholds-admin: nation numbers are 1 to 20\n");
     testing::expectSameDirectory(snapshotDirectory(game.path()), before);
   }
 }

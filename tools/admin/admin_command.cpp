@@ -49,6 +49,8 @@ std::optional<AdminCommand> parseAdminCommand(const std::vector<std::string>& ar
   const std::vector<std::string> rest(arguments.begin() + 2, arguments.end());
   if (verb == "rulers" && rest.empty()) {
     command.kind = CommandKind::rulers;
+  } else if (verb == "barred" && rest.empty()) {
+    command.kind = CommandKind::barred;
   } else if (verb == "free" && rest.size() == 1) {
     const std::optional<int> nation = wholeNumber(rest[0], 1, kNations);
     if (!nation) return std::nullopt;
@@ -64,6 +66,16 @@ std::optional<AdminCommand> parseAdminCommand(const std::vector<std::string>& ar
     return std::nullopt;
   }
   return command;
+}
+
+std::string usageComplaint(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 3 || arguments[1] != "free") return "";
+  // A number, signed or too long for an int, that names no nation.
+  std::string_view number = arguments[2];
+  if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return "";
+  if (wholeNumber(arguments[2], 1, kNations)) return "";
+  return "nation numbers are 1 to " + std::to_string(kNations);
 }
 
 }  // namespace realm::admin

@@ -7,7 +7,7 @@
 
 namespace realm::admin {
 
-enum class CommandKind { help, version, rulers, freeNation, unbar, visits };
+enum class CommandKind { help, version, rulers, barred, freeNation, unbar, visits };
 
 struct AdminCommand {
   CommandKind kind = CommandKind::help;
@@ -20,5 +20,9 @@ struct AdminCommand {
 // The command the arguments (without the program's name) ask for; nothing
 // when they cannot be used.
 std::optional<AdminCommand> parseAdminCommand(const std::vector<std::string>& arguments);
+
+// What is wrong with arguments parseAdminCommand cannot use, when it is
+// more than their form: a nation number out of range. Empty otherwise.
+std::string usageComplaint(const std::vector<std::string>& arguments);
 
 }  // namespace realm::admin

@@ -6,6 +6,7 @@ namespace {
 
 constexpr const char* kSynopsis =
     "usage: realmholds-admin DIR rulers\n"
+    "       realmholds-admin DIR barred\n"
     "       realmholds-admin DIR free N\n"
     "       realmholds-admin DIR unbar NAME\n"
     "       realmholds-admin DIR visits [--days N]\n"
@@ -18,8 +19,9 @@ std::string adminHelp() {
          "\n"
          "Keeps the game of realmholds(6) in the game directory DIR:\n"
          "  rulers          every nation: number, name, ruler, regions and worth\n"
+         "  barred          every barred caller, by the identity the game bars\n"
          "  free N          nation N becomes leaderless; its ruler is not barred\n"
-         "  unbar NAME      the caller NAME may play again after abdicating\n"
+         "  unbar NAME      the caller NAME (login or real name) may play again\n"
          "  visits          visits, minutes and endings per caller, from REALMHLD.LOG\n"
          "  --days N        only the visits of the last N days\n";
 }

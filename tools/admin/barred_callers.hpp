@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,16 @@ std::vector<std::string> barredIdentities(std::string_view name);
 
 // How many records of TRASHCAN.RLM hold one of the identities.
 long countBarred(const GameState& state, const std::vector<std::string>& identities);
+
+// The identities of the records whose name, the identity without its
+// " #1", is `realName` as people write names (letter case and runs of
+// blanks aside), for a caller the sysop knows by the real name. Each
+// identity once, and at most two: enough to tell one caller from several.
+std::vector<std::string> barredByRealName(const GameState& state, std::string_view realName);
+
+// Calls visit with the identity of every record of TRASHCAN.RLM, in the
+// file's order; how many there were.
+long forEachBarred(const GameState& state, const std::function<void(const std::string&)>& visit);
 
 // Replaces TRASHCAN.RLM, in one commit of the game directory, by its
 // records without those holding one of the identities (the others in their

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::optional<realm::admin::AdminCommand> command = realm::admin::parseAdminCommand(arguments);
   if (!command) {
-    std::cerr << realm::admin::adminUsage();
+    const std::string complaint = realm::admin::usageComplaint(arguments);
+    std::cerr << (complaint.empty() ? realm::admin::adminUsage() : "realmholds-admin: " + complaint + "\n");
     return realm::admin::kUsage;
   }
   realm::SystemClock clock;

@@ -96,6 +96,19 @@ AdminStatus listRulers(const AdminCommand& command, std::ostream& out, std::ostr
                    errors);
 }
 
+AdminStatus listBarred(const AdminCommand& command, std::ostream& out, std::ostream& errors) {
+  return onTheGame(command,
+                   {[&](GameState& state) {
+                     const long count = forEachBarred(state, [&](const std::string& identity) {
+                       out << shown(identity) << "\n";
+                     });
+                     if (count > 0) return kDone;
+                     out << "No caller is barred.\n";
+                     return kNotFound;
+                   }},
+                   errors);
+}
+
 AdminStatus freeRuler(const AdminCommand& command, std::ostream& out, std::ostream& errors) {
   std::string ruler;
   const int n = command.nation;
@@ -117,11 +130,24 @@ AdminStatus freeRuler(const AdminCommand& command, std::ostream& out, std::ostre
 }
 
 AdminStatus unbarCaller(const AdminCommand& command, std::ostream& out, std::ostream& errors) {
-  const std::vector<std::string> identities = barredIdentities(typedName(command.name));
+  const std::string typed = typedName(command.name);
+  std::vector<std::string> identities = barredIdentities(typed);
+  const std::string asLogin = identities.front();
   return onTheGame(command,
                    {[&](GameState& state) {
                       if (countBarred(state, identities) > 0) return kDone;
-                      out << "No barred caller is named " << shown(identities.front()) << "; nothing was changed.\n";
+                      // Not a login the door knows: the name may be the one
+                      // the sysop knows the caller by, if it is one caller's.
+                      const std::vector<std::string> byRealName = barredByRealName(state, typed);
+                      if (byRealName.size() == 1) {
+                        identities = byRealName;
+                        return kDone;
+                      }
+                      if (byRealName.empty())
+                        out << "No barred caller is named " << shown(asLogin) << "; nothing was changed.\n";
+                      else
+                        out << "More than one barred caller is named " << shown(typed)
+                            << "; nothing was changed: give the identity as `barred` lists it.\n";
                       return kNotFound;
                     },
                     [&](GameState& state) {
@@ -158,6 +184,7 @@ AdminStatus runAdminCommand(const AdminCommand& command, Clock& clock, std::ostr
     case CommandKind::help: out << adminHelp(); return kDone;
     case CommandKind::version: out << adminVersion(); return kDone;
     case CommandKind::rulers: return listRulers(command, out, errors);
+    case CommandKind::barred: return listBarred(command, out, errors);
     case CommandKind::freeNation: return freeRuler(command, out, errors);
     case CommandKind::unbar: return unbarCaller(command, out, errors);
     case CommandKind::visits: return summarizeVisits(command, clock, out, errors);
