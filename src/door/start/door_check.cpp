@@ -23,6 +23,10 @@ namespace realm {
 
 namespace {
 
+// The check's own code for a drop file and line that read well but give a
+// visit nothing to play: no caller name, no minutes or no caller.
+constexpr int kUnplayableExit = 1;
+
 // More minutes than a day: most likely seconds.
 constexpr int kMinutesInADay = 24 * 60;
 
@@ -128,8 +132,29 @@ void reportNotes(Report& report, const std::string& notes) {
   if (!line.empty()) report.line("Drop file says", shownText(line));
 }
 
-void reportCaller(Report& report, const CommandLine& commandLine, const DoorCaller& caller,
-                  const DescriptorProbe& probe) {
+// Why a visit with this caller on this line could not be played: no name,
+// no minutes, no caller on the line. Empty when it could.
+std::vector<std::string> unplayableReasons(const DoorCaller& caller, const CallerLinePlan& plan) {
+  std::vector<std::string> reasons;
+  if (caller.firstName.empty() && caller.lastName.empty()) reasons.emplace_back("no caller name");
+  if (caller.timeAllowed <= 0) reasons.emplace_back("no minutes left");
+  if (std::optional<std::string> closed = lineClosedReason(plan.line))
+    reasons.push_back("no caller on the line (" + *closed + ")");
+  return reasons;
+}
+
+std::string joinedReasons(const std::vector<std::string>& reasons) {
+  std::string text;
+  for (std::size_t i = 0; i < reasons.size(); ++i) {
+    if (i > 0) text += i + 1 == reasons.size() ? " and " : ", ";
+    text += reasons[i];
+  }
+  return text;
+}
+
+// Reports the caller and the line; gives why a visit could not be played.
+std::vector<std::string> reportCaller(Report& report, const CommandLine& commandLine, const DoorCaller& caller,
+                                      const DescriptorProbe& probe) {
   report.line("Caller", callerText(caller));
   report.line("Real name", caller.realName.empty() ? "none in this drop file"
                                                    : "\"" + shownText(caller.realName) + "\", from " + caller.realNameSource);
@@ -138,9 +163,10 @@ void reportCaller(Report& report, const CommandLine& commandLine, const DoorCall
                           : commandLine.options.ansi ? "ANSI (--ansi)"
                                                      : "ANSI");
   report.line("Node", std::to_string(caller.nodeNumber));
-  report.line("Line", lineText(commandLine, caller,
-                              planCallerLine(commandLine.line, caller, probe,
-                                             standardTerminal(commandLine.options.sysopWatch))));
+  const CallerLinePlan plan =
+      planCallerLine(commandLine.line, caller, probe, standardTerminal(commandLine.options.sysopWatch));
+  report.line("Line", lineText(commandLine, caller, plan));
+  return unplayableReasons(caller, plan);
 }
 
 // Why a visit could not make the Config.dor it writes when there is none:
@@ -217,7 +243,11 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
     return reportStop(report, error);
   }
   reportNotes(report, notes);
-  reportCaller(report, commandLine, caller, check.probe);
+  const std::vector<std::string> reasons = reportCaller(report, commandLine, caller, check.probe);
+  if (!reasons.empty()) {
+    report.line("Result", "everything was read, but a visit could not be played: " + joinedReasons(reasons));
+    return kUnplayableExit;
+  }
   report.line("Result", "everything was read; a visit would start");
   return 0;
 }
