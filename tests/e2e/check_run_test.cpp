@@ -118,20 +118,23 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
        door32For(5),
        {},
        false,
-       0,
+       1,
        {"Drop file:      KELPDOOR of BBS type 1 (Kelpbbs 2.0), not in the game directory",
         "Drop file says: Opening file \"Kelpdoor\"", "Drop file says: Error in opening \"Kelpdoor\"",
         "Drop file says: The game directory holds door32.sys, the drop file of BBS type 8 (Door32.sys), but "
         "Config.dor gives type 1 (Kelpbbs 2.0): set the type with realmholds /C.",
-        "Result:         a visit would end here with exit code 0"}},
+        "Result:         a visit would end here with exit code 0: no KELPDOOR in the game directory: have the BBS "
+        "write it there, or give its path with --dropfile="}},
       {"a missing drop file",
        "",
        "",
        {"--dropfile={node}/door.sys"},
        true,
-       0,
+       1,
        {"Drop file:      {node}/door.sys, read as BBS type 9 (Door.sys), the type its name says",
-        "Drop file says: Can't open {node}/door.sys", "Result:         a visit would end here with exit code 0"}},
+        "Drop file says: Can't open {node}/door.sys",
+        "Result:         a visit would end here with exit code 0: {node}/door.sys is not there: check the path the "
+        "BBS gives the door and that the BBS writes the file there"}},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);

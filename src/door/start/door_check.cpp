@@ -152,6 +152,29 @@ std::string joinedReasons(const std::vector<std::string>& reasons) {
   return text;
 }
 
+// Why the chosen drop file could not be opened, and what to do: missing,
+// not this account's to read, or no file at all. Only looked at: a FIFO
+// in its place is never opened.
+std::string unopenedDropFileText(const DropFileChoice& choice) {
+  const std::filesystem::path& path = choice.source.path;
+  if (path.empty())
+    return "no " + choice.source.recordName +
+           " in the game directory: have the BBS write it there, or give its path with --dropfile=";
+  const std::string shown = shownText(path.string());
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == EACCES)
+      return shown + " cannot be reached: this account may not search a directory on its way (permission denied); "
+                     "run the check as the account the BBS runs doors as";
+    return shown + " is not there: check the path the BBS gives the door and that the BBS writes the file there";
+  }
+  if (S_ISDIR(info.st_mode)) return shown + " is a directory, not a drop file: name the file in it";
+  if (::access(path.c_str(), R_OK) != 0 && errno == EACCES)
+    return shown + " is there, but this account may not read it (permission denied): run the check as the "
+                   "account the BBS runs doors as, or let that account read the file";
+  return shown + " is there, but could not be read as a file";
+}
+
 // Reports the caller and the line; gives why a visit could not be played.
 std::vector<std::string> reportCaller(Report& report, const CommandLine& commandLine, const DoorCaller& caller,
                                       const DescriptorProbe& probe) {
@@ -230,14 +253,16 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   const DropFileRequest request{config.bbsType, commandLine.parameters, check.directory,
                                 commandLine.options.dropFile, commandLine.options.identityReal,
                                 commandLine.options.ansi};
-  report.line("Drop file", dropFileText(chooseDropFile(request.configuredType, request.dropFile,
-                                                       request.parameters, request.directory)));
+  const DropFileChoice choice =
+      chooseDropFile(request.configuredType, request.dropFile, request.parameters, request.directory);
+  report.line("Drop file", dropFileText(choice));
   try {
     readDropFile(request, caller, local);
   } catch (const ProgramExit& end) {
     reportNotes(report, notes);
-    report.line("Result", "a visit would end here with exit code " + std::to_string(end.code()));
-    return end.code();
+    report.line("Result", "a visit would end here with exit code " + std::to_string(end.code()) + ": " +
+                              unopenedDropFileText(choice));
+    return kUnplayableExit;
   } catch (const RuntimeError& error) {
     reportNotes(report, notes);
     return reportStop(report, error);

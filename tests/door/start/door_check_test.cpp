@@ -107,9 +107,25 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
        configOfType("9"),
        {},
        {},
-       0,
+       1,
        {"Drop file:      DOOR.SYS of BBS type 9 (Door.sys), not in the game directory",
-        "Drop file says: Can't open DOOR.SYS", "Result:         a visit would end here with exit code 0"}},
+        "Drop file says: Can't open DOOR.SYS",
+        "Result:         a visit would end here with exit code 0: no DOOR.SYS in the game directory: have the BBS "
+        "write it there, or give its path with --dropfile="}},
+      {"a drop file path that is not there",
+       configOfType("9"),
+       {},
+       {"--dropfile=gone/DOOR.SYS"},
+       1,
+       {"Result:         a visit would end here with exit code 0: {dir}/gone/DOOR.SYS is not there: check the path "
+        "the BBS gives the door and that the BBS writes the file there"}},
+      {"a directory named as the drop file",
+       configOfType("9"),
+       {},
+       {"--dropfile=."},
+       1,
+       {"Result:         a visit would end here with exit code 0: {dir}/. is a directory, not a drop file: name the "
+        "file in it"}},
       {"a Config.dor line that is no number",
        {"S", "Y", "BBS", "8", "1", "YES", "seven"},
        {},
@@ -202,6 +218,25 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
     // Nothing is made: not even the Config.dor a visit writes.
     testing::expectSameDirectory(testing::snapshotDirectory(dir.path()), before);
   }
+}
+
+// A drop file this account may not read is told from a missing one.
+TEST(DoorCheck, ADropFileThisAccountMayNotReadIsToldFromAMissingOne) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of any mode";
+  testing::TempDir dir;
+  writeLines(dir.path() / "Config.dor", configOfType("9"));
+  writeLines(dir.path() / "DOOR.SYS", {"COM1:"});
+  std::filesystem::permissions(dir.path() / "DOOR.SYS", std::filesystem::perms::none);
+  CommandLine commandLine = parseCommandLine({"--dropfile=DOOR.SYS"});
+  anchorDoorPaths(commandLine.options, dir.path());
+  testing::FakeClock clock;
+  std::ostringstream out;
+  EXPECT_EQ(runDoorCheck({commandLine, clock, "/games/realm", dir.path()}, out), 1);
+  EXPECT_NE(out.str().find("\nResult:         a visit would end here with exit code 0: " + (dir.path() / "DOOR.SYS").string() +
+                               " is there, but this account may not read it (permission denied): run the check as "
+                               "the account the BBS runs doors as, or let that account read the file\n"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace
