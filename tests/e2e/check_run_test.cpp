@@ -66,34 +66,38 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
        sequences,
        {"--dropfile={node}/DOOR32.SYS"},
        true,
-       0,
+       1,
        {"Caller:         \"EV\u2190]52;C;AGK=\u2022IL\", from line 7, the login name; rules as "
         "\"Ev\u2190]52;C;Agk=\u2022Il  #1\"",
         "Real name:      \"\u2190]0;owned\u2022" "caf\u00e9\u2190[2J\", from line 6",
-        "Result:         everything was read; a visit would start"}},
+        "Result:         everything was read, but a visit could not be played: no caller on the line (descriptor 0 "
+        "is /dev/null)"}},
       {"DOOR.SYS on standard input and output",
        "DOOR.SYS",
        doorSys,
        {"--dropfile={node}/DOOR.SYS"},
        true,
-       0,
+       1,
        {"Drop file:      {node}/DOOR.SYS, read as BBS type 9 (Door.sys), the type its name says",
         "Caller:         \"CY YOUNG\", from line 10, the real name (the file has no line 36); rules as "
         "\"Cy Young #1\"",
         "Minutes left:   45", "Graphics:       ANSI", "Node:           1",
         "Line:           standard input and output: input descriptor 0, /dev/null (no caller: the visit would find "
         "the line closed at once), open; output descriptor 1,",
-        "Result:         everything was read; a visit would start"}},
+        "Result:         everything was read, but a visit could not be played: no caller on the line (descriptor 0 "
+        "is /dev/null)"}},
       {"the DORINFO1.DEF of the game directory",
        "",
        "",
        {"1"},
        true,
-       0,
+       1,
        {"Config.dor:     BBS type 7 (Rbbs-pc 16.1+)",
         "Drop file:      DORINFO1.DEF in the game directory, read as BBS type 7 (Rbbs-pc 16.1+) from Config.dor",
         "Caller:         \"MARY JONES\", from lines 7 and 8; rules as \"Mary Jones #1\"", "Minutes left:   60",
-        "Node:           1", "Result:         everything was read; a visit would start"}},
+        "Node:           1",
+        "Result:         everything was read, but a visit could not be played: no caller on the line (descriptor 0 "
+        "is /dev/null)"}},
       {"a node-named DOOR32.SYS read as the default type, with no Config.dor",
        "door32_node1.sys",
        door32For(5),
@@ -114,20 +118,23 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
        door32For(5),
        {},
        false,
-       0,
+       1,
        {"Drop file:      KELPDOOR of BBS type 1 (Kelpbbs 2.0), not in the game directory",
         "Drop file says: Opening file \"Kelpdoor\"", "Drop file says: Error in opening \"Kelpdoor\"",
         "Drop file says: The game directory holds door32.sys, the drop file of BBS type 8 (Door32.sys), but "
         "Config.dor gives type 1 (Kelpbbs 2.0): set the type with realmholds /C.",
-        "Result:         a visit would end here with exit code 0"}},
+        "Result:         a visit would end here with exit code 0: no KELPDOOR in the game directory: have the BBS "
+        "write it there, or give its path with --dropfile="}},
       {"a missing drop file",
        "",
        "",
        {"--dropfile={node}/door.sys"},
        true,
-       0,
+       1,
        {"Drop file:      {node}/door.sys, read as BBS type 9 (Door.sys), the type its name says",
-        "Drop file says: Can't open {node}/door.sys", "Result:         a visit would end here with exit code 0"}},
+        "Drop file says: Can't open {node}/door.sys",
+        "Result:         a visit would end here with exit code 0: {node}/door.sys is not there: check the path the "
+        "BBS gives the door and that the BBS writes the file there"}},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
@@ -167,17 +174,21 @@ TEST(CheckRun, WithoutAConfigDorItsStatusIsTheVisits) {
   struct Row {
     const char* what;
     std::function<void(const std::filesystem::path&)> make;  // in Config.dor's place
-    int exitCode;
+    int checkExitCode;
+    int visitExitCode;
     std::vector<std::string> lines;
   };
   const Row kRows[] = {
       {"a FIFO",
        [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+       1,
        0,
        {"Config.dor:     not there; a visit writes it with the defaults, BBS type 1 (Kelpbbs 2.0)",
-        "Result:         everything was read; a visit would start"}},
+        "Result:         everything was read, but a visit could not be played: no caller on the line (descriptor 0 "
+        "is /dev/null)"}},
       {"a directory",
        [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+       21,
        21,
        {"Config.dor:     not there, and a visit cannot write it", "Runtime error 21 at Config.dor.",
         "Result:         a visit would stop here with exit code 21"}},
@@ -194,11 +205,11 @@ TEST(CheckRun, WithoutAConfigDorItsStatusIsTheVisits) {
     const std::string dropFileOption = "--dropfile=" + (node.path() / "DOOR.SYS").string();
     const testing::ProgramRun check = testing::runProgram({kDoorProgram, "--check", dropFileOption}, {}, kStepMs,
                                                           game.path());
-    EXPECT_EQ(check.status, row.exitCode) << testing::describe(check);
+    EXPECT_EQ(check.status, row.checkExitCode) << testing::describe(check);
     expectLines(check.output, row.lines);
     // The visit on standard input from /dev/null finds the caller gone.
     const testing::ProgramRun visit = testing::runProgram({kDoorProgram, dropFileOption}, {}, kStepMs, game.path());
-    EXPECT_EQ(visit.status, row.exitCode) << testing::describe(visit);
+    EXPECT_EQ(visit.status, row.visitExitCode) << testing::describe(visit);
   }
 }
 
@@ -235,7 +246,7 @@ TEST(CheckRun, ADoor32WithTheCallersSocketShowsItsPeerAndSendsItNothing) {
     Child door = line.start({.arguments = {kDoorProgram, "--check", "--game=" + game.path().string(),
                                            "--dropfile=" + (node.path() / "door32.sys").string()}});
     ASSERT_TRUE(door.started());
-    EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(0)) << door.describe();
+    EXPECT_TRUE(door.endWithin(kStepMs).exitedWith(hungUp ? 1 : 0)) << door.describe();
     const std::string peer = "127.0.0.1:" + std::to_string(ntohs(caller.sin_port));
     expectLines(door.output(),
                 {"Caller:         \"ANNIE\", from line 7, the login name; rules as \"Annie  #1\"",
@@ -244,7 +255,9 @@ TEST(CheckRun, ADoor32WithTheCallersSocketShowsItsPeerAndSendsItNothing) {
                  "Line:           descriptor " + std::to_string(line.number()) + ", a TCP socket connected to " + peer +
                      (hungUp ? ", open, but its far end has gone (the caller has hung up)" : ", open") +
                      ", the handle on line 2 of the drop file; the door speaks telnet on it",
-                 "Result:         everything was read; a visit would start"});
+                 hungUp ? "Result:         everything was read, but a visit could not be played: no caller on the "
+                          "line (the far end of descriptor " + std::to_string(line.number()) + " has gone)"
+                        : "Result:         everything was read; a visit would start"});
     EXPECT_EQ(door.errors(), "");
     // The door's end closes its copy of the socket; nothing came before.
     EXPECT_TRUE(line.caller.readToEnd());

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <optional>
 
 #include "platform/line/line.hpp"
 
@@ -74,7 +75,39 @@ bool farEndGone(int fd, const struct stat& info) {
   return S_ISSOCK(info.st_mode) && (look.revents & POLLRDHUP) != 0;
 }
 
+// Why the caller could not be heard on descriptor `fd`: it is not open, it
+// is /dev/null, or its far end has gone. Empty when a caller may be there.
+std::string descriptorClosedReason(int fd) {
+  if (fcntl(fd, F_GETFD) == -1) return "descriptor " + std::to_string(fd) + " is not open";
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return {};
+  if (S_ISCHR(info.st_mode) && sameDevice(info, "/dev/null")) return "descriptor " + std::to_string(fd) + " is /dev/null";
+  if (farEndGone(fd, info)) return "the far end of descriptor " + std::to_string(fd) + " has gone";
+  return {};
+}
+
 }  // namespace
+
+std::optional<std::string> lineClosedReason(const LineChoice& line) {
+  std::string reason;
+  switch (line.kind) {
+    case LineChoice::Kind::kStandardIo:
+      reason = descriptorClosedReason(STDIN_FILENO);
+      if (reason.empty()) reason = descriptorClosedReason(STDOUT_FILENO);
+      break;
+    case LineChoice::Kind::kDescriptor: reason = descriptorClosedReason(line.descriptor); break;
+    case LineChoice::Kind::kDevice: {
+      struct stat info {};
+      if (stat(line.device.c_str(), &info) != 0)
+        reason = "the device " + line.device + " is not there";
+      else if (S_ISCHR(info.st_mode) && sameDevice(info, "/dev/null"))
+        reason = "the device " + line.device + " is /dev/null";
+      break;
+    }
+  }
+  if (reason.empty()) return std::nullopt;
+  return reason;
+}
 
 std::string describeDescriptor(int fd) {
   if (fcntl(fd, F_GETFD) == -1) return "descriptor " + std::to_string(fd) + ", which is not open";

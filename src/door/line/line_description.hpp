@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "door/line/line_choice.hpp"
@@ -17,5 +18,10 @@ std::string describeDescriptor(int fd);
 // The line of a choice: standard input and output, descriptor N, or the
 // serial device (whether it is there and this account may open it).
 std::string describeLineChoice(const LineChoice& line);
+
+// Why no caller could be heard on the line: a descriptor that is not open,
+// is /dev/null or whose far end has gone, a device that is not there.
+// Nothing when a caller may be on it.
+std::optional<std::string> lineClosedReason(const LineChoice& line);
 
 }  // namespace realm

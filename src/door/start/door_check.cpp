@@ -23,6 +23,10 @@ namespace realm {
 
 namespace {
 
+// The check's own code for a drop file and line that read well but give a
+// visit nothing to play: no caller name, no minutes or no caller.
+constexpr int kUnplayableExit = 1;
+
 // More minutes than a day: most likely seconds.
 constexpr int kMinutesInADay = 24 * 60;
 
@@ -128,8 +132,52 @@ void reportNotes(Report& report, const std::string& notes) {
   if (!line.empty()) report.line("Drop file says", shownText(line));
 }
 
-void reportCaller(Report& report, const CommandLine& commandLine, const DoorCaller& caller,
-                  const DescriptorProbe& probe) {
+// Why a visit with this caller on this line could not be played: no name,
+// no minutes, no caller on the line. Empty when it could.
+std::vector<std::string> unplayableReasons(const DoorCaller& caller, const CallerLinePlan& plan) {
+  std::vector<std::string> reasons;
+  if (caller.firstName.empty() && caller.lastName.empty()) reasons.emplace_back("no caller name");
+  if (caller.timeAllowed <= 0) reasons.emplace_back("no minutes left");
+  if (std::optional<std::string> closed = lineClosedReason(plan.line))
+    reasons.push_back("no caller on the line (" + *closed + ")");
+  return reasons;
+}
+
+std::string joinedReasons(const std::vector<std::string>& reasons) {
+  std::string text;
+  for (std::size_t i = 0; i < reasons.size(); ++i) {
+    if (i > 0) text += i + 1 == reasons.size() ? " and " : ", ";
+    text += reasons[i];
+  }
+  return text;
+}
+
+// Why the chosen drop file could not be opened, and what to do: missing,
+// not this account's to read, or no file at all. Only looked at: a FIFO
+// in its place is never opened.
+std::string unopenedDropFileText(const DropFileChoice& choice) {
+  const std::filesystem::path& path = choice.source.path;
+  if (path.empty())
+    return "no " + choice.source.recordName +
+           " in the game directory: have the BBS write it there, or give its path with --dropfile=";
+  const std::string shown = shownText(path.string());
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == EACCES)
+      return shown + " cannot be reached: this account may not search a directory on its way (permission denied); "
+                     "run the check as the account the BBS runs doors as";
+    return shown + " is not there: check the path the BBS gives the door and that the BBS writes the file there";
+  }
+  if (S_ISDIR(info.st_mode)) return shown + " is a directory, not a drop file: name the file in it";
+  if (::access(path.c_str(), R_OK) != 0 && errno == EACCES)
+    return shown + " is there, but this account may not read it (permission denied): run the check as the "
+                   "account the BBS runs doors as, or let that account read the file";
+  return shown + " is there, but could not be read as a file";
+}
+
+// Reports the caller and the line; gives why a visit could not be played.
+std::vector<std::string> reportCaller(Report& report, const CommandLine& commandLine, const DoorCaller& caller,
+                                      const DescriptorProbe& probe) {
   report.line("Caller", callerText(caller));
   report.line("Real name", caller.realName.empty() ? "none in this drop file"
                                                    : "\"" + shownText(caller.realName) + "\", from " + caller.realNameSource);
@@ -138,9 +186,10 @@ void reportCaller(Report& report, const CommandLine& commandLine, const DoorCall
                           : commandLine.options.ansi ? "ANSI (--ansi)"
                                                      : "ANSI");
   report.line("Node", std::to_string(caller.nodeNumber));
-  report.line("Line", lineText(commandLine, caller,
-                              planCallerLine(commandLine.line, caller, probe,
-                                             standardTerminal(commandLine.options.sysopWatch))));
+  const CallerLinePlan plan =
+      planCallerLine(commandLine.line, caller, probe, standardTerminal(commandLine.options.sysopWatch));
+  report.line("Line", lineText(commandLine, caller, plan));
+  return unplayableReasons(caller, plan);
 }
 
 // Why a visit could not make the Config.dor it writes when there is none:
@@ -204,20 +253,26 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   const DropFileRequest request{config.bbsType, commandLine.parameters, check.directory,
                                 commandLine.options.dropFile, commandLine.options.identityReal,
                                 commandLine.options.ansi};
-  report.line("Drop file", dropFileText(chooseDropFile(request.configuredType, request.dropFile,
-                                                       request.parameters, request.directory)));
+  const DropFileChoice choice =
+      chooseDropFile(request.configuredType, request.dropFile, request.parameters, request.directory);
+  report.line("Drop file", dropFileText(choice));
   try {
     readDropFile(request, caller, local);
   } catch (const ProgramExit& end) {
     reportNotes(report, notes);
-    report.line("Result", "a visit would end here with exit code " + std::to_string(end.code()));
-    return end.code();
+    report.line("Result", "a visit would end here with exit code " + std::to_string(end.code()) + ": " +
+                              unopenedDropFileText(choice));
+    return kUnplayableExit;
   } catch (const RuntimeError& error) {
     reportNotes(report, notes);
     return reportStop(report, error);
   }
   reportNotes(report, notes);
-  reportCaller(report, commandLine, caller, check.probe);
+  const std::vector<std::string> reasons = reportCaller(report, commandLine, caller, check.probe);
+  if (!reasons.empty()) {
+    report.line("Result", "everything was read, but a visit could not be played: " + joinedReasons(reasons));
+    return kUnplayableExit;
+  }
   report.line("Result", "everything was read; a visit would start");
   return 0;
 }

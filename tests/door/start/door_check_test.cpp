@@ -1,7 +1,11 @@
 #include "door/start/door_check.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +33,15 @@ std::vector<std::string> door32(const std::string& minutes) {
 struct DropFile {
   std::string name;
   std::vector<std::string> lines;
+  std::string bytes{};  // written as they are after the lines
+};
+
+// A descriptor closed when the test ends.
+struct OwnedDescriptor {
+  int fd;
+  ~OwnedDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
 };
 
 TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
@@ -36,7 +49,10 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
     const char* what;
     std::vector<std::string> config;  // empty: no Config.dor
     std::vector<DropFile> files;
-    std::vector<std::string> arguments;  // --dropfile paths relative to the game directory, {dir} in the report
+    // --dropfile paths relative to the game directory, {dir} in the report;
+    // {null}: a descriptor open on /dev/null. Without a --line= the line is
+    // a connected socket, whatever this test's own standard input is.
+    std::vector<std::string> arguments;
     int exitCode;
     std::vector<std::string> lines;  // each shown whole, in this order
   };
@@ -91,9 +107,25 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
        configOfType("9"),
        {},
        {},
-       0,
+       1,
        {"Drop file:      DOOR.SYS of BBS type 9 (Door.sys), not in the game directory",
-        "Drop file says: Can't open DOOR.SYS", "Result:         a visit would end here with exit code 0"}},
+        "Drop file says: Can't open DOOR.SYS",
+        "Result:         a visit would end here with exit code 0: no DOOR.SYS in the game directory: have the BBS "
+        "write it there, or give its path with --dropfile="}},
+      {"a drop file path that is not there",
+       configOfType("9"),
+       {},
+       {"--dropfile=gone/DOOR.SYS"},
+       1,
+       {"Result:         a visit would end here with exit code 0: {dir}/gone/DOOR.SYS is not there: check the path "
+        "the BBS gives the door and that the BBS writes the file there"}},
+      {"a directory named as the drop file",
+       configOfType("9"),
+       {},
+       {"--dropfile=."},
+       1,
+       {"Result:         a visit would end here with exit code 0: {dir}/. is a directory, not a drop file: name the "
+        "file in it"}},
       {"a Config.dor line that is no number",
        {"S", "Y", "BBS", "8", "1", "YES", "seven"},
        {},
@@ -104,20 +136,73 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
        configOfType("5"),
        {{"node1.sys", door32("60")}},
        {"--dropfile=node1.sys"},
-       0,
+       1,
        {"Drop file:      none: BBS type 5 (WWIV) reads no drop file, so the caller has no name and no minutes; the "
         "file --dropfile names is not read (its name is none the door knows: set the type with realmholds /C, or "
         "name the file DOOR32.SYS or DOOR.SYS)",
-        "Minutes left:   0: none, so the visit ends at its first wait for a key"}},
+        "Minutes left:   0: none, so the visit ends at its first wait for a key",
+        "Result:         everything was read, but a visit could not be played: no caller name and no minutes left"}},
+      {"an empty DOOR32.SYS",
+       configOfType("8"),
+       {{"DOOR32.SYS", {}}},
+       {},
+       1,
+       {"Minutes left:   0: none, so the visit ends at its first wait for a key",
+        "Result:         everything was read, but a visit could not be played: no caller name and no minutes left"}},
+      {"an all-zero PCBOARD.SYS",
+       configOfType("4"),
+       {{"PCBOARD.SYS", {}, std::string(128, '\0')}},
+       {},
+       1,
+       {"Result:         everything was read, but a visit could not be played: no caller name and no minutes left"}},
+      {"/dev/null as the line",
+       configOfType("8"),
+       {{"DOOR32.SYS", door32("60")}},
+       {"--line=fd:{null}"},
+       1,
+       {"Minutes left:   60",
+        "Result:         everything was read, but a visit could not be played: no caller on the line (descriptor "
+        "{null} is /dev/null)"}},
+      {"the /dev/null device as the line",
+       configOfType("8"),
+       {{"DOOR32.SYS", door32("60")}},
+       {"--line=/dev/null"},
+       1,
+       {"Result:         everything was read, but a visit could not be played: no caller on the line (the device "
+        "/dev/null is /dev/null)"}},
+      {"a line that is not open",
+       configOfType("8"),
+       {{"DOOR32.SYS", door32("60")}},
+       {"--line=fd:999"},
+       1,
+       {"Result:         everything was read, but a visit could not be played: no caller on the line (descriptor "
+        "999 is not open)"}},
       {"local play", configOfType("8"), {}, {"/L"}, 0, {"First parameter: /L: a local visit at this terminal, no drop file"}},
+  };
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  const OwnedDescriptor doorEnd{pair[0]}, callerEnd{pair[1]};
+  const OwnedDescriptor null{::open("/dev/null", O_RDWR | O_CLOEXEC)};
+  ASSERT_GE(null.fd, 0);
+  auto withPlaces = [&](std::string text, const std::filesystem::path& dir) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.string());
+    for (std::size_t at; (at = text.find("{null}")) != std::string::npos;) text.replace(at, 6, std::to_string(null.fd));
+    return text;
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
     testing::TempDir dir;
     if (!row.config.empty()) writeLines(dir.path() / "Config.dor", row.config);
-    for (const DropFile& file : row.files) writeLines(dir.path() / file.name, file.lines);
+    for (const DropFile& file : row.files) {
+      writeLines(dir.path() / file.name, file.lines);
+      std::ofstream(dir.path() / file.name, std::ios::binary | std::ios::app) << file.bytes;
+    }
     const testing::DirectorySnapshot before = testing::snapshotDirectory(dir.path());
-    CommandLine commandLine = parseCommandLine(row.arguments);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : row.arguments) arguments.push_back(withPlaces(argument, dir.path()));
+    if (std::ranges::none_of(arguments, [](const std::string& a) { return a.starts_with("--line="); }))
+      arguments.insert(arguments.begin(), "--line=fd:" + std::to_string(doorEnd.fd));
+    CommandLine commandLine = parseCommandLine(arguments);
     anchorDoorPaths(commandLine.options, dir.path());
     testing::FakeClock clock;
     std::ostringstream out;
@@ -125,7 +210,7 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
     EXPECT_EQ(code, row.exitCode) << out.str();
     std::size_t from = 0;
     for (std::string line : row.lines) {
-      if (const std::size_t at = line.find("{dir}"); at != std::string::npos) line.replace(at, 5, dir.path().string());
+      line = withPlaces(line, dir.path());
       const std::size_t at = out.str().find("\n" + line + "\n", from);
       ASSERT_NE(at, std::string::npos) << line << "\nnot after offset " << from << " in\n" << out.str();
       from = at + line.size();
@@ -133,6 +218,25 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
     // Nothing is made: not even the Config.dor a visit writes.
     testing::expectSameDirectory(testing::snapshotDirectory(dir.path()), before);
   }
+}
+
+// A drop file this account may not read is told from a missing one.
+TEST(DoorCheck, ADropFileThisAccountMayNotReadIsToldFromAMissingOne) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of any mode";
+  testing::TempDir dir;
+  writeLines(dir.path() / "Config.dor", configOfType("9"));
+  writeLines(dir.path() / "DOOR.SYS", {"COM1:"});
+  std::filesystem::permissions(dir.path() / "DOOR.SYS", std::filesystem::perms::none);
+  CommandLine commandLine = parseCommandLine({"--dropfile=DOOR.SYS"});
+  anchorDoorPaths(commandLine.options, dir.path());
+  testing::FakeClock clock;
+  std::ostringstream out;
+  EXPECT_EQ(runDoorCheck({commandLine, clock, "/games/realm", dir.path()}, out), 1);
+  EXPECT_NE(out.str().find("\nResult:         a visit would end here with exit code 0: " + (dir.path() / "DOOR.SYS").string() +
+                               " is there, but this account may not read it (permission denied): run the check as "
+                               "the account the BBS runs doors as, or let that account read the file\n"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace
