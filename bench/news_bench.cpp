@@ -9,6 +9,7 @@
 
 #include "console/console.hpp"
 #include "league/league_board.hpp"
+#include "league/sample_league.hpp"
 #include "measure.hpp"
 #include "play/admission.hpp"
 #include "play/bulletins.hpp"
@@ -77,13 +78,7 @@ class NextDayClock : public Clock {
 
 double leagueTurnPeak(long lines) {
   GameState state = gameWithNews(lines);
-  league::LeagueBoard board;
-  board.settings.league = "BENCH";
-  board.settings.world = "TWO";
-  board.roster.league = "BENCH";
-  board.roster.hub = "ONE";
-  board.roster.worlds = {{.tag = "ONE", .board = "Hub", .address = {21, 1, 1, 0}, .key = {}},
-                         {.tag = "TWO", .board = "Here", .address = {21, 1, 2, 0}, .key = {}}};
+  const league::LeagueBoard board = testing::twoWorlds();
   const double peak = childPeakMb([&] {
     state.playerNation = 1;
     bench::SilentTerminal terminal;
