@@ -36,6 +36,7 @@
 #include "play/shared_play.hpp"
 #include "play/visit.hpp"
 #include "play/visit_end.hpp"
+#include "world/commit_generation.hpp"
 
 namespace {
 

@@ -9,10 +9,6 @@
 
 namespace realm {
 
-bool sharedPlaySet(const std::filesystem::path& gameDirectory) {
-  return readCommitGeneration(gameDirectory).has_value();
-}
-
 SharedPlay::SharedPlay(const std::filesystem::path& gameDirectory, int node)
     : directory_(gameDirectory), lock_(gameDirectory), board_(gameDirectory), node_(node) {}
 

@@ -25,9 +25,6 @@ inline constexpr long long kLongestLockWaitMs = 15 * 60 * 1000;
 // The inactivity limit of a shared visit that was given none.
 inline constexpr int kSharedPlayIdleSeconds = 300;
 
-// True when the game directory is set for shared play (its generation
-// record is there).
-bool sharedPlaySet(const std::filesystem::path& gameDirectory);
 
 class SharedPlay final : public SharedWorld {
  public:

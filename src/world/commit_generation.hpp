@@ -29,4 +29,9 @@ struct CommitGeneration {
 // (no file). A file of another size is damaged: RuntimeError 100.
 std::optional<CommitGeneration> readCommitGeneration(const std::filesystem::path& gameDirectory);
 
+// True when the game directory is set for shared play.
+inline bool sharedPlaySet(const std::filesystem::path& gameDirectory) {
+  return readCommitGeneration(gameDirectory).has_value();
+}
+
 }  // namespace realm

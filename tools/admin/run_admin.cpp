@@ -7,6 +7,7 @@
 #include "admin/barred_callers.hpp"
 #include "admin/free_nation.hpp"
 #include "admin/rulers.hpp"
+#include "admin/shared_setting.hpp"
 #include "admin/terminal_text.hpp"
 #include "admin/visit_summary.hpp"
 #include "platform/files/file_writes.hpp"
@@ -69,7 +70,7 @@ AdminStatus underTheLock(const AdminCommand& command, const GameWork& work, std:
 AdminStatus onTheGame(const AdminCommand& command, const GameWork& work, std::ostream& errors) {
   if (!holdsAGame(command, errors)) return kNoGame;
   try {
-    const std::optional<VisitLock> lock = VisitLock::tryAcquire(command.directory);
+    const std::optional<VisitLock> lock = takeGameLock(command.directory);
     if (!lock) {
       errors << kProgram << "a visit is being played in " << command.directory
              << "; nothing was read or changed: try again when the caller has gone\n";
@@ -115,6 +116,7 @@ AdminStatus freeRuler(const AdminCommand& command, std::ostream& out, std::ostre
   return onTheGame(command,
                    {[&](GameState& state) {
                       loadWorld(state);
+                      if (nationInPlay(state, n, out)) return kBusy;
                       ruler = state.nation(n).leaderName();
                       if (freeNation(state, n)) return kDone;
                       out << nationText(state, n) << " is leaderless already; nothing was changed.\n";
@@ -159,6 +161,16 @@ AdminStatus unbarCaller(const AdminCommand& command, std::ostream& out, std::ost
                    errors);
 }
 
+AdminStatus setSharedPlay(const AdminCommand& command, std::ostream& out, std::ostream& errors) {
+  return onTheGame(command,
+                   {[&](GameState& state) {
+                     if (command.setting == "on") return turnSharedPlayOn(state, out);
+                     if (command.setting == "off") return turnSharedPlayOff(state, out);
+                     return showSharedPlay(state, out);
+                   }},
+                   errors);
+}
+
 AdminStatus summarizeVisits(const AdminCommand& command, Clock& clock, std::ostream& out, std::ostream& errors) {
   if (!holdsAGame(command, errors)) return kNoGame;
   std::optional<long long> since;
@@ -188,6 +200,7 @@ AdminStatus runAdminCommand(const AdminCommand& command, Clock& clock, std::ostr
     case CommandKind::freeNation: return freeRuler(command, out, errors);
     case CommandKind::unbar: return unbarCaller(command, out, errors);
     case CommandKind::visits: return summarizeVisits(command, clock, out, errors);
+    case CommandKind::shared: return setSharedPlay(command, out, errors);
   }
   return kUsage;
 }

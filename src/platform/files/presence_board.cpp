@@ -107,17 +107,18 @@ void PresenceBoard::leave() {
   slot_ = -1;
 }
 
-bool anyVisitPresent(const std::filesystem::path& gameDirectory) {
+std::vector<PresentVisit> visitsPresent(const std::filesystem::path& gameDirectory) {
   const int fd = openRegularFile(gameDirectory / kPresenceFile, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) {
-    if (errno == ENOENT) return false;
+    if (errno == ENOENT) return {};
     throw RuntimeError(errno, kPresenceFile);
   }
-  bool present = false;
+  std::vector<PresentVisit> visits;
   const int slots = slotCount(fd);
-  for (int slot = 0; slot < slots && !present; ++slot) present = slotHeldElsewhere(fd, slot);
+  for (int slot = 0; slot < slots; ++slot)
+    if (slotHeldElsewhere(fd, slot)) visits.push_back(readSlot(fd, slot));
   ::close(fd);
-  return present;
+  return visits;
 }
 
 }  // namespace realm

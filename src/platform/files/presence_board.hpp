@@ -46,8 +46,8 @@ class PresenceBoard {
   int slot_ = -1;
 };
 
-// True when a visit holds a slot of the game directory's presence file now
-// (none without the file).
-bool anyVisitPresent(const std::filesystem::path& gameDirectory);
+// The visits holding a slot of the game directory's presence file now, for
+// another run (none without the file, which is never made here).
+std::vector<PresentVisit> visitsPresent(const std::filesystem::path& gameDirectory);
 
 }  // namespace realm

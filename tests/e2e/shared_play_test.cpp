@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fixture.hpp"
+#include "visit_steps.hpp"
+
+// Shared play: callers on several nodes in one world at once.
+
+namespace realm {
+namespace {
+
+using e2e::Connection;
+using e2e::DoorVisit;
+using e2e::fileText;
+
+testing::ProgramRun runAdmin(const std::filesystem::path& dir, const std::vector<std::string>& words) {
+  std::vector<std::string> arguments{e2e::kAdminProgram, dir.string()};
+  arguments.insert(arguments.end(), words.begin(), words.end());
+  return testing::runProgram(arguments);
+}
+
+// DORINFO<node>.DEF for a caller of that node.
+void writeDorinfo(const std::filesystem::path& dir, int node, const std::string& first, const std::string& last) {
+  e2e::writeFile(dir / ("DORINFO" + std::to_string(node) + ".DEF"),
+                 e2e::dropFile({"Night Owl", "Sam", "Sysop", "COM1", "19200 BAUD,N,8,1", " ", first, last,
+                                "Springfield", "2", "30", "60"}));
+}
+
+// A game set for shared play, with Mary Jones on node 1 and Bob Smith on
+// node 2.
+void prepareSharedGame(const std::filesystem::path& dir) {
+  e2e::prepareGame(dir);
+  writeDorinfo(dir, 2, "bob", "smith");
+  ASSERT_EQ(runAdmin(dir, {"shared", "on"}).status, 0);
+}
+
+DoorVisit startNode(const std::filesystem::path& dir, int node, std::vector<std::string> extra = {}) {
+  std::vector<std::string> arguments{e2e::kDoorProgram};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  arguments.push_back(std::to_string(node));
+  return e2e::startDoor(dir, arguments);
+}
+
+bool quit(DoorVisit& visit) {
+  Connection& caller = visit.caller();
+  return caller.type("Q") && caller.waitFor("sure? ") && caller.type("Y") && visit.end(10000).exitedWith(0);
+}
+
+TEST(SharedPlay, TwoCallersPlayAtOnceAndEachSeesTheOther) {
+  testing::TempDir game;
+  prepareSharedGame(game.path());
+  DoorVisit mary = startNode(game.path(), 1);
+  ASSERT_TRUE(e2e::reachDepartmentMenu(mary.caller())) << mary.describe();
+  DoorVisit bob = startNode(game.path(), 2);
+  ASSERT_TRUE(e2e::reachDepartmentMenu(bob.caller())) << bob.describe();
+  const int maryNation = e2e::nationRuledBy(game.path(), "Mary Jones #1");
+  const int bobNation = e2e::nationRuledBy(game.path(), "Bob Smith #1");
+  EXPECT_NE(maryNation, 0);
+  EXPECT_NE(bobNation, 0);
+  EXPECT_NE(maryNation, bobNation);
+
+  ASSERT_TRUE(bob.caller().type("W")) << bob.describe();
+  ASSERT_TRUE(bob.caller().waitFor("Also playing now:")) << bob.describe();
+  ASSERT_TRUE(bob.caller().waitFor("(node 1)")) << bob.describe();
+  ASSERT_TRUE(bob.caller().waitFor("See nation list? ")) << bob.describe();
+  ASSERT_TRUE(bob.caller().type("N")) << bob.describe();
+  ASSERT_TRUE(bob.caller().waitFor("W,?] ")) << bob.describe();
+
+  EXPECT_TRUE(quit(mary)) << mary.describe();
+  EXPECT_TRUE(quit(bob)) << bob.describe();
+  EXPECT_EQ(e2e::nationRuledBy(game.path(), "Mary Jones #1"), maryNation);
+  EXPECT_EQ(e2e::nationRuledBy(game.path(), "Bob Smith #1"), bobNation);
+}
+
+TEST(SharedPlay, TheSameRulerOnASecondNodeIsRefusedAndTheFirstPlaysOn) {
+  testing::TempDir game;
+  prepareSharedGame(game.path());
+  writeDorinfo(game.path(), 2, "mary", "jones");
+  DoorVisit first = startNode(game.path(), 1);
+  ASSERT_TRUE(e2e::reachDepartmentMenu(first.caller())) << first.describe();
+  DoorVisit second = startNode(game.path(), 2);
+  ASSERT_TRUE(second.caller().waitFor("(-*-)")) << second.describe();
+  ASSERT_TRUE(second.caller().type("x"));
+  ASSERT_TRUE(second.caller().waitFor("You are already playing on node 1.")) << second.describe();
+  EXPECT_TRUE(second.end(10000).exitedWith(0)) << second.describe();
+
+  ASSERT_TRUE(first.caller().type("W")) << first.describe();
+  ASSERT_TRUE(first.caller().waitFor("Nobody else is playing just now.")) << first.describe();
+  ASSERT_TRUE(first.caller().type("N"));
+  ASSERT_TRUE(first.caller().waitFor("W,?] ")) << first.describe();
+  EXPECT_TRUE(quit(first)) << first.describe();
+  EXPECT_NE(fileText(game.path() / "REALMHLD.LOG").find("refused: already playing on another node"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace realm

@@ -1,0 +1,90 @@
+#include "admin/shared_setting.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "admin/terminal_text.hpp"
+#include "platform/files/presence_board.hpp"
+#include "platform/files/typed_file.hpp"
+#include "world/game_commit.hpp"
+
+namespace realm::admin {
+
+namespace {
+
+// Longer than any command a caller can type, short of a caller idle
+// inside one (bounded by the door's inactivity limit).
+constexpr auto kLockWait = std::chrono::seconds(10);
+constexpr auto kLockLook = std::chrono::milliseconds(10);
+
+void listVisits(const std::vector<PresentVisit>& visits, std::ostream& out) {
+  for (const PresentVisit& visit : visits)
+    out << "  node " << visit.node << ": nation " << visit.nation << ", " << shown(visit.ruler) << "\n";
+}
+
+}  // namespace
+
+std::optional<VisitLock> takeGameLock(const std::filesystem::path& gameDirectory) {
+  if (std::optional<VisitLock> lock = VisitLock::tryAcquire(gameDirectory)) return lock;
+  if (!sharedPlaySet(gameDirectory)) return std::nullopt;
+  const auto until = std::chrono::steady_clock::now() + kLockWait;
+  while (std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(kLockLook);
+    if (std::optional<VisitLock> lock = VisitLock::tryAcquire(gameDirectory)) return lock;
+  }
+  return std::nullopt;
+}
+
+AdminStatus turnSharedPlayOn(const GameState& state, std::ostream& out) {
+  if (sharedPlaySet(state.directory)) {
+    out << "Shared play is on already; nothing was changed.\n";
+    return kNotFound;
+  }
+  GameDirectoryCommit commit(state.directory);
+  const auto bytes = CommitGeneration{}.bytes();
+  commit.stage(kGenerationFile).append(bytes);
+  commit.commit();
+  out << "Shared play is on: callers on several nodes play this game at once, a command at a time.\n";
+  return kDone;
+}
+
+AdminStatus turnSharedPlayOff(const GameState& state, std::ostream& out) {
+  if (!sharedPlaySet(state.directory)) {
+    out << "Shared play is off already; nothing was changed.\n";
+    return kNotFound;
+  }
+  const std::vector<PresentVisit> visits = visitsPresent(state.directory);
+  if (!visits.empty()) {
+    out << "Shared play stays on: " << visits.size() << " visit" << (visits.size() == 1 ? " is" : "s are")
+        << " being played; try again when the callers have gone.\n";
+    listVisits(visits, out);
+    return kBusy;
+  }
+  removeFileIfPresent(state.directory / kGenerationFile);
+  out << "Shared play is off: one caller at a time; a second caller meets the busy line.\n";
+  return kDone;
+}
+
+AdminStatus showSharedPlay(const GameState& state, std::ostream& out) {
+  if (!sharedPlaySet(state.directory)) {
+    out << "Shared play is off: one caller at a time.\n";
+    return kDone;
+  }
+  const std::vector<PresentVisit> visits = visitsPresent(state.directory);
+  out << "Shared play is on; " << visits.size() << " visit" << (visits.size() == 1 ? "" : "s")
+      << " being played now.\n";
+  listVisits(visits, out);
+  return kDone;
+}
+
+bool nationInPlay(const GameState& state, int nation, std::ostream& out) {
+  for (const PresentVisit& visit : visitsPresent(state.directory)) {
+    if (visit.nation != nation) continue;
+    out << "Nation " << nation << " is being played now (node " << visit.node
+        << "); nothing was changed: try again when the caller has gone.\n";
+    return true;
+  }
+  return false;
+}
+
+}  // namespace realm::admin
