@@ -48,7 +48,7 @@ bool quit(DoorVisit& visit) {
   return caller.type("Q") && caller.waitFor("sure? ") && caller.type("Y") && visit.end(10000).exitedWith(0);
 }
 
-TEST(SharedPlay, TwoCallersPlayAtOnceAndEachSeesTheOther) {
+TEST(SharedVisits, TwoCallersPlayAtOnceAndEachSeesTheOther) {
   testing::TempDir game;
   prepareSharedGame(game.path());
   DoorVisit mary = startNode(game.path(), 1);
@@ -74,7 +74,7 @@ TEST(SharedPlay, TwoCallersPlayAtOnceAndEachSeesTheOther) {
   EXPECT_EQ(e2e::nationRuledBy(game.path(), "Bob Smith #1"), bobNation);
 }
 
-TEST(SharedPlay, TheSameRulerOnASecondNodeIsRefusedAndTheFirstPlaysOn) {
+TEST(SharedVisits, TheSameRulerOnASecondNodeIsRefusedAndTheFirstPlaysOn) {
   testing::TempDir game;
   prepareSharedGame(game.path());
   writeDorinfo(game.path(), 2, "mary", "jones");
