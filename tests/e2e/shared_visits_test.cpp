@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/visit_lock.hpp"
 #include "support/fixture.hpp"
 #include "visit_steps.hpp"
 
@@ -92,6 +93,55 @@ TEST(SharedVisits, TheSameRulerOnASecondNodeIsRefusedAndTheFirstPlaysOn) {
   ASSERT_TRUE(first.caller().waitFor("W,?] ")) << first.describe();
   EXPECT_TRUE(quit(first)) << first.describe();
   EXPECT_NE(fileText(game.path() / "REALMHLD.LOG").find("refused: already playing on another node"), std::string::npos);
+}
+
+TEST(SharedVisits, TheSettingChangesOnlyWhileNoVisitCouldBreakItsRules) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+  {
+    // A visit that holds the game whole.
+    auto lock = VisitLock::tryAcquire(game.path());
+    ASSERT_TRUE(lock.has_value());
+    const testing::ProgramRun on = runAdmin(game.path(), {"shared", "on"});
+    EXPECT_EQ(on.status, 4) << testing::describe(on);
+  }
+  ASSERT_EQ(runAdmin(game.path(), {"shared", "on"}).status, 0);
+  DoorVisit mary = startNode(game.path(), 1);
+  ASSERT_TRUE(e2e::reachDepartmentMenu(mary.caller())) << mary.describe();
+  const testing::ProgramRun status = runAdmin(game.path(), {"shared", "status"});
+  EXPECT_EQ(status.status, 0);
+  EXPECT_NE(status.output.find("Shared play is on; 1 visit being played now.\n  node 1: nation "), std::string::npos)
+      << status.output;
+  const testing::ProgramRun off = runAdmin(game.path(), {"shared", "off"});
+  EXPECT_EQ(off.status, 4) << testing::describe(off);
+  EXPECT_NE(off.output.find("Shared play stays on: 1 visit is being played"), std::string::npos) << off.output;
+  EXPECT_TRUE(quit(mary)) << mary.describe();
+  EXPECT_EQ(runAdmin(game.path(), {"shared", "off"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(game.path() / "REALMHLD.GEN"));
+}
+
+TEST(SharedVisits, TheAdminAndTheBulletinsRunBetweenTheCommandsOfAVisitAndLeaveItsNationAlone) {
+  testing::TempDir game;
+  testing::TempDir bulletins;
+  prepareSharedGame(game.path());
+  DoorVisit mary = startNode(game.path(), 1);
+  ASSERT_TRUE(e2e::reachDepartmentMenu(mary.caller())) << mary.describe();
+  const int nation = e2e::nationRuledBy(game.path(), "Mary Jones #1");
+  ASSERT_NE(nation, 0);
+
+  const testing::ProgramRun rulers = runAdmin(game.path(), {"rulers"});
+  EXPECT_EQ(rulers.status, 0) << testing::describe(rulers);
+  EXPECT_NE(rulers.output.find("Mary Jones #1"), std::string::npos) << rulers.output;
+  const testing::ProgramRun freed = runAdmin(game.path(), {"free", std::to_string(nation)});
+  EXPECT_EQ(freed.status, 4) << testing::describe(freed);
+  EXPECT_NE(freed.output.find("is being played now (node 1); nothing was changed"), std::string::npos) << freed.output;
+  const testing::ProgramRun written = testing::runProgram(
+      {e2e::kDoorProgram, "--game=" + game.path().string(), "--bulletins=" + bulletins.path().string()});
+  EXPECT_EQ(written.status, 0) << testing::describe(written);
+  EXPECT_TRUE(std::filesystem::exists(bulletins.path() / "REALMST.TXT"));
+
+  EXPECT_TRUE(quit(mary)) << mary.describe();
+  EXPECT_EQ(e2e::nationRuledBy(game.path(), "Mary Jones #1"), nation);
 }
 
 }  // namespace

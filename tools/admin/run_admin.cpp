@@ -13,6 +13,7 @@
 #include "platform/files/file_writes.hpp"
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/visit_lock.hpp"
+#include "world/game_lock.hpp"
 #include "world/world_files.hpp"
 
 namespace realm::admin {
@@ -70,7 +71,8 @@ AdminStatus underTheLock(const AdminCommand& command, const GameWork& work, std:
 AdminStatus onTheGame(const AdminCommand& command, const GameWork& work, std::ostream& errors) {
   if (!holdsAGame(command, errors)) return kNoGame;
   try {
-    const std::optional<VisitLock> lock = takeGameLock(command.directory);
+    SystemClock clock;
+    const std::optional<VisitLock> lock = takeGameLockBesideVisits(command.directory, clock, kBesideVisitsWaitMs);
     if (!lock) {
       errors << kProgram << "a visit is being played in " << command.directory
              << "; nothing was read or changed: try again when the caller has gone\n";

@@ -1,8 +1,5 @@
 #include "admin/shared_setting.hpp"
 
-#include <chrono>
-#include <thread>
-
 #include "admin/terminal_text.hpp"
 #include "platform/files/presence_board.hpp"
 #include "platform/files/typed_file.hpp"
@@ -12,28 +9,12 @@ namespace realm::admin {
 
 namespace {
 
-// Longer than any command a caller can type, short of a caller idle
-// inside one (bounded by the door's inactivity limit).
-constexpr auto kLockWait = std::chrono::seconds(10);
-constexpr auto kLockLook = std::chrono::milliseconds(10);
-
 void listVisits(const std::vector<PresentVisit>& visits, std::ostream& out) {
   for (const PresentVisit& visit : visits)
     out << "  node " << visit.node << ": nation " << visit.nation << ", " << shown(visit.ruler) << "\n";
 }
 
 }  // namespace
-
-std::optional<VisitLock> takeGameLock(const std::filesystem::path& gameDirectory) {
-  if (std::optional<VisitLock> lock = VisitLock::tryAcquire(gameDirectory)) return lock;
-  if (!sharedPlaySet(gameDirectory)) return std::nullopt;
-  const auto until = std::chrono::steady_clock::now() + kLockWait;
-  while (std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(kLockLook);
-    if (std::optional<VisitLock> lock = VisitLock::tryAcquire(gameDirectory)) return lock;
-  }
-  return std::nullopt;
-}
 
 AdminStatus turnSharedPlayOn(const GameState& state, std::ostream& out) {
   if (sharedPlaySet(state.directory)) {

@@ -4,17 +4,12 @@
 #include <ostream>
 
 #include "admin/admin_status.hpp"
-#include "platform/files/visit_lock.hpp"
 #include "world/game_state.hpp"
 
 // Shared play, the game directory's setting: several callers in one world
 // at once (its generation record is there) or one at a time (none).
 
 namespace realm::admin {
-
-// The game's lock. Under shared play a visit holds it only for a command,
-// so it is waited for a few seconds; otherwise (or still held then) none.
-std::optional<VisitLock> takeGameLock(const std::filesystem::path& gameDirectory);
 
 // `shared on`, `shared off` and `shared status`, with the lock held: each
 // says what it found and did.
