@@ -144,5 +144,50 @@ TEST(SharedVisits, TheAdminAndTheBulletinsRunBetweenTheCommandsOfAVisitAndLeaveI
   EXPECT_EQ(e2e::nationRuledBy(game.path(), "Mary Jones #1"), nation);
 }
 
+// A door server's caller: a DOOR32.SYS of comm type 2 for the TCP
+// connection, the login tagged with the caller's own board, as a door
+// server's RLogin logins come.
+struct DoorServerCaller {
+  e2e::CallerLine line = e2e::CallerLine::tcp();
+  testing::Child door;
+
+  DoorServerCaller(const std::filesystem::path& game, const std::filesystem::path& nodeDir, int node,
+                   const std::string& login) {
+    std::filesystem::create_directories(nodeDir);
+    e2e::writeFile(nodeDir / "door32.sys", e2e::dropFile({"2", std::to_string(line.number()), "38400", "Door Server",
+                                                          "7", "bob", login, "50", "60", "1", std::to_string(node)}));
+    door = line.start({.arguments = {e2e::kDoorProgram, "--game=" + game.string(),
+                                     "--dropfile=" + (nodeDir / "door32.sys").string()}});
+  }
+};
+
+TEST(SharedVisits, ADoorServersTaggedLoginsKeepTwoBoardsCallersApart) {
+  testing::TempDir game;
+  testing::TempDir nodes;
+  e2e::makeGame(game.path(), 0);
+  ASSERT_EQ(runAdmin(game.path(), {"shared", "on"}).status, 0);
+  DoorServerCaller first(game.path(), nodes.path() / "1", 1, "[AAA]bob");
+  ASSERT_TRUE(e2e::reachDepartmentMenu(first.line.caller)) << first.line.caller.plain() << first.door.describe();
+  DoorServerCaller other(game.path(), nodes.path() / "2", 2, "[BBB]bob");
+  ASSERT_TRUE(e2e::reachDepartmentMenu(other.line.caller)) << other.line.caller.plain() << other.door.describe();
+  // The same board's caller again, on a third node: the same ruler.
+  DoorServerCaller again(game.path(), nodes.path() / "3", 3, "[AAA]bob");
+  ASSERT_TRUE(again.line.caller.waitFor("(-*-)")) << again.door.describe();
+  ASSERT_TRUE(again.line.caller.type("x"));
+  ASSERT_TRUE(again.line.caller.waitFor("You are already playing on node 1.")) << again.line.caller.plain();
+
+  // A one-word login is the first name, with an empty last name.
+  const int aaa = e2e::nationRuledBy(game.path(), "[aaa]bob  #1");
+  const int bbb = e2e::nationRuledBy(game.path(), "[bbb]bob  #1");
+  EXPECT_NE(aaa, 0);
+  EXPECT_NE(bbb, 0);
+  EXPECT_NE(aaa, bbb);
+  for (DoorServerCaller* caller : {&first, &other}) {
+    Connection& screen = caller->line.caller;
+    ASSERT_TRUE(screen.type("Q") && screen.waitFor("sure? ") && screen.type("Y")) << screen.plain();
+    EXPECT_TRUE(testing::endOfVisit(caller->door, screen, 10000).exitedWith(0)) << caller->door.describe();
+  }
+}
+
 }  // namespace
 }  // namespace realm
