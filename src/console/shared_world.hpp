@@ -31,6 +31,9 @@ class SharedWorld {
   // among those playing now. False, with the refusal printed, when another
   // visit plays that nation now.
   virtual bool enterVisit(Game& game, std::string_view ruler) = 0;
+  // The visit plays `nation` from now on (the sysop's hidden command):
+  // false, with a line, when another visit plays it now.
+  virtual bool switchNation(Game& game, int nation) = 0;
   // The other rulers playing now, "NATION (node N)" each, in node order.
   virtual std::vector<std::string> othersPlaying(Game& game) = 0;
 };

@@ -43,7 +43,7 @@ bool SharedPlay::reloadIfChanged(Game& game) {
 
 void SharedPlay::noticeChanges(Game& game, int monthBefore, int yearBefore) {
   GameState& state = game.state;
-  if (state.playerNation != 0 && state.player().leaderName() != ruler_) {
+  if (state.playerNation != 0 && state.player().leaderName() != leaderLeft_) {
     game.console.printLine("You no longer rule " + state.player().nationName() + ".");
     throw ProgramExit(0, "nation lost to another run");
   }
@@ -74,22 +74,37 @@ void SharedPlay::endCommand(Game& game) {
   if (othersCommitted_ && game.state.playerNation != 0) deliverMessages(game, game.state.playerNation);
   othersCommitted_ = false;
   saveWorld(game.state);
+  if (game.state.playerNation != 0) leaderLeft_ = game.state.player().leaderName();
   lock_.release();
 }
 
 bool SharedPlay::enterVisit(Game& game, std::string_view ruler) {
   ruler_ = std::string(ruler.substr(0, 25));
-  const int nation = game.state.playerNation;
+  return present(game, game.state.playerNation);
+}
+
+bool SharedPlay::switchNation(Game& game, int nation) {
+  if (!present(game, nation)) return false;
+  game.state.playerNation = nation;
+  leaderLeft_ = game.state.player().leaderName();
+  return true;
+}
+
+bool SharedPlay::present(Game& game, int nation) {
   for (const PresentVisit& visit : board_.others()) {
     if (visit.nation != nation) continue;
-    game.console.printLine(visit.node > 0 ? "You are already playing on node " + std::to_string(visit.node) + "."
-                                          : std::string("You are already playing on another line."));
-    game.refusal = "already playing on another node";
+    game.refusal = "nation played on another node";
+    if (visit.ruler == ruler_)
+      game.console.printLine(visit.node > 0 ? "You are already playing on node " + std::to_string(visit.node) + "."
+                                            : std::string("You are already playing on another line."));
+    else
+      game.console.printLine(game.state.nation(nation).nationName() + " is being played from node " +
+                             std::to_string(visit.node) + " just now.");
     return false;
   }
   if (!board_.enter({node_, nation, ruler_})) {
     game.console.printLine("Too many rulers are playing just now.  Try again in a while.");
-    game.refusal = "every place of the presence board taken";
+    game.refusal = "every place of REALMHLD.WHO taken";
     return false;
   }
   return true;

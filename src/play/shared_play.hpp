@@ -37,14 +37,19 @@ class SharedPlay final : public SharedWorld {
 
   bool beginAdmission(Game& game) override;
   bool enterVisit(Game& game, std::string_view ruler) override;
+  bool switchNation(Game& game, int nation) override;
 
  private:
   // The lock, waiting with one line while another run holds it.
   void takeLock(Game& game);
+  // The visit playing `nation` as `ruler_`, with a line when another
+  // visit plays it now.
+  bool present(Game& game, int nation);
   // The world read again when another run has committed since it was read;
   // true when it was.
   bool reloadIfChanged(Game& game);
-  // The notices of a world read again: a new month; a nation lost.
+  // The notices of a world read again: a new month; a nation lost to
+  // another run.
   void noticeChanges(Game& game, int monthBefore, int yearBefore);
 
   std::filesystem::path directory_;
@@ -52,6 +57,9 @@ class SharedPlay final : public SharedWorld {
   PresenceBoard board_;
   int node_;
   std::string ruler_;
+  // The ruler of the visit's nation as this visit last left it: another
+  // name there after a reload is another run's doing.
+  std::string leaderLeft_;
   // Another run committed since this visit last looked for its messages.
   bool othersCommitted_ = false;
 };

@@ -92,7 +92,7 @@ TEST(SharedVisits, TheSameRulerOnASecondNodeIsRefusedAndTheFirstPlaysOn) {
   ASSERT_TRUE(first.caller().type("N"));
   ASSERT_TRUE(first.caller().waitFor("W,?] ")) << first.describe();
   EXPECT_TRUE(quit(first)) << first.describe();
-  EXPECT_NE(fileText(game.path() / "REALMHLD.LOG").find("refused: already playing on another node"), std::string::npos);
+  EXPECT_NE(fileText(game.path() / "REALMHLD.LOG").find("refused: nation played on another node"), std::string::npos);
 }
 
 TEST(SharedVisits, TheSettingChangesOnlyWhileNoVisitCouldBreakItsRules) {

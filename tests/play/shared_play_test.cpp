@@ -138,6 +138,28 @@ TEST(SharedPlay, ARulerWhoseNationWasTakenFromThemIsToldAndTheVisitEndsUncommitt
   EXPECT_EQ(savedWorld(game.dir()).nation(1).leaderName(), kLeaderless);
 }
 
+TEST(SharedPlay, ARulerWhoAbdicatedInTheirOwnCommandPlaysOnAsAlone) {
+  SharedGame game;
+  SharedVisit first(game.dir(), 1, kFirstRuler, 1);
+  SharedVisit second(game.dir(), 2, kSecondRuler, 2);
+  first.command([](GameState& state) { state.nation(1).setLeaderName(kLeaderless); });
+  second.command([](GameState& state) { state.nation(2).setTreasury(3); });
+  EXPECT_NO_THROW(first.command([](GameState&) {}));
+}
+
+TEST(SharedPlay, TheSysopsHiddenCommandTakesNoNationAnotherCallerPlays) {
+  SharedGame game;
+  SharedVisit first(game.dir(), 1, kFirstRuler, 1);
+  SharedVisit second(game.dir(), 2, kSecondRuler, 5);
+  first.terminal.clearRecord();
+  EXPECT_FALSE(first.shared->switchNation(first.game, 2));
+  EXPECT_EQ(first.terminal.text, "NationB is being played from node 5 just now.\r\n");
+  EXPECT_EQ(first.state.playerNation, 1);
+  EXPECT_TRUE(first.shared->switchNation(first.game, 3));
+  EXPECT_EQ(first.state.playerNation, 3);
+  EXPECT_EQ(second.shared->othersPlaying(second.game), (std::vector<std::string>{"NationC (node 1)"}));
+}
+
 TEST(SharedPlay, ALockNeverGivenUpEndsTheWaitWithALineAndTheSysopIsToldWhatHoldsIt) {
   SharedGame game;
   SharedVisit first(game.dir(), 1, kFirstRuler, 1);
