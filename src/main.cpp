@@ -33,8 +33,10 @@
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/visit_lock.hpp"
 #include "play/bulletins.hpp"
+#include "play/shared_play.hpp"
 #include "play/visit.hpp"
 #include "play/visit_end.hpp"
+#include "world/commit_generation.hpp"
 
 namespace {
 
@@ -136,6 +138,17 @@ int endWithoutLock(const realm::CommandLine& commandLine, realm::StartMode mode,
   return 0;
 }
 
+// Under shared play a caller idle inside a command holds every other
+// caller: the inactivity limit is never off there.
+int visitIdleSeconds(const realm::DoorOptions& options, bool sharedPlay) {
+  if (sharedPlay && options.idleSeconds <= 0) {
+    std::cerr << "realmholds: shared play keeps an inactivity limit: " << realm::kSharedPlayIdleSeconds
+              << " s instead of none\n";
+    return realm::kSharedPlayIdleSeconds;
+  }
+  return options.idleSeconds;
+}
+
 realm::CallerCharset callerCharset(const realm::DoorOptions& options) {
   using realm::CallerCharset;
   return options.probeUtf8   ? CallerCharset::kAsk
@@ -186,8 +199,10 @@ class VisitEnd {
 };
 
 // The door kit's start-up on the caller's line, then the game until it ends.
+// Under shared play the visit's place among the others is made once the
+// drop file has named the node.
 void startAndPlay(const realm::CommandLine& commandLine, realm::DoorSession& session, realm::SystemClock& clock,
-                  realm::Game& game) {
+                  realm::Game& game, std::optional<realm::SharedPlay>* shared) {
   using namespace realm;
   session.ansi().ansiInit();
   LocalTeletype local(session.screen(), session.localLineReader(), session.localMirror());
@@ -200,6 +215,10 @@ void startAndPlay(const realm::CommandLine& commandLine, realm::DoorSession& ses
     std::cerr << "realmholds: the caller's line was already closed when the door started\n";
 
   game.sysopWord = sysopWordFrom(std::getenv("REALMHOLDS_SYSOP_WORD"));
+  if (shared != nullptr) {
+    shared->emplace(".", session.caller().nodeNumber);
+    game.shared = &**shared;
+  }
   runVisit(game);
 }
 
@@ -212,11 +231,14 @@ bool saveAtMenu(realm::DoorSession& session, realm::Game& game) {
 
 // The caller's visit, from the door's start-up to its end: its log line and
 // its exit code. `leagueProblem` says why a league was left out, if it was.
+// Under shared play (`sharedPlay`) the visit takes the game's lock a
+// command at a time.
 int playVisit(const realm::CommandLine& commandLine, realm::StartMode mode, realm::SystemClock& clock,
-              const realm::league::LeagueBoard* leagueBoard, const std::string& leagueProblem, RunLog& log) {
+              const realm::league::LeagueBoard* leagueBoard, const std::string& leagueProblem, RunLog& log,
+              bool sharedPlay) {
   using namespace realm;
   DoorSession session(commandLine.line, mode, clock, callerCharset(commandLine.options),
-                      commandLine.options.idleSeconds, commandLine.options.sysopWatch);
+                      visitIdleSeconds(commandLine.options, sharedPlay), commandLine.options.sysopWatch);
   // A hang-up ends the door within a second even while it computes.
   armHangupDeadline();
   SeededRandom random(static_cast<std::uint64_t>(clock.monotonicMs()) ^ static_cast<std::uint64_t>(getpid()));
@@ -224,12 +246,13 @@ int playVisit(const realm::CommandLine& commandLine, realm::StartMode mode, real
   GameState state;
   Game game{state, console, random, clock};
   game.league = leagueBoard;
+  std::optional<SharedPlay> shared;
   VisitEnd visitEnd(session, state, leagueProblem, log);
   game.tellSysop = [&](const std::string& note) { visitEnd.tellSysop(note); };
   int exitCode = 0;
   std::string ending;
   try {
-    startAndPlay(commandLine, session, clock, game);
+    startAndPlay(commandLine, session, clock, game, sharedPlay ? &shared : nullptr);
   } catch (const ProgramExit& end) {
     exitCode = end.code();
     ending = end.how();
@@ -300,7 +323,11 @@ int main(int argc, char** argv) {
   const StartMode mode = startMode(commandLine.parameters);
   // The setup editor touches no game file and needs no lock.
   std::optional<RuntimeError> lockError;
-  const std::optional<VisitLock> lock = mode == StartMode::kSetup ? std::nullopt : takeVisitLock(lockError);
-  if (mode != StartMode::kSetup && !lock) return endWithoutLock(commandLine, mode, lockError, log);
-  return playVisit(commandLine, mode, clock, playedLeague, leagueProblem, log);
+  std::optional<VisitLock> lock = mode == StartMode::kSetup ? std::nullopt : takeVisitLock(lockError);
+  // Shared play, the game directory's setting, is read once the lock is
+  // held (or another run holds it): it changes only under the lock.
+  const bool sharedPlay = mode != StartMode::kSetup && !lockError && sharedPlaySet(".");
+  if (sharedPlay) lock.reset();
+  if (mode != StartMode::kSetup && !lock && !sharedPlay) return endWithoutLock(commandLine, mode, lockError, log);
+  return playVisit(commandLine, mode, clock, playedLeague, leagueProblem, log, sharedPlay);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/shared_world.hpp"
 #include "platform/time/clock.hpp"
 #include "platform/time/random.hpp"
 #include "world/game_state.hpp"
@@ -43,6 +44,9 @@ struct Game {
   std::function<void(const std::string& note)> tellSysop;
   // The league the world plays in; none where no league is configured.
   const league::LeagueBoard* league = nullptr;
+  // Shared play: other callers play the same world now. None when the
+  // visit holds the world alone.
+  SharedWorld* shared = nullptr;
 
   NationRecord& player() { return state.player(); }
 };

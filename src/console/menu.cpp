@@ -8,10 +8,16 @@ namespace realm {
 char readKeyBetweenCommands(Game& game, std::string_view keys) {
   // Between commands the world is what Q would save: a visit that has made
   // a great deal of news or messages is saved here, and holds no more.
-  if (heldRecordBytes(game.state.held) > kMostHeldBytes) saveWorld(game.state);
+  // Under shared play every command is committed here, and the next one
+  // begins with its key.
+  if (game.shared != nullptr)
+    game.shared->endCommand(game);
+  else if (heldRecordBytes(game.state.held) > kMostHeldBytes)
+    saveWorld(game.state);
   game.betweenCommands = true;
   const char key = game.console.readMenuKey(keys);
   game.betweenCommands = false;
+  if (game.shared != nullptr) game.shared->beginCommand(game);
   return key;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/files/file_writes.hpp"
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/typed_file.hpp"
-#include "platform/files/visit_lock.hpp"
+#include "world/game_lock.hpp"
 #include "world/side_stores.hpp"
 #include "world/world_files.hpp"
 
@@ -187,7 +187,7 @@ void writeBulletins(GameState& state, const std::filesystem::path& directory, co
 
 bool runBulletins(const std::filesystem::path& directory, const BbsSite& site, Clock& clock, std::string& busy,
                   const league::LeagueBoard* league) {
-  std::optional<VisitLock> lock = VisitLock::tryAcquire(".");
+  std::optional<VisitLock> lock = takeGameLockBesideVisits(".", clock, kBesideVisitsWaitMs);
   if (!lock) {
     busy = kBulletinsBusy;
     return false;

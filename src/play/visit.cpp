@@ -21,6 +21,9 @@ void runVisit(Game& game) {
   con.consoleStart();
   showTitleScreen(con);
 
+  // Shared play: admission is the visit's first command. Turned off since
+  // the door looked, the visit holds the game alone as ever.
+  if (game.shared != nullptr && !game.shared->beginAdmission(game)) game.shared = nullptr;
   con.setColour(2);
   con.printRaw("Standby, Loading Realmholds data files...");
   loadWorld(game.state, [&] { con.printRaw("."); });
@@ -31,6 +34,9 @@ void runVisit(Game& game) {
   con.newLine();
 
   if (!admitCaller(game, identity, barred)) saveAndExit(game, "refused: " + game.refusal);
+  // One nation, one visit: a second node of the same ruler leaves the first
+  // as it is (its messages too, so before the delivery).
+  if (game.shared != nullptr && !game.shared->enterVisit(game, identity)) throw ProgramExit(0, "refused: " + game.refusal);
 
   // Mended: the day's first caller saw the waiting messages only for the
   // moment before the maintenance cleared the screen; they were freed, so

@@ -12,6 +12,9 @@ namespace realm {
 bool saveVisitEndedBetweenCommands(Game& game, bool callerStillThere) {
   if (!game.betweenCommands) return false;
   game.betweenCommands = false;
+  // Under shared play the last command was committed when it ended; the
+  // world held now may be older than the game's, and is never written.
+  if (game.shared != nullptr) return true;
   if (callerStillThere) game.console.printLine("* * * Saving * * *");
   saveWorld(game.state);
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ struct GameState {
   int playerNation = 0;    // 0 until admission
   std::string gameDate;    // gameDateText of month and year, at most 10 characters
   std::filesystem::path directory = ".";  // where the game files live
+  // Under shared play, the generation of the commit the world was read at
+  // (world/commit_generation.hpp); 0 otherwise.
+  std::uint64_t generation = 0;
   // The side-store writes made since the last save, which the next save
   // commits with the world (world/held_writes.hpp); the side stores are
   // read as these leave them.

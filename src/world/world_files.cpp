@@ -1,5 +1,6 @@
 #include "world/world_files.hpp"
 
+#include <optional>
 #include <vector>
 
 #include "platform/signals/hangup_signal.hpp"
@@ -33,6 +34,8 @@ void loadWorld(GameState& state, const std::function<void()>& afterFile) {
   // whole before anything is read.
   completeInterruptedGameCommit(state.directory);
   state.messagesBusyBelow = 0;
+  if (const std::optional<CommitGeneration> read = readCommitGeneration(state.directory))
+    state.generation = read->generation;
   readRecords(state, kNationsFile, &state.nations[1], kNations);
   if (afterFile) afterFile();
   readRecords(state, kRegionsFile, &state.regions[1], kRegions);
@@ -64,10 +67,12 @@ void saveWorld(GameState& state) {
   // for all of it.
   const FileWriteSection writing;
   GameDirectoryCommit commit(state.directory);
+  commit.setBase(state.generation);
   stageWorldFiles(commit, state);
   stageHeldWrites(commit, state);
   stageWholeFiles(commit, state);
   commit.commit();
+  if (const std::optional<std::uint64_t> generation = commit.generation()) state.generation = *generation;
   // Saved: a second save must not write them again.
   state.held = HeldWrites{};
   state.wholeFiles.clear();

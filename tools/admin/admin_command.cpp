@@ -60,6 +60,9 @@ std::optional<AdminCommand> parseAdminCommand(const std::vector<std::string>& ar
     command.kind = CommandKind::unbar;
     for (const std::string& word : rest) command.name += (command.name.empty() ? "" : " ") + word;
     if (command.name.empty()) return std::nullopt;
+  } else if (verb == "shared" && rest.size() == 1 && (rest[0] == "on" || rest[0] == "off" || rest[0] == "status")) {
+    command.kind = CommandKind::shared;
+    command.setting = rest[0];
   } else if (verb == "visits" && readVisitsOptions(rest, command)) {
     command.kind = CommandKind::visits;
   } else {

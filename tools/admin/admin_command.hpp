@@ -7,7 +7,7 @@
 
 namespace realm::admin {
 
-enum class CommandKind { help, version, rulers, barred, freeNation, unbar, visits };
+enum class CommandKind { help, version, rulers, barred, freeNation, unbar, visits, shared };
 
 struct AdminCommand {
   CommandKind kind = CommandKind::help;
@@ -15,6 +15,7 @@ struct AdminCommand {
   int nation = 0;     // free: 1..20
   std::string name;   // unbar: the caller's name as typed (several words joined by a blank)
   int days = 0;       // visits: 0 for the whole log
+  std::string setting;  // shared: "on", "off" or "status"
 };
 
 // The command the arguments (without the program's name) ask for; nothing

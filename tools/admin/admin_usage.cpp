@@ -10,6 +10,7 @@ constexpr const char* kSynopsis =
     "       realmholds-admin DIR free N\n"
     "       realmholds-admin DIR unbar NAME\n"
     "       realmholds-admin DIR visits [--days N]\n"
+    "       realmholds-admin DIR shared on|off|status\n"
     "       realmholds-admin --help | --version\n";
 
 }  // namespace
@@ -23,7 +24,9 @@ std::string adminHelp() {
          "  free N          nation N becomes leaderless; its ruler is not barred\n"
          "  unbar NAME      the caller NAME (login or real name) may play again\n"
          "  visits          visits, minutes and endings per caller, from REALMHLD.LOG\n"
-         "  --days N        only the visits of the last N days\n";
+         "  --days N        only the visits of the last N days\n"
+         "  shared on|off   several callers play at once, a command at a time, or one\n"
+         "                  at a time; status: which, and who is playing now\n";
 }
 
 std::string adminUsage() { return kSynopsis; }

@@ -7,11 +7,13 @@
 #include "admin/barred_callers.hpp"
 #include "admin/free_nation.hpp"
 #include "admin/rulers.hpp"
+#include "admin/shared_setting.hpp"
 #include "admin/terminal_text.hpp"
 #include "admin/visit_summary.hpp"
 #include "platform/files/file_writes.hpp"
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/visit_lock.hpp"
+#include "world/game_lock.hpp"
 #include "world/world_files.hpp"
 
 namespace realm::admin {
@@ -69,7 +71,8 @@ AdminStatus underTheLock(const AdminCommand& command, const GameWork& work, std:
 AdminStatus onTheGame(const AdminCommand& command, const GameWork& work, std::ostream& errors) {
   if (!holdsAGame(command, errors)) return kNoGame;
   try {
-    const std::optional<VisitLock> lock = VisitLock::tryAcquire(command.directory);
+    SystemClock clock;
+    const std::optional<VisitLock> lock = takeGameLockBesideVisits(command.directory, clock, kBesideVisitsWaitMs);
     if (!lock) {
       errors << kProgram << "a visit is being played in " << command.directory
              << "; nothing was read or changed: try again when the caller has gone\n";
@@ -115,6 +118,7 @@ AdminStatus freeRuler(const AdminCommand& command, std::ostream& out, std::ostre
   return onTheGame(command,
                    {[&](GameState& state) {
                       loadWorld(state);
+                      if (nationInPlay(state, n, out)) return kBusy;
                       ruler = state.nation(n).leaderName();
                       if (freeNation(state, n)) return kDone;
                       out << nationText(state, n) << " is leaderless already; nothing was changed.\n";
@@ -159,6 +163,16 @@ AdminStatus unbarCaller(const AdminCommand& command, std::ostream& out, std::ost
                    errors);
 }
 
+AdminStatus setSharedPlay(const AdminCommand& command, std::ostream& out, std::ostream& errors) {
+  return onTheGame(command,
+                   {[&](GameState& state) {
+                     if (command.setting == "on") return turnSharedPlayOn(state, out);
+                     if (command.setting == "off") return turnSharedPlayOff(state, out);
+                     return showSharedPlay(state, out);
+                   }},
+                   errors);
+}
+
 AdminStatus summarizeVisits(const AdminCommand& command, Clock& clock, std::ostream& out, std::ostream& errors) {
   if (!holdsAGame(command, errors)) return kNoGame;
   std::optional<long long> since;
@@ -188,6 +202,7 @@ AdminStatus runAdminCommand(const AdminCommand& command, Clock& clock, std::ostr
     case CommandKind::freeNation: return freeRuler(command, out, errors);
     case CommandKind::unbar: return unbarCaller(command, out, errors);
     case CommandKind::visits: return summarizeVisits(command, clock, out, errors);
+    case CommandKind::shared: return setSharedPlay(command, out, errors);
   }
   return kUsage;
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/files/directory_owner.hpp"
+#include "platform/files/presence_board.hpp"
 #include "platform/files/visit_lock.hpp"
 
 #include "world/arithmetic.hpp"
@@ -127,8 +128,9 @@ bool writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
   if (unmade) throw std::filesystem::filesystem_error("cannot make the game directory", directory, unmade);
   // The new game is made only when no visit holds the lock: a visit's save
   // at its end would put the old world back over it.
+  // Under shared play the callers playing now are visits too.
   const std::optional<VisitLock> lock = VisitLock::tryAcquire(directory);
-  if (!lock) return false;
+  if (!lock || !visitsPresent(directory).empty()) return false;
   GameState state;
   state.directory = directory;
   buildNewWorld(state, seed);

@@ -170,8 +170,13 @@ void abdicate(Game& game) {
   // Mended: the hidden word is a setting; with none (empty) the command is
   // off, and an empty answer never matches it.
   if (!game.sysopWord.empty() && answer == game.sysopWord) {
-    if (const std::optional<int> nation = pickNation(game, "Run ", PostureFilter::kAtWar, NationView::kNames))
-      game.state.playerNation = *nation;
+    // Under shared play a nation another caller plays now stays theirs.
+    if (const std::optional<int> nation = pickNation(game, "Run ", PostureFilter::kAtWar, NationView::kNames)) {
+      if (game.shared == nullptr)
+        game.state.playerNation = *nation;
+      else
+        game.shared->switchNation(game, *nation);
+    }
   }
 }
 

@@ -45,10 +45,28 @@ std::vector<std::string> nationListLines(const GameState& state) {
   return lines;
 }
 
+namespace {
+
+// Under shared play: who else rules now, a line each.
+void showOthersPlaying(Game& game) {
+  const std::vector<std::string> others = game.shared->othersPlaying(game);
+  Console& console = game.console;
+  console.newLine();
+  if (others.empty()) {
+    console.printLine("Nobody else is playing just now.");
+    return;
+  }
+  console.printLine("Also playing now:");
+  for (const std::string& other : others) console.printListLine("   " + other);
+}
+
+}  // namespace
+
 void showWorldStatus(Game& game) {
   Console& console = game.console;
   console.clearScreen();
   for (const std::string& line : worldStatusLines(game.state)) console.printListLine(line);
+  if (game.shared != nullptr) showOthersPlaying(game);
 
   console.question("See nation list? ");
   if (!console.askYesNo()) return;

@@ -106,6 +106,18 @@ char KeyWait::waitKey(const HotKeyAction& hotKey) {
   }
 }
 
+void KeyWait::pause(int milliseconds) {
+  endIfCallerGone();
+  const long long now = devices_.clock.monotonicMs();
+  if (now >= nextPauseStatusMs_) {
+    time_.keepTime();
+    nextPauseStatusMs_ = now + 1000;
+  }
+  checkIdle(now);
+  output_.flush();
+  devices_.clock.delay(milliseconds);
+}
+
 void KeyWait::setIdleLimit(int seconds) {
   idleLimitMs_ = seconds > 0 ? seconds * 1000LL : 0;
   idleWarned_ = false;

@@ -38,6 +38,9 @@ class KeyWait {
   // ahead of screens never read). Such a key, like bytes that make no key
   // (a terminal's report, a swallowed Ctrl-A), only has the limit looked at.
   void keyTaken();
+  // Waits `milliseconds` reading no key, the caller's time, the carrier and
+  // the inactivity limit kept as waitKey keeps them.
+  void pause(int milliseconds);
   // Ends the visit if the inactivity limit has passed.
   void checkIdle() { checkIdle(devices_.clock.monotonicMs()); }
   bool lastKeyRemote() const { return lastKeyRemote_; }
@@ -84,6 +87,7 @@ class KeyWait {
   // limit had passed: the visit ends as the limit ends it.
   bool outputGivenUpIdle_ = false;
   bool closing_ = false;
+  long long nextPauseStatusMs_ = 0;
 };
 
 }  // namespace realm

@@ -44,6 +44,7 @@ class RemoteTerminal final : public Terminal {
   void endIfCallerGone() override {
     if (wait_.callerGone()) wait_.carrierDropped();
   }
+  void waitAMoment(int milliseconds) override { wait_.pause(milliseconds); }
   void showFile(std::string_view baseName) override { files_.show(baseName, *this); }
   std::string firstName() const override { return caller_.firstName; }
   std::string lastName() const override { return caller_.lastName; }

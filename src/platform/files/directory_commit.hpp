@@ -115,6 +115,9 @@ class DirectoryCommit {
   // The size of file `name` now, or nothing when there is no regular file
   // of that name of the directory's own.
   std::optional<long long> sizeOf(const char* name);
+  // True once anything is staged or written: a commit without changes
+  // writes nothing at all.
+  bool hasChanges() const { return !staged_.empty() || !changes_.empty() || !rollOvers_.empty(); }
 
   // Makes every change at once. A failure before the journal's flush
   // leaves the old files and removes what was staged; a failure after it
