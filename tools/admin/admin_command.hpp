@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +8,7 @@
 
 namespace realm::admin {
 
-enum class CommandKind { help, version, rulers, barred, freeNation, unbar, visits };
+enum class CommandKind { help, version, rulers, barred, freeNation, unbar, visits, reset };
 
 struct AdminCommand {
   CommandKind kind = CommandKind::help;
@@ -15,6 +16,8 @@ struct AdminCommand {
   int nation = 0;     // free: 1..20
   std::string name;   // unbar: the caller's name as typed (several words joined by a blank)
   int days = 0;       // visits: 0 for the whole log
+  bool yes = false;   // reset: --yes, without the question
+  std::optional<std::uint64_t> seed;  // reset: --seed N; else the program draws one
 };
 
 // The command the arguments (without the program's name) ask for; nothing

@@ -10,6 +10,7 @@ constexpr const char* kSynopsis =
     "       realmholds-admin DIR free N\n"
     "       realmholds-admin DIR unbar NAME\n"
     "       realmholds-admin DIR visits [--days N]\n"
+    "       realmholds-admin DIR reset [--yes] [--seed N]\n"
     "       realmholds-admin --help | --version\n";
 
 }  // namespace
@@ -23,7 +24,10 @@ std::string adminHelp() {
          "  free N          nation N becomes leaderless; its ruler is not barred\n"
          "  unbar NAME      the caller NAME (login or real name) may play again\n"
          "  visits          visits, minutes and endings per caller, from REALMHLD.LOG\n"
-         "  --days N        only the visits of the last N days\n";
+         "  --days N        only the visits of the last N days\n"
+         "  reset           a new game in DIR, keeping its settings, texts, log and league\n"
+         "  --yes           reset without asking first\n"
+         "  --seed N        the world of seed N, as realmholds-newgame --seed N makes it\n";
 }
 
 std::string adminUsage() { return kSynopsis; }

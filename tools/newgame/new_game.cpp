@@ -129,11 +129,15 @@ bool writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
   // at its end would put the old world back over it.
   const std::optional<VisitLock> lock = VisitLock::tryAcquire(directory);
   if (!lock) return false;
+  writeNewGameInPlace(directory, seed);
+  return true;
+}
+
+void writeNewGameInPlace(const std::filesystem::path& directory, std::uint64_t seed) {
   GameState state;
   state.directory = directory;
   buildNewWorld(state, seed);
   writeNewGameFiles(state);
-  return true;
 }
 
 void writeNewGameFiles(const GameState& state) {

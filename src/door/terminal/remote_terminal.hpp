@@ -45,6 +45,7 @@ class RemoteTerminal final : public Terminal {
     if (wait_.callerGone()) wait_.carrierDropped();
   }
   void showFile(std::string_view baseName) override { files_.show(baseName, *this); }
+  bool showFileIfAny(std::string_view baseName) override { return files_.showIfAny(baseName, *this); }
   std::string firstName() const override { return caller_.firstName; }
   std::string lastName() const override { return caller_.lastName; }
 
