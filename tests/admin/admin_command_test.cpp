@@ -30,7 +30,8 @@ TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
       {{"g", "reset"}, true, CommandKind::reset},
       {{"g", "reset", "--yes"}, true, CommandKind::reset, 0, "", 0, true},
       {{"g", "reset", "--seed", "12", "--yes"}, true, CommandKind::reset, 0, "", 0, true, 12},
-      {{"g", "reset", "--seed=18446744073709551615"}, true, CommandKind::reset, 0, "", 0, false, 18446744073709551615ull},
+      {{"g", "reset", "--seed=18446744073709551615"}, true, CommandKind::reset, 0, "", 0, false,
+       18446744073709551615ull},
       {{}, false},                               // nothing
       {{"g"}, false},                            // no command
       {{"-h", "rulers"}, false},                 // a dash word is no directory
