@@ -1,7 +1,9 @@
 // The sysop's message of the day in a whole visit of the built door: shown
 // after the title's pause and before the loading line, paused for a key;
-// without a message, or with an empty one, the visit is byte for byte what
-// it was.
+// without a message, or with an empty one or none a file can be, the visit
+// is byte for byte what it was.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/directory_snapshot.hpp"
@@ -43,20 +45,23 @@ TEST(MessageOfTheDayVisit, ShownBetweenTheTitleAndTheLoadingLine) {
   EXPECT_EQ(plain.find("Tournament", message + 1), std::string::npos);  // once
 }
 
-TEST(MessageOfTheDayVisit, WithoutOneOrWithAnEmptyOneTheVisitIsByteForByteAsBefore) {
+TEST(MessageOfTheDayVisit, WithoutOneOrWithAnEmptyOneOrAFifoTheVisitIsByteForByteAsBefore) {
   testing::TempDir game;
   e2e::prepareGame(game.path());
   const testing::DirectorySnapshot start = testing::snapshotDirectory(game.path());
   const std::string without = visitBytes(game.path(), false);
   testing::restoreDirectory(game.path(), start);
   ASSERT_NE(without.find(kLoading), std::string::npos);
-  for (const char* left : {"an empty file", "a directory"}) {
+  // A FIFO nobody writes to would hold a plain open() for ever.
+  for (const std::string left : {"an empty file", "a directory", "a FIFO"}) {
     SCOPED_TRACE(left);
     testing::restoreDirectory(game.path(), start);
-    if (std::string(left) == "an empty file")
+    if (left == "an empty file")
       e2e::writeFile(game.path() / "MOTD", "");
-    else
+    else if (left == "a directory")
       std::filesystem::create_directory(game.path() / "MOTD");
+    else
+      ASSERT_EQ(::mkfifo((game.path() / "MOTD").c_str(), 0600), 0);
     EXPECT_EQ(visitBytes(game.path(), false), without);
     std::filesystem::remove(game.path() / "MOTD");
     testing::restoreDirectory(game.path(), start);
