@@ -111,6 +111,7 @@ class SilentTerminal : public realm::Terminal {
   void clearScreens() override {}
   char getKey() override { return next_ < keys_.size() ? keys_[next_++] : '\r'; }
   void showFile(std::string_view) override {}
+  bool showFileIfAny(std::string_view) override { return false; }
   std::string firstName() const override { return "BENCH"; }
   std::string lastName() const override { return "CALLER"; }
 

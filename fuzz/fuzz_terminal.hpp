@@ -25,6 +25,7 @@ class FuzzTerminal : public Terminal {
   void clearScreens() override {}
   char getKey() override;
   void showFile(std::string_view) override {}
+  bool showFileIfAny(std::string_view) override { return false; }
   std::string firstName() const override { return "FUZZ"; }
   std::string lastName() const override { return "CALLER"; }
   std::size_t sent = 0;

@@ -58,6 +58,9 @@ class Console {
   void pauseForKey();
   // A help or text file by base name, paged with "<More>".
   void showTextFile(std::string_view baseName);
+  // The same for a file the sysop may leave out: nothing when it is not
+  // there or empty. True when it was shown.
+  bool showTextFileIfAny(std::string_view baseName) { return terminal_.showFileIfAny(baseName); }
 
  private:
   Terminal& terminal_;

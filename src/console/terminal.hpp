@@ -31,6 +31,10 @@ class Terminal {
   virtual void waitAMoment(int milliseconds) { (void)milliseconds; }
   // Shows a text file by base name, page by page, reporting a missing file.
   virtual void showFile(std::string_view baseName) = 0;
+  // Shows a text file by base name as showFile does when the directory
+  // itself holds one (a regular file, not through a symbolic link) with
+  // something in it; otherwise nothing at all. True when it was shown.
+  virtual bool showFileIfAny(std::string_view baseName) = 0;
   // The caller's names, each at most 30 characters.
   virtual std::string firstName() const = 0;
   virtual std::string lastName() const = 0;

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "play/message_of_the_day.hpp"
+
 namespace realm {
 
 namespace {
@@ -52,6 +54,7 @@ void showTitleScreen(Console& con) {
   while (row < kPauseRow) emptyLine();
   con.pauseForKey();
   con.clearScreen();
+  showMessageOfTheDay(con);
 }
 
 }  // namespace realm

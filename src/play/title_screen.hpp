@@ -3,7 +3,8 @@
 
 namespace realm {
 
-// The banner and credits, then a key pause.
+// The banner and credits, then a key pause; then the sysop's message of
+// the day, when there is one.
 void showTitleScreen(Console& console);
 
 }  // namespace realm

@@ -13,6 +13,8 @@ TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
     int nation = 0;
     std::string name = "";
     int days = 0;
+    bool yes = false;
+    std::optional<std::uint64_t> seed = std::nullopt;
   };
   const Row kRows[] = {
       {{"--help"}, true, CommandKind::help},
@@ -25,6 +27,11 @@ TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
       {{"g", "visits"}, true, CommandKind::visits},
       {{"g", "visits", "--days", "7"}, true, CommandKind::visits, 0, "", 7},
       {{"g", "visits", "--days=30"}, true, CommandKind::visits, 0, "", 30},
+      {{"g", "reset"}, true, CommandKind::reset},
+      {{"g", "reset", "--yes"}, true, CommandKind::reset, 0, "", 0, true},
+      {{"g", "reset", "--seed", "12", "--yes"}, true, CommandKind::reset, 0, "", 0, true, 12},
+      {{"g", "reset", "--seed=18446744073709551615"}, true, CommandKind::reset, 0, "", 0, false,
+       18446744073709551615ull},
       {{}, false},                               // nothing
       {{"g"}, false},                            // no command
       {{"-h", "rulers"}, false},                 // a dash word is no directory
@@ -42,6 +49,14 @@ TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
       {{"g", "visits", "--days", "0"}, false},   // at least a day
       {{"g", "visits", "--days=1x"}, false},
       {{"g", "visits", "--weeks", "2"}, false},  // no such option
+      {{"reset", "--yes", "g"}, false},          // the directory comes first, as for every command
+      {{"g", "reset", "--yes", "--yes"}, false}, // each option once
+      {{"g", "reset", "-y"}, false},
+      {{"g", "reset", "--seed"}, false},         // no seed
+      {{"g", "reset", "--seed", "-1"}, false},   // digits only
+      {{"g", "reset", "--seed=18446744073709551616"}, false},  // more than a seed holds
+      {{"g", "reset", "--seed", "1", "--seed", "2"}, false},
+      {{"g", "reset", "other"}, false},          // one directory
   };
   for (const Row& row : kRows) {
     std::string shown;
@@ -54,6 +69,8 @@ TEST(AdminCommand, ReadsEachCommandAndRefusesWhatItCannotUse) {
     EXPECT_EQ(command->nation, row.nation);
     EXPECT_EQ(command->name, row.name);
     EXPECT_EQ(command->days, row.days);
+    EXPECT_EQ(command->yes, row.yes);
+    EXPECT_EQ(command->seed, row.seed);
     if (row.arguments.size() > 1) {
       EXPECT_EQ(command->directory, "g");
     }

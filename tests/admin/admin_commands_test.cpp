@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "admin/barred_callers.hpp"
+#include "scripted_question.hpp"
 #include "console/caller_identity.hpp"
 #include "platform/files/file_writes.hpp"
 #include "platform/files/typed_file.hpp"
@@ -40,6 +41,7 @@ struct AdminGame : ::testing::Test {
   testing::TempDir dir;
   GameState state;
   testing::FakeClock clock;
+  ScriptedQuestion question;
 
   void SetUp() override {
     state.directory = dir.path();
@@ -69,7 +71,7 @@ struct AdminGame : ::testing::Test {
     if (!command) return {kUsage, "", ""};
     std::ostringstream out;
     std::ostringstream errors;
-    const AdminStatus status = runAdminCommand(*command, clock, out, errors);
+    const AdminStatus status = runAdminCommand(*command, clock, question, out, errors);
     return {status, out.str(), errors.str()};
   }
 
@@ -328,7 +330,7 @@ TEST_F(AdminGame, ADirectoryWithoutAGameOrWithADamagedOneIsReportedAndLeftAlone)
     AdminCommand asked;
     asked.kind = std::string(command) == "rulers" ? CommandKind::rulers : CommandKind::visits;
     asked.directory = empty.path().string();
-    EXPECT_EQ(runAdminCommand(asked, clock, out, errors), kNoGame);
+    EXPECT_EQ(runAdminCommand(asked, clock, question, out, errors), kNoGame);
     EXPECT_EQ(errors.str(), "realmholds-admin: " + empty.path().string() + " holds no game (no NATIONS.RLM)\n");
     EXPECT_TRUE(std::filesystem::is_empty(empty.path()));  // not even a lock file
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "admin/run_admin.hpp"
+#include "scripted_question.hpp"
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"
 
@@ -30,6 +31,7 @@ constexpr const char* kLog =
 struct VisitLogGame : ::testing::Test {
   testing::TempDir dir;
   testing::FakeClock clock;  // 2026-12-22 12:00:00
+  ScriptedQuestion noQuestion;
   void SetUp() override {
     GameState state;
     state.directory = dir.path();
@@ -44,7 +46,7 @@ struct VisitLogGame : ::testing::Test {
     command.days = days;
     std::ostringstream out;
     std::ostringstream errors;
-    EXPECT_EQ(runAdminCommand(command, clock, out, errors), kDone) << errors.str();
+    EXPECT_EQ(runAdminCommand(command, clock, noQuestion, out, errors), kDone) << errors.str();
     return out.str();
   }
 };

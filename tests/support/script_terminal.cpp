@@ -49,6 +49,12 @@ void ScriptTerminal::showFile(std::string_view baseName) {
   output += "{file " + std::string(baseName) + "}";
 }
 
+bool ScriptTerminal::showFileIfAny(std::string_view baseName) {
+  if (!filesThere.contains(baseName)) return false;
+  showFile(baseName);
+  return true;
+}
+
 std::vector<std::string> ScriptTerminal::lines() const {
   std::vector<std::string> result;
   std::string current;

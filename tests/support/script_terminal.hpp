@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ class ScriptTerminal : public Terminal {
   int hangUpAfterChecks = -1;
   int callerChecks = 0;
   void showFile(std::string_view baseName) override;
+  // Shown (and recorded as showFile records it) only for a base name in
+  // `filesThere`, the optional files the test put in the game directory.
+  bool showFileIfAny(std::string_view baseName) override;
+  std::set<std::string, std::less<>> filesThere;
   std::string firstName() const override { return first_; }
   std::string lastName() const override { return last_; }
 

@@ -33,6 +33,32 @@ bool readVisitsOptions(const std::vector<std::string>& rest, AdminCommand& comma
   return true;
 }
 
+// A seed is decimal digits and nothing else, as realmholds-newgame takes it.
+std::optional<std::uint64_t> seedNumber(const std::string& text) {
+  std::uint64_t value = 0;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool readResetOptions(const std::vector<std::string>& rest, AdminCommand& command) {
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == "--yes" && !command.yes) {
+      command.yes = true;
+      continue;
+    }
+    std::optional<std::uint64_t> seed;
+    if (rest[i] == "--seed" && i + 1 < rest.size())
+      seed = seedNumber(rest[++i]);
+    else if (rest[i].starts_with("--seed="))
+      seed = seedNumber(rest[i].substr(7));
+    if (!seed || command.seed) return false;
+    command.seed = seed;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<AdminCommand> parseAdminCommand(const std::vector<std::string>& arguments) {
@@ -65,6 +91,8 @@ std::optional<AdminCommand> parseAdminCommand(const std::vector<std::string>& ar
     command.setting = rest[0];
   } else if (verb == "visits" && readVisitsOptions(rest, command)) {
     command.kind = CommandKind::visits;
+  } else if (verb == "reset" && readResetOptions(rest, command)) {
+    command.kind = CommandKind::reset;
   } else {
     return std::nullopt;
   }

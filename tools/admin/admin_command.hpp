@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +8,7 @@
 
 namespace realm::admin {
 
-enum class CommandKind { help, version, rulers, barred, freeNation, unbar, visits, shared };
+enum class CommandKind { help, version, rulers, barred, freeNation, unbar, visits, shared, reset };
 
 struct AdminCommand {
   CommandKind kind = CommandKind::help;
@@ -16,6 +17,8 @@ struct AdminCommand {
   std::string name;   // unbar: the caller's name as typed (several words joined by a blank)
   int days = 0;       // visits: 0 for the whole log
   std::string setting;  // shared: "on", "off" or "status"
+  bool yes = false;   // reset: --yes, without the question
+  std::optional<std::uint64_t> seed;  // reset: --seed N; else the program draws one
 };
 
 // The command the arguments (without the program's name) ask for; nothing

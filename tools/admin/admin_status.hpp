@@ -13,6 +13,7 @@ enum AdminStatus : int {
   kBusy = 4,         // a visit is being played: nothing read or changed
   kNotWritten = 5,   // the change could not be written (a full disk): the game is as it was
   kOutputLost = 6,   // the command was done, but its report could not be written out
+  kDeclined = 7,     // reset's question was answered no, or not at all: nothing changed
 };
 
 }  // namespace realm::admin

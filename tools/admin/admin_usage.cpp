@@ -11,6 +11,7 @@ constexpr const char* kSynopsis =
     "       realmholds-admin DIR unbar NAME\n"
     "       realmholds-admin DIR visits [--days N]\n"
     "       realmholds-admin DIR shared on|off|status\n"
+    "       realmholds-admin DIR reset [--yes] [--seed N]\n"
     "       realmholds-admin --help | --version\n";
 
 }  // namespace
@@ -26,7 +27,10 @@ std::string adminHelp() {
          "  visits          visits, minutes and endings per caller, from REALMHLD.LOG\n"
          "  --days N        only the visits of the last N days\n"
          "  shared on|off   several callers play at once, a command at a time, or one\n"
-         "                  at a time; status: which, and who is playing now\n";
+         "                  at a time; status: which, and who is playing now\n"
+         "  reset           a new game in DIR, keeping its settings, texts, log and league\n"
+         "  --yes           reset without asking first\n"
+         "  --seed N        the world of seed N, as realmholds-newgame --seed N makes it\n";
 }
 
 std::string adminUsage() { return kSynopsis; }

@@ -6,6 +6,7 @@
 #include "admin/admin_usage.hpp"
 #include "admin/barred_callers.hpp"
 #include "admin/free_nation.hpp"
+#include "admin/reset_game.hpp"
 #include "admin/rulers.hpp"
 #include "admin/shared_setting.hpp"
 #include "admin/terminal_text.hpp"
@@ -40,6 +41,9 @@ bool holdsAGame(const AdminCommand& command, std::ostream& errors) {
 struct GameWork {
   std::function<AdminStatus(GameState&)> read;
   std::function<AdminStatus(GameState&)> change = {};
+  // What the sysop is told while the lock is held elsewhere; empty for the
+  // words of the commands a visit alone keeps waiting.
+  std::string busy = {};
 };
 
 AdminStatus cannotRead(const AdminCommand& command, const RuntimeError& error, std::ostream& errors) {
@@ -74,8 +78,11 @@ AdminStatus onTheGame(const AdminCommand& command, const GameWork& work, std::os
     SystemClock clock;
     const std::optional<VisitLock> lock = takeGameLockBesideVisits(command.directory, clock, kBesideVisitsWaitMs);
     if (!lock) {
-      errors << kProgram << "a visit is being played in " << command.directory
-             << "; nothing was read or changed: try again when the caller has gone\n";
+      if (!work.busy.empty())
+        errors << kProgram << work.busy << "\n";
+      else
+        errors << kProgram << "a visit is being played in " << command.directory
+               << "; nothing was read or changed: try again when the caller has gone\n";
       return kBusy;
     }
     return underTheLock(command, work, errors);
@@ -191,9 +198,46 @@ AdminStatus summarizeVisits(const AdminCommand& command, Clock& clock, std::ostr
   return kDone;
 }
 
+// Without --yes, the sysop at a terminal says y; no terminal is no answer.
+AdminStatus confirmReset(const AdminCommand& command, SysopQuestion& question, std::ostream& out,
+                         std::ostream& errors) {
+  if (command.yes) return kDone;
+  if (!question.answerable()) {
+    errors << kProgram << "reset asks before it replaces the game, and standard input is no terminal; "
+           << "nothing was changed: give --yes to reset without the question\n";
+    return kUsage;
+  }
+  const std::optional<std::string> answer = question.ask(resetQuestion(command.directory));
+  if (answer && saysYes(*answer)) return kDone;
+  out << "Nothing was changed.\n";
+  return kDeclined;
+}
+
+AdminStatus resetTheGame(const AdminCommand& command, Clock& clock, SysopQuestion& question, std::ostream& out,
+                         std::ostream& errors) {
+  // A directory that holds no game is no game to reset: newgame makes one.
+  if (!holdsAGame(command, errors)) return kNoGame;
+  if (const AdminStatus confirmed = confirmReset(command, question, out, errors); confirmed != kDone)
+    return confirmed;
+  // No world is read: a damaged one is reset all the same.
+  return onTheGame(command,
+                   {[&](GameState& state) { return callersPlaying(state, out) ? kBusy : kDone; },
+                    [&](GameState& state) {
+                      resetGame(state.directory, command.seed.value(), clock);
+                      out << "The game in " << command.directory
+                          << " is a new game: twenty leaderless nations in January 2000.\n";
+                      return kDone;
+                    },
+                    "a visit or a league run holds the game's lock (" +
+                        (std::filesystem::path(command.directory) / kLockFileName).string() +
+                        "); nothing was changed: try again when it has ended"},
+                   errors);
+}
+
 }  // namespace
 
-AdminStatus runAdminCommand(const AdminCommand& command, Clock& clock, std::ostream& out, std::ostream& errors) {
+AdminStatus runAdminCommand(const AdminCommand& command, Clock& clock, SysopQuestion& question, std::ostream& out,
+                            std::ostream& errors) {
   switch (command.kind) {
     case CommandKind::help: out << adminHelp(); return kDone;
     case CommandKind::version: out << adminVersion(); return kDone;
@@ -203,6 +247,7 @@ AdminStatus runAdminCommand(const AdminCommand& command, Clock& clock, std::ostr
     case CommandKind::unbar: return unbarCaller(command, out, errors);
     case CommandKind::visits: return summarizeVisits(command, clock, out, errors);
     case CommandKind::shared: return setSharedPlay(command, out, errors);
+    case CommandKind::reset: return resetTheGame(command, clock, question, out, errors);
   }
   return kUsage;
 }

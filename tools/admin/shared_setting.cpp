@@ -58,6 +58,15 @@ AdminStatus showSharedPlay(const GameState& state, std::ostream& out) {
   return kDone;
 }
 
+bool callersPlaying(const GameState& state, std::ostream& out) {
+  const std::vector<PresentVisit> visits = visitsPresent(state.directory);
+  if (visits.empty()) return false;
+  out << visits.size() << (visits.size() == 1 ? " caller is" : " callers are")
+      << " playing now; nothing was changed: try again when they have gone.\n";
+  listVisits(visits, out);
+  return true;
+}
+
 bool nationInPlay(const GameState& state, int nation, std::ostream& out) {
   for (const PresentVisit& visit : visitsPresent(state.directory)) {
     if (visit.nation != nation) continue;

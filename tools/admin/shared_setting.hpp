@@ -17,6 +17,10 @@ AdminStatus turnSharedPlayOn(const GameState& state, std::ostream& out);
 AdminStatus turnSharedPlayOff(const GameState& state, std::ostream& out);
 AdminStatus showSharedPlay(const GameState& state, std::ostream& out);
 
+// Under shared play, callers who are playing now: true, said so with
+// their list, when there are any.
+bool callersPlaying(const GameState& state, std::ostream& out);
+
 // A nation a visit plays now is left alone: true, said so, when it is.
 bool nationInPlay(const GameState& state, int nation, std::ostream& out);
 

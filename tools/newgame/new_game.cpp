@@ -131,11 +131,15 @@ bool writeNewGame(const std::filesystem::path& directory, std::uint64_t seed) {
   // Under shared play the callers playing now are visits too.
   const std::optional<VisitLock> lock = VisitLock::tryAcquire(directory);
   if (!lock || !visitsPresent(directory).empty()) return false;
+  writeNewGameInPlace(directory, seed);
+  return true;
+}
+
+void writeNewGameInPlace(const std::filesystem::path& directory, std::uint64_t seed) {
   GameState state;
   state.directory = directory;
   buildNewWorld(state, seed);
   writeNewGameFiles(state);
-  return true;
 }
 
 void writeNewGameFiles(const GameState& state) {

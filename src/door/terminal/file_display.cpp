@@ -22,7 +22,8 @@ constexpr const char* kVariantSuffix[5] = {"", "", "G", "C", "M"};
 // Reads a text file a character at a time.
 class TextFile {
  public:
-  explicit TextFile(const std::filesystem::path& path) : path_(path), file_(openForReading(path)) {}
+  // `ownOnly`: never through a symbolic link.
+  TextFile(const std::filesystem::path& path, bool ownOnly) : path_(path), file_(openForReading(path, ownOnly)) {}
   ~TextFile() {
     if (file_) std::fclose(file_);
   }
@@ -31,8 +32,8 @@ class TextFile {
   bool isOpen() const { return file_ != nullptr; }
 
   // Never waits on a FIFO, and only a regular file opens.
-  static std::FILE* openForReading(const std::filesystem::path& path) {
-    const int fd = openRegularFile(path);
+  static std::FILE* openForReading(const std::filesystem::path& path, bool ownOnly) {
+    const int fd = openRegularFile(path, ownOnly ? O_RDONLY | O_NOFOLLOW : O_RDONLY);
     if (fd < 0) return nullptr;
     std::FILE* file = ::fdopen(fd, "rb");
     if (!file) ::close(fd);
@@ -99,13 +100,36 @@ struct ChosenFile {
   bool nonStop = false;  // the "G" and "C" variants are never paused
 };
 
-ChosenFile chooseVariant(const FileDisplay& display, std::string_view baseName, int graphicsLevel) {
+std::optional<ChosenFile> chooseVariant(const FileDisplay& display, std::string_view baseName, int graphicsLevel,
+                                        bool ownOnly) {
   for (int level = std::min(graphicsLevel, 4); level >= 1; --level) {
     std::string candidate = std::string(baseName) + kVariantSuffix[level];
-    if (display.exists(candidate)) return {candidate, level == 2 || level == 3};
+    if (display.exists(candidate, ownOnly)) return ChosenFile{candidate, level == 2 || level == 3};
   }
-  return {};
+  return std::nullopt;
 }
+
+// A file pauses by its own pages: the line count's paging is off while it
+// shows, and the local screen reads its ANSI; both as they were after.
+class FileOutput {
+ public:
+  explicit FileOutput(CallerOutput& output)
+      : output_(output), paging_(output.pagingOn()), ansiLocal_(output.ansiLocal()) {
+    output_.setPagingOn(false);
+    output_.setAnsiLocal(true);
+  }
+  ~FileOutput() {
+    output_.setPagingOn(paging_);
+    output_.setAnsiLocal(ansiLocal_);
+  }
+  FileOutput(const FileOutput&) = delete;
+  FileOutput& operator=(const FileOutput&) = delete;
+
+ private:
+  CallerOutput& output_;
+  bool paging_;
+  bool ansiLocal_;
+};
 
 // Where a display goes and where the caller's keys come from.
 struct DisplayLine {
@@ -158,28 +182,33 @@ void pageThrough(TextFile& file, bool nonStop, const DisplayLine& line, long acc
 
 }  // namespace
 
-bool FileDisplay::exists(const std::filesystem::path& name) const {
+bool FileDisplay::exists(const std::filesystem::path& name, bool ownOnly) const {
   // Only a regular file exists: a FIFO in a help file's place would hold the
   // door in open() for ever.
-  const int fd = openRegularFile(devices_.directory / name);
+  const int fd = openRegularFile(devices_.directory / name, ownOnly ? O_RDONLY | O_NOFOLLOW : O_RDONLY);
   if (fd < 0) return false;
   ::close(fd);
   return true;
 }
 
 void FileDisplay::show(std::string_view baseName, Terminal& keys) {
-  const bool savedPaging = output_.pagingOn();
-  const bool savedAnsiLocal = output_.ansiLocal();
-  output_.setPagingOn(false);
-  output_.setAnsiLocal(true);
-  const ChosenFile chosen = chooseVariant(*this, baseName, caller_.graphicsLevel);
-  TextFile file(devices_.directory / chosen.name);
+  const FileOutput unpaged(output_);
+  const ChosenFile chosen = chooseVariant(*this, baseName, caller_.graphicsLevel, false).value_or(ChosenFile{});
+  TextFile file(devices_.directory / chosen.name, false);
   if (!file.isOpen() || !exists(chosen.name))
     output_.sendLine("File " + std::string(baseName) + " missing - please inform sysop");
   else
     pageThrough(file, chosen.nonStop, {output_, devices_.screen, input_, keys}, caller_.accessLevel);
-  output_.setPagingOn(savedPaging);
-  output_.setAnsiLocal(savedAnsiLocal);
+}
+
+bool FileDisplay::showIfAny(std::string_view baseName, Terminal& keys) {
+  const std::optional<ChosenFile> chosen = chooseVariant(*this, baseName, caller_.graphicsLevel, true);
+  if (!chosen) return false;
+  TextFile file(devices_.directory / chosen->name, true);
+  if (!file.isOpen() || file.atEnd()) return false;
+  const FileOutput unpaged(output_);
+  pageThrough(file, chosen->nonStop, {output_, devices_.screen, input_, keys}, caller_.accessLevel);
+  return true;
 }
 
 }  // namespace realm

@@ -22,8 +22,14 @@ class FileDisplay {
   // Shows a text file by base name, page by page, reporting a missing file;
   // `keys` gives the game's keys (the pause's answer, Ctrl-S, Ctrl-K).
   void show(std::string_view baseName, Terminal& keys);
-  // A regular file of that name in the directory of the files.
-  bool exists(const std::filesystem::path& name) const;
+  // The same for a file that may be left out, of the directory itself: a
+  // variant that is a regular file there, never one through a symbolic
+  // link; nothing at all when there is none or it is empty. True when it
+  // was shown.
+  bool showIfAny(std::string_view baseName, Terminal& keys);
+  // A regular file of that name in the directory of the files (`ownOnly`:
+  // and no symbolic link).
+  bool exists(const std::filesystem::path& name, bool ownOnly = false) const;
 
  private:
   const DoorCaller& caller_;

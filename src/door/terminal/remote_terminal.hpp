@@ -46,6 +46,7 @@ class RemoteTerminal final : public Terminal {
   }
   void waitAMoment(int milliseconds) override { wait_.pause(milliseconds); }
   void showFile(std::string_view baseName) override { files_.show(baseName, *this); }
+  bool showFileIfAny(std::string_view baseName) override { return files_.showIfAny(baseName, *this); }
   std::string firstName() const override { return caller_.firstName; }
   std::string lastName() const override { return caller_.lastName; }
 
