@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "door/check_report_lines.hpp"
 #include "game_directory.hpp"
 #include "platform/files/visit_lock.hpp"
 #include "support/directory_snapshot.hpp"
@@ -34,8 +35,10 @@ DirectoryState directoryState(const std::filesystem::path& dir) {
   return state;
 }
 
-// The lines of the report, each whole, in this order.
-void expectLines(const std::string& report, const std::vector<std::string>& lines) {
+// The lines of the report, each whole (its wrapped lines joined), in this
+// order.
+void expectLines(const std::string& wrapped, const std::vector<std::string>& lines) {
+  const std::string report = testing::joinedCheckReport(wrapped);
   std::size_t from = 0;
   for (const std::string& line : lines) {
     const std::size_t at = report.find("\n" + line, from);
@@ -121,10 +124,9 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
        1,
        {"Drop file:      KELPDOOR of BBS type 1 (Kelpbbs 2.0), not in the game directory",
         "Drop file says: Opening file \"Kelpdoor\"", "Drop file says: Error in opening \"Kelpdoor\"",
-        "Drop file says: The game directory holds door32.sys, the drop file of BBS type 8 (Door32.sys), but "
-        "Config.dor gives type 1 (Kelpbbs 2.0): set the type with realmholds /C.",
-        "Result:         a visit would end here with exit code 0: no KELPDOOR in the game directory: have the BBS "
-        "write it there, or give its path with --dropfile="}},
+        "Result:         a visit would end here with exit code 0: no KELPDOOR in the game directory. The game "
+        "directory holds door32.sys, the drop file of BBS type 8 (Door32.sys), but Config.dor gives type 1 "
+        "(Kelpbbs 2.0): set the type with realmholds /C."}},
       {"a missing drop file",
        "",
        "",

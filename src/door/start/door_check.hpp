@@ -4,6 +4,7 @@
 
 #include "door/line/caller_line.hpp"
 #include "door/start/command_line.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "platform/time/clock.hpp"
 
 // "realmholds --check": the start of a visit read as the visit reads it and
@@ -23,6 +24,8 @@ struct DoorCheck {
   // which is the game directory, in a run.
   std::filesystem::path directory = ".";
   DescriptorProbe probe = systemDescriptorProbe();
+  // The account the visit runs as, whose files and directory it may use.
+  unsigned account = runningAccount();
 };
 
 // Writes the report on `out` and gives the exit code: 0 when everything

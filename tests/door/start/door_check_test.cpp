@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "door/check_report_lines.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fakes.hpp"
 #include "support/fixture.hpp"
@@ -208,10 +209,11 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
     std::ostringstream out;
     const int code = runDoorCheck({commandLine, clock, "/games/realm", dir.path()}, out);
     EXPECT_EQ(code, row.exitCode) << out.str();
+    const std::string report = testing::joinedCheckReport(out.str());
     std::size_t from = 0;
     for (std::string line : row.lines) {
       line = withPlaces(line, dir.path());
-      const std::size_t at = out.str().find("\n" + line + "\n", from);
+      const std::size_t at = report.find("\n" + line + "\n", from);
       ASSERT_NE(at, std::string::npos) << line << "\nnot after offset " << from << " in\n" << out.str();
       from = at + line.size();
     }
@@ -232,7 +234,7 @@ TEST(DoorCheck, ADropFileThisAccountMayNotReadIsToldFromAMissingOne) {
   testing::FakeClock clock;
   std::ostringstream out;
   EXPECT_EQ(runDoorCheck({commandLine, clock, "/games/realm", dir.path()}, out), 1);
-  EXPECT_NE(out.str().find("\nResult:         a visit would end here with exit code 0: " + (dir.path() / "DOOR.SYS").string() +
+  EXPECT_NE(testing::joinedCheckReport(out.str()).find("\nResult:         a visit would end here with exit code 0: " + (dir.path() / "DOOR.SYS").string() +
                                " is there, but this account may not read it (permission denied): run the check as "
                                "the account the BBS runs doors as, or let that account read the file\n"),
             std::string::npos)
