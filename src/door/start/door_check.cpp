@@ -103,6 +103,10 @@ std::string shownText(std::string_view text) { return cp437ToUtf8(text); }
 
 std::string callerText(const DoorCaller& caller) {
   const std::string name = displayName(caller.firstName, caller.lastName);
+  // No name is no ruler: there is none to tell.
+  if (caller.firstName.empty() && caller.lastName.empty())
+    return caller.nameSource.empty() ? "none in this drop file"
+                                     : "none, from " + caller.nameSource + "; a visit has no name to rule under";
   std::string text =
       "\"" + shownText(caller.firstName + (caller.lastName.empty() ? "" : " " + caller.lastName)) + "\"";
   if (!caller.nameSource.empty()) text += ", from " + caller.nameSource;
@@ -114,7 +118,9 @@ std::string callerText(const DoorCaller& caller) {
 void reportNotes(CheckReport& report, const std::string& notes, const std::string& told = {}) {
   std::string line;
   auto note = [&] {
-    if (!line.empty() && line != told) report.line("Drop file says", shownText(line));
+    // A reader echoes the name field it read: all blanks, it says nothing.
+    if (line.find_first_not_of(' ') != std::string::npos && line != told)
+      report.line("Drop file says", shownText(line));
     line.clear();
   };
   for (char c : notes) {

@@ -67,7 +67,8 @@ void CheckReport::line(std::string_view label, std::string_view text) {
 void CheckReport::plain(std::string_view text) { write(wrappedLines("", text, kPlainIndent)); }
 
 void CheckReport::write(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) out_ << line << '\n';
+  // No blanks at a line's end (an empty text's label, a note's padding).
+  for (const std::string& line : lines) out_ << line.substr(0, line.find_last_not_of(' ') + 1) << '\n';
 }
 
 }  // namespace realm

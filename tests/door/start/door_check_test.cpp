@@ -151,8 +151,24 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
        {{"DOOR32.SYS", {}}},
        {},
        1,
-       {"Minutes left:   0: none, so the visit ends at its first wait for a key",
+       {"Caller:         none, from line 6, the real name (the file has no line 7); a visit has no name to rule under",
+        "Minutes left:   0: none, so the visit ends at its first wait for a key",
         "Result:         everything was read, but a visit could not be played: no caller name and no minutes left"}},
+      {"an RBBS-PC messages file of blanks: its echo of the name field says nothing",
+       configOfType("2"),
+       {{"messages", {}, std::string(256, ' ')}},
+       {},
+       1,
+       {"Drop file says: Loading rbbs information from rbbs-pc file \"MESSAGES\"",
+        "Caller:         none, from bytes 128 to 158; a visit has no name to rule under",
+        "Real name:      none in this drop file",
+        "Result:         everything was read, but a visit could not be played: no caller name"}},
+      {"WWIV: no name to tell",
+       configOfType("5"),
+       {},
+       {},
+       1,
+       {"Caller:         none in this drop file"}},
       {"an all-zero PCBOARD.SYS",
        configOfType("4"),
        {{"PCBOARD.SYS", {}, std::string(128, '\0')}},
@@ -220,6 +236,8 @@ TEST(DoorCheck, ReportsWhatAVisitWouldReadAndEndsWithTheVisitsCode) {
       ASSERT_NE(at, std::string::npos) << line << "\nnot after offset " << from << " in\n" << out.str();
       from = at + line.size();
     }
+    // No line ends in blanks: not an empty text's label, nor a note of blanks.
+    EXPECT_EQ(out.str().find(" \n"), std::string::npos) << out.str();
     // Nothing is made: not even the Config.dor a visit writes.
     testing::expectSameDirectory(testing::snapshotDirectory(dir.path()), before);
   }
