@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -22,6 +23,8 @@ std::string recordOfType(int type) {
     default: return "the drop file";
   }
 }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string typeText(int type) { return "BBS type " + std::to_string(type) + " (" + shownBbsTypeName(type) + ")"; }
 
@@ -57,7 +60,9 @@ std::string otherNodeFormAdvice(const DropFileChoice& choice, const Wanted& want
   for (const std::filesystem::path& path : dropFilesIn(wanted.directory)) {
     const std::string name = path.filename().string();
     const std::optional<std::string> other = dorinfoNodeOf(name);
-    if (!other || other->empty() == node->empty()) continue;
+    // Only a node number is the other form: a name of anything else
+    // between DORINFO and .DEF is no BBS's.
+    if (!other || other->empty() == node->empty() || !std::ranges::all_of(*other, isDigit)) continue;
     const std::string place = placeText(choice, wanted);
     if (choice.named)
       return place + " holds " + name + ", not " + wanted.name + ": give --dropfile=" + path.string() +

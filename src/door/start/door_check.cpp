@@ -219,6 +219,8 @@ std::optional<RuntimeError> lockProblem(const std::filesystem::path& directory) 
   struct stat info {};
   const std::filesystem::path lock = directory / kLockFileName;
   if (::lstat(lock.c_str(), &info) == 0) {
+    // Anything but a plain file there is the visit's own report to make.
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
     if (const int error = accessError(lock, R_OK)) return RuntimeError(error, kLockFileName);
   } else if (errno == ENOENT) {
     if (const int error = accessError(directory, W_OK | X_OK)) return RuntimeError(error, kLockFileName);
@@ -233,7 +235,8 @@ std::optional<RuntimeError> worldFileProblem(const std::filesystem::path& direct
   for (const char* name : {kNationsFile, kRegionsFile, kWorldFile, kMessagesFile, kTrashcanFile, kThisYearFile,
                            kLastYearFile}) {
     struct stat info {};
-    if (::lstat((directory / name).c_str(), &info) != 0) continue;
+    // A link or a device there counts as missing to the visit.
+    if (::lstat((directory / name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (const int error = accessError(directory / name, R_OK | W_OK)) return RuntimeError(error, name);
   }
   return std::nullopt;

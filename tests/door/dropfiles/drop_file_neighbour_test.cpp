@@ -43,6 +43,8 @@ TEST(MissingDropFile, TheFileBesideItIsNamedWithWhatToGiveTheDoor) {
        "for DORINFO1.DEF: start the door with no parameter."},
       {"another node's DORINFO file is no sign of a wrong node form", kBbsRbbs16, {"1"}, "DORINFO2.DEF", "",
        "Can't open DORINFO1.DEF"},
+      {"a DORINFO name that holds no node number", kBbsRbbs16, {}, "DORINFO\x1b[2J.DEF", "",
+       "Can't open DORINFO.DEF"},
       {"the named unnumbered DORINFO file beside a numbered one", kBbsKelp, {}, "node/DORINFO1.DEF", "DORINFO.DEF",
        "{dir}/node holds DORINFO1.DEF, not DORINFO.DEF: give --dropfile={dir}/node/DORINFO1.DEF, with the BBS's "
        "node-number placeholder (%# in Synchronet) for the 1."},
