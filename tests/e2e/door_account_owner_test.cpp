@@ -4,6 +4,7 @@
 // whose the file is, which account the door runs as and the chown that
 // mends it, before the run-time report as ever; the check says the same.
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,14 @@ const std::vector<std::string> kAsNobody{"setpriv", "--reuid=65534", "--regid=65
 std::vector<std::string> asNobody(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), kAsNobody.begin(), kAsNobody.end());
   return arguments;
+}
+
+// "and the door runs as nobody; run: sudo chown -R nobody:", as this
+// system names uid 65534 (an account with no name has its group named).
+std::string runsAsNobody() {
+  const passwd* entry = ::getpwuid(65534);
+  const std::string name = entry ? entry->pw_name : "65534";
+  return "and the door runs as " + name + "; run: sudo chown -R " + name + (entry ? ":" : ":65534");
 }
 
 // A new game root made, with the BBS's DORINFO1.DEF, in a directory the
@@ -39,7 +48,7 @@ TEST(DoorAccountOwner, AGameDirectoryOfRootsIsNamedWithItsOwnerAndTheChownThatMe
   testing::TempDir top;
   const std::filesystem::path game = rootsGame(top);
   const std::string advice = "The game directory " + game.string() +
-                             " belongs to root:root and the door runs as nobody; run: sudo chown -R nobody: " +
+                             " belongs to root:root " + runsAsNobody() + " " +
                              game.string();
 
   // The first visit would write Config.dor.
@@ -70,8 +79,7 @@ TEST(DoorAccountOwner, AWorldFileOfRootsIsNamedWithItsOwnerAndTheChownThatMendsI
     ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
   ASSERT_EQ(::chown(game.c_str(), 65534, 65534), 0);
   ASSERT_EQ(::chown((game / "NATIONS.RLM").c_str(), 0, 0), 0);
-  const std::string advice = "NATIONS.RLM belongs to root:root and the door runs as nobody; run: sudo chown -R "
-                             "nobody: " + game.string();
+  const std::string advice = "NATIONS.RLM belongs to root:root " + runsAsNobody() + " " + game.string();
 
   {
     DoorVisit visit = startDoor(game, asNobody({kDoorProgram, "1"}));
