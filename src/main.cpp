@@ -124,9 +124,12 @@ int endWithoutLock(const realm::CommandLine& commandLine, realm::StartMode mode,
                    const std::optional<realm::RuntimeError>& lockError, RunLog& log) {
   using namespace realm;
   if (lockError) {
-    std::cerr << lockError->report() << "\n";
-    log.write(lockError->report());
-    return lockError->code();
+    std::error_code noDirectory;
+    const RuntimeError error = withOwnerAdvice(*lockError, std::filesystem::current_path(noDirectory));
+    if (!error.advice().empty()) std::cerr << error.advice() << "\n";
+    std::cerr << error.report() << "\n";
+    log.write(error.advice().empty() ? error.report() : error.report() + " " + error.advice());
+    return error.code();
   }
   // The lock comes before the drop file, so the drop file is read here,
   // touching nothing, for the busy line's log entry to name the node and
@@ -179,7 +182,9 @@ class VisitEnd {
   }
 
   // The visit stops on `error`: the exit code.
-  int stop(const realm::RuntimeError& error) {
+  int stop(const realm::RuntimeError& stopped) {
+    std::error_code noDirectory;
+    const realm::RuntimeError error = realm::withOwnerAdvice(stopped, std::filesystem::current_path(noDirectory));
     // What to change comes first, then the report the log keeps as ever.
     for (const std::string& line : {error.advice(), error.report()}) {
       if (line.empty()) continue;

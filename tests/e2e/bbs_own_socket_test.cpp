@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "door/check_report_lines.hpp"
 #include "game_directory.hpp"
 #include "support/fixture.hpp"
 
@@ -179,7 +180,7 @@ TEST(BbsOwnSocket, TheCheckTellsWhichLineTheVisitWouldPlayOn) {
   ASSERT_TRUE(screen.waitFor("Result:")) << screen.plain() << relayed.door.describe();
   EXPECT_TRUE(relayed.door.endWithin(kStepMs).exitedWith(0)) << relayed.door.describe();
   const std::string fd = std::to_string(relayed.socket.number());
-  const std::string report = screen.plain();
+  const std::string report = testing::joinedCheckReport(screen.plain());
   EXPECT_NE(report.find("Line:           standard input and output: input descriptor 0, the terminal " +
                         relayed.terminal.deviceName()),
             std::string::npos)
@@ -197,11 +198,12 @@ TEST(BbsOwnSocket, TheCheckTellsWhichLineTheVisitWouldPlayOn) {
   RelayedTerminal toFile({"--check"}, true);
   ASSERT_TRUE(toFile.door.started());
   EXPECT_TRUE(toFile.door.endWithin(kStepMs).exitedWith(0)) << toFile.door.describe();
-  EXPECT_NE(toFile.door.output().find("Line:           standard input and output: input descriptor 0, the terminal " +
+  const std::string toFileReport = testing::joinedCheckReport(toFile.door.output());
+  EXPECT_NE(toFileReport.find("Line:           standard input and output: input descriptor 0, the terminal " +
                                       toFile.terminal.deviceName()),
             std::string::npos)
       << toFile.door.output();
-  EXPECT_NE(toFile.door.output().find("; line 2 of the drop file names descriptor " +
+  EXPECT_NE(toFileReport.find("; line 2 of the drop file names descriptor " +
                                       std::to_string(toFile.socket.number()) + ", a TCP socket, but comm type 0"),
             std::string::npos)
       << toFile.door.output();
@@ -210,7 +212,7 @@ TEST(BbsOwnSocket, TheCheckTellsWhichLineTheVisitWouldPlayOn) {
   ASSERT_TRUE(sysops.door.started());
   ASSERT_TRUE(sysops.terminal.caller.waitFor("Result:")) << sysops.terminal.caller.plain();
   EXPECT_TRUE(sysops.door.endWithin(kStepMs).exitedWith(0)) << sysops.door.describe();
-  EXPECT_NE(sysops.terminal.caller.plain().find(
+  EXPECT_NE(testing::joinedCheckReport(sysops.terminal.caller.plain()).find(
                 "Line:           descriptor " + std::to_string(sysops.socket.number()) + ", a TCP socket connected to "),
             std::string::npos)
       << sysops.terminal.caller.plain();

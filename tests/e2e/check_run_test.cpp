@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "door/check_report_lines.hpp"
 #include "game_directory.hpp"
 #include "platform/files/visit_lock.hpp"
 #include "support/directory_snapshot.hpp"
@@ -34,8 +35,10 @@ DirectoryState directoryState(const std::filesystem::path& dir) {
   return state;
 }
 
-// The lines of the report, each whole, in this order.
-void expectLines(const std::string& report, const std::vector<std::string>& lines) {
+// The lines of the report, each whole (its wrapped lines joined), in this
+// order.
+void expectLines(const std::string& wrapped, const std::vector<std::string>& lines) {
+  const std::string report = testing::joinedCheckReport(wrapped);
   std::size_t from = 0;
   for (const std::string& line : lines) {
     const std::size_t at = report.find("\n" + line, from);
@@ -121,10 +124,9 @@ TEST(CheckRun, TellsWhatAVisitWouldReadAndChangesNothing) {
        1,
        {"Drop file:      KELPDOOR of BBS type 1 (Kelpbbs 2.0), not in the game directory",
         "Drop file says: Opening file \"Kelpdoor\"", "Drop file says: Error in opening \"Kelpdoor\"",
-        "Drop file says: The game directory holds door32.sys, the drop file of BBS type 8 (Door32.sys), but "
-        "Config.dor gives type 1 (Kelpbbs 2.0): set the type with realmholds /C.",
-        "Result:         a visit would end here with exit code 0: no KELPDOOR in the game directory: have the BBS "
-        "write it there, or give its path with --dropfile="}},
+        "Result:         a visit would end here with exit code 0: no KELPDOOR in the game directory. The game "
+        "directory holds door32.sys, the drop file of BBS type 8 (Door32.sys), but Config.dor gives type 1 "
+        "(Kelpbbs 2.0): set the type with realmholds /C."}},
       {"a missing drop file",
        "",
        "",
@@ -285,6 +287,56 @@ TEST(CheckRun, AVisitOnADropFileOfAnotherKindSaysWhichTypeWasConfiguredAndHowToC
   EXPECT_NE(fileText(game.path() / "REALMHLD.LOG").find("  Runtime error 100 at door32_node1.sys record 0. " + advice),
             std::string::npos)
       << fileText(game.path() / "REALMHLD.LOG");
+}
+
+// The BBS wrote the drop file under another name than the door's command
+// line looks for: the visit's last line and the check's Result name the
+// file there and what to give the door.
+TEST(CheckRun, AMissingDropFileBesideTheOneTheBbsWroteSaysWhatToGive) {
+  struct Row {
+    const char* what;
+    const char* nodeFile;  // written into the node directory; empty: none (the game's DORINFO1.DEF)
+    std::vector<std::string> arguments;  // {node}: the node directory
+    std::string advice;
+  };
+  const Row kRows[] = {
+      {"DORINFO1.DEF and no node parameter", "", {},
+       "The game directory holds DORINFO1.DEF, the DORINFO file of node 1, but with no node number the door reads "
+       "DORINFO.DEF: give the node number as the door's first parameter (realmholds 1; in the BBS's door command "
+       "its node-number placeholder, %# in Synchronet)."},
+      {"a DOOR.SYS beside the DOOR32.SYS named", "DOOR.SYS", {"--dropfile={node}/door32.sys"},
+       "{node} holds DOOR.SYS, the drop file of BBS type 9 (Door.sys), not door32.sys: give "
+       "--dropfile={node}/DOOR.SYS."},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    testing::TempDir game;
+    testing::TempDir node;
+    prepareGame(game.path());
+    if (*row.nodeFile) writeFile(node.path() / row.nodeFile, fileText(game.path() / "DORINFO1.DEF"));
+    auto withNode = [&](std::string text) {
+      for (std::size_t at; (at = text.find("{node}")) != std::string::npos;) text.replace(at, 6, node.path().string());
+      return text;
+    };
+    std::vector<std::string> arguments;
+    for (const std::string& argument : row.arguments) arguments.push_back(withNode(argument));
+    const std::string advice = withNode(row.advice);
+
+    std::vector<std::string> visitArguments{kDoorProgram};
+    visitArguments.insert(visitArguments.end(), arguments.begin(), arguments.end());
+    const testing::ProgramRun visit = testing::runProgram(visitArguments, {}, kStepMs, game.path());
+    EXPECT_EQ(visit.status, 0) << testing::describe(visit);
+    EXPECT_TRUE(visit.errors.ends_with("\n" + advice + "\n")) << testing::describe(visit);
+
+    std::vector<std::string> checkArguments{kDoorProgram, "--check"};
+    checkArguments.insert(checkArguments.end(), arguments.begin(), arguments.end());
+    const testing::ProgramRun check = testing::runProgram(checkArguments, {}, kStepMs, game.path());
+    EXPECT_EQ(check.status, 1) << testing::describe(check);
+    const std::string report = testing::joinedCheckReport(check.output);
+    EXPECT_NE(report.find(" " + advice + "\n"), std::string::npos) << check.output;
+    EXPECT_NE(report.find("\nResult:         a visit would end here with exit code 0: "), std::string::npos)
+        << check.output;
+  }
 }
 
 }  // namespace

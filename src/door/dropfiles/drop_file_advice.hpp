@@ -13,11 +13,15 @@ namespace realm {
 // record): the file, the type Config.dor names, and how to change it.
 std::string unreadableDropFileAdvice(const DropFileChoice& choice);
 
-// The drop file of another BBS type that the game directory holds (DOOR32.SYS,
-// DOOR.SYS, the DORINFO file of the node, PCBOARD.SYS, KELPDOOR, in that
-// order of preference) when the chosen type's file is not there: which
-// file, its type and how to change the configured one. Empty when there is
-// none, or when --dropfile named the file.
+// When the drop file looked for is missing, the drop file beside it the
+// BBS most likely wrote, and what to give the door to read it: for a
+// DORINFO file the one with a node number where none was given (or none
+// where one was), the node to give; else, for a file --dropfile names,
+// another type's file in that directory and the --dropfile= to give; else
+// the drop file of another BBS type that the game directory holds
+// (DOOR32.SYS, DOOR.SYS, the DORINFO file of the node, PCBOARD.SYS,
+// KELPDOOR, in that order of preference), its type and how to change the
+// configured one. Empty when there is none, or when the file is there.
 std::string otherDropFileAdvice(const DropFileChoice& choice, const std::vector<std::string>& parameters);
 
 }  // namespace realm

@@ -1,5 +1,6 @@
 #include "door/dropfiles/drop_file_path.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include "door/config/door_config.hpp"
@@ -11,13 +12,6 @@
 namespace realm {
 
 namespace {
-
-// The n of DORINFOn.DEF (any case), when the name has that form.
-std::optional<std::string> dorinfoNode(std::string_view fileName) {
-  std::string upper = upperCase(fileName);
-  if (!upper.starts_with("DORINFO") || !upper.ends_with(".DEF") || upper.size() < 11) return std::nullopt;
-  return std::string(fileName.substr(7, fileName.size() - 11));
-}
 
 // Linux: the drop files were looked for under their DOS names exactly, so
 // the lower-case "dorinfo1.def", "pcboard.sys" or "kelpdoor" a Linux BBS
@@ -33,6 +27,28 @@ DropFileSource anyCase(const std::filesystem::path& directory, const std::string
 }
 
 }  // namespace
+
+std::optional<std::string> dorinfoNodeOf(std::string_view fileName) {
+  std::string upper = upperCase(fileName);
+  if (!upper.starts_with("DORINFO") || !upper.ends_with(".DEF") || upper.size() < 11) return std::nullopt;
+  return std::string(fileName.substr(7, fileName.size() - 11));
+}
+
+std::vector<std::filesystem::path> dropFilesIn(const std::filesystem::path& directory) {
+  std::vector<std::filesystem::path> found;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  if (error) return found;
+  for (const std::filesystem::directory_entry& entry : entries) {
+    if (dropFileTypeOf(entry.path().filename().string(), 0) == 0 || !entry.is_regular_file(error)) continue;
+    found.push_back(entry.path());
+    // The first names in byte order are kept, whatever order the
+    // directory lists them in.
+    std::ranges::sort(found, {}, [](const std::filesystem::path& path) { return path.filename(); });
+    if (found.size() > kNeighbourFilesKept) found.pop_back();
+  }
+  return found;
+}
 
 std::optional<std::filesystem::path> findFileAnyCase(const std::filesystem::path& directory, std::string_view name) {
   std::error_code error;
@@ -57,7 +73,7 @@ int dropFileTypeOf(std::string_view fileName, int configuredType) {
   if (upper == kDoorSysFileName) return kBbsDoorSys;
   if (upper == "PCBOARD.SYS") return kBbsPcBoard;
   if (upper == "KELPDOOR") return kBbsKelp;
-  if (dorinfoNode(fileName)) return kBbsRbbs16;
+  if (dorinfoNodeOf(fileName)) return kBbsRbbs16;
   return configuredType;
 }
 
@@ -77,7 +93,7 @@ DropFileChoice chooseDropFile(int configuredType, const std::optional<std::files
   const int type = dropFileTypeOf(fileName, 0);
   // The node comes from the file's own name when it has the DORINFOn form,
   // else from the first parameter as usual.
-  DropFileSource source{path, path.string(), fileName, dorinfoNode(fileName)};
+  DropFileSource source{path, path.string(), fileName, dorinfoNodeOf(fileName)};
   return {type != 0 ? type : configuredType, type == 0, true, std::move(source), directory};
 }
 

@@ -29,6 +29,16 @@ std::optional<std::filesystem::path> findFileAnyCase(const std::filesystem::path
 // any other name gives `configuredType`.
 int dropFileTypeOf(std::string_view fileName, int configuredType);
 
+// The n of a DORINFOn.DEF name in any letter case (empty for DORINFO.DEF);
+// none for any other name.
+std::optional<std::string> dorinfoNodeOf(std::string_view fileName);
+
+// The regular files of `directory` whose names are those of drop files
+// (dropFileTypeOf knows them), in byte order of their names; at most
+// kNeighbourFilesKept of them, whatever the directory holds.
+inline constexpr std::size_t kNeighbourFilesKept = 32;
+std::vector<std::filesystem::path> dropFilesIn(const std::filesystem::path& directory);
+
 // The drop file of the BBS `type` as the game directory holds it (the
 // DORINFO file's node from the first parameter); an empty path when there
 // is none, or for a type that reads no file.

@@ -1,9 +1,11 @@
 #include "door/start/door_check.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,13 +13,17 @@
 
 #include "console/caller_identity.hpp"
 #include "door/config/door_config_io.hpp"
+#include "door/dropfiles/drop_file_advice.hpp"
 #include "door/dropfiles/drop_file_path.hpp"
 #include "door/dropfiles/drop_files.hpp"
 #include "door/line/line_description.hpp"
+#include "door/start/door_check_report.hpp"
 #include "door/start/door_start.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/local_screen.hpp"
 #include "platform/files/runtime_error.hpp"
+#include "platform/files/visit_lock.hpp"
+#include "world/tables.hpp"
 
 namespace realm {
 
@@ -29,21 +35,6 @@ constexpr int kUnplayableExit = 1;
 
 // More minutes than a day: most likely seconds.
 constexpr int kMinutesInADay = 24 * 60;
-
-class Report {
- public:
-  explicit Report(std::ostream& out) : out_(out) {}
-  void line(std::string_view label, std::string_view text) {
-    constexpr std::size_t kLabelWidth = 15;
-    std::string head = std::string(label) + ":";
-    if (head.size() < kLabelWidth) head.resize(kLabelWidth, ' ');
-    out_ << head << ' ' << text << '\n';
-  }
-  void plain(std::string_view text) { out_ << text << '\n'; }
-
- private:
-  std::ostream& out_;
-};
 
 std::string typeText(int type) { return "BBS type " + std::to_string(type) + " (" + shownBbsTypeName(type) + ")"; }
 
@@ -112,24 +103,33 @@ std::string shownText(std::string_view text) { return cp437ToUtf8(text); }
 
 std::string callerText(const DoorCaller& caller) {
   const std::string name = displayName(caller.firstName, caller.lastName);
+  // No name is no ruler: there is none to tell.
+  if (caller.firstName.empty() && caller.lastName.empty())
+    return caller.nameSource.empty() ? "none in this drop file"
+                                     : "none, from " + caller.nameSource + "; a visit has no name to rule under";
   std::string text =
       "\"" + shownText(caller.firstName + (caller.lastName.empty() ? "" : " " + caller.lastName)) + "\"";
   if (!caller.nameSource.empty()) text += ", from " + caller.nameSource;
   return text + "; rules as \"" + shownText(callerIdentity(name)) + "\"";
 }
 
-// The reader's own messages, as the local screen would show them.
-void reportNotes(Report& report, const std::string& notes) {
+// The reader's own messages, as the local screen would show them, but for
+// `told`, a line the report tells in its own place.
+void reportNotes(CheckReport& report, const std::string& notes, const std::string& told = {}) {
   std::string line;
+  auto note = [&] {
+    // A reader echoes the name field it read: all blanks, it says nothing.
+    if (line.find_first_not_of(' ') != std::string::npos && line != told)
+      report.line("Drop file says", shownText(line));
+    line.clear();
+  };
   for (char c : notes) {
-    if (c == '\n' || c == '\f') {
-      if (!line.empty()) report.line("Drop file says", shownText(line));
-      line.clear();
-    } else if (c != '\r' && c != '\a') {
+    if (c == '\n' || c == '\f')
+      note();
+    else if (c != '\r' && c != '\a')
       line += c;
-    }
   }
-  if (!line.empty()) report.line("Drop file says", shownText(line));
+  note();
 }
 
 // Why a visit with this caller on this line could not be played: no name,
@@ -155,8 +155,13 @@ std::string joinedReasons(const std::vector<std::string>& reasons) {
 // Why the chosen drop file could not be opened, and what to do: missing,
 // not this account's to read, or no file at all. Only looked at: a FIFO
 // in its place is never opened.
-std::string unopenedDropFileText(const DropFileChoice& choice) {
+std::string unopenedDropFileText(const DropFileChoice& choice, const std::string& advice) {
   const std::filesystem::path& path = choice.source.path;
+  if (!advice.empty()) {
+    const std::string missing = path.empty() ? "no " + choice.source.recordName + " in the game directory"
+                                             : shownText(path.string()) + " is not there";
+    return missing + ". " + shownText(advice);
+  }
   if (path.empty())
     return "no " + choice.source.recordName +
            " in the game directory: have the BBS write it there, or give its path with --dropfile=";
@@ -176,7 +181,7 @@ std::string unopenedDropFileText(const DropFileChoice& choice) {
 }
 
 // Reports the caller and the line; gives why a visit could not be played.
-std::vector<std::string> reportCaller(Report& report, const CommandLine& commandLine, const DoorCaller& caller,
+std::vector<std::string> reportCaller(CheckReport& report, const CommandLine& commandLine, const DoorCaller& caller,
                                       const DescriptorProbe& probe) {
   report.line("Caller", callerText(caller));
   report.line("Real name", caller.realName.empty() ? "none in this drop file"
@@ -202,20 +207,94 @@ std::optional<RuntimeError> configWriteProblem(const std::filesystem::path& dire
   return std::nullopt;
 }
 
-int reportStop(Report& report, const RuntimeError& error) {
-  if (!error.advice().empty()) report.plain(error.advice());
-  report.plain(error.report());
-  report.line("Result", "a visit would stop here with exit code " + std::to_string(error.code()));
-  return error.code();
+// Whether this account may use `path` as `mode` says, by its effective ids
+// as the visit's open() would: 0, else the errno.
+int accessError(const std::filesystem::path& path, int mode) {
+  return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0 ? 0 : errno;
 }
+
+// The visit's lock file, which the visit opens (and makes when missing)
+// before anything else: the error it would stop on, if any.
+std::optional<RuntimeError> lockProblem(const std::filesystem::path& directory) {
+  struct stat info {};
+  const std::filesystem::path lock = directory / kLockFileName;
+  if (::lstat(lock.c_str(), &info) == 0) {
+    // Anything but a plain file there is the visit's own report to make.
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    if (const int error = accessError(lock, R_OK)) return RuntimeError(error, kLockFileName);
+  } else if (errno == ENOENT) {
+    if (const int error = accessError(directory, W_OK | X_OK)) return RuntimeError(error, kLockFileName);
+  }
+  return std::nullopt;
+}
+
+// The world's files, which the visit opens for reading and writing, in the
+// order it opens them: the error it would stop on, if any. A file that is
+// not there is left to the visit's own report.
+std::optional<RuntimeError> worldFileProblem(const std::filesystem::path& directory) {
+  for (const char* name : {kNationsFile, kRegionsFile, kWorldFile, kMessagesFile, kTrashcanFile, kThisYearFile,
+                           kLastYearFile}) {
+    struct stat info {};
+    // A link or a device there counts as missing to the visit.
+    if (::lstat((directory / name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (const int error = accessError(directory / name, R_OK | W_OK)) return RuntimeError(error, name);
+  }
+  return std::nullopt;
+}
+
+class CheckStops {
+ public:
+  explicit CheckStops(const DoorCheck& check) : check_(check) {}
+  // The visit's stop on `error`, told as the visit tells it: the advice
+  // first, then the report. The exit code.
+  int reportStop(CheckReport& report, const RuntimeError& error) const {
+    const RuntimeError told = withOwnerAdvice(error, shownDirectory(), check_.account);
+    if (!told.advice().empty()) report.plain(told.advice());
+    report.plain(told.report());
+    report.line("Result", "a visit would stop here with exit code " + std::to_string(told.code()));
+    return told.code();
+  }
+
+  // A game directory the visit may not write in: the visit would stop at
+  // its first save.
+  std::optional<int> reportUnwritableDirectory(CheckReport& report) const {
+    const int error = accessError(check_.directory, W_OK | X_OK);
+    if (error == 0) return std::nullopt;
+    report.line("Game files", "this account may not make files in the game directory (" +
+                                  std::string(std::strerror(error)) + "), as every save does");
+    const RuntimeError told =
+        withOwnerAdvice(RuntimeError(error, shownDirectory().string()), shownDirectory(), check_.account);
+    if (!told.advice().empty()) report.plain(told.advice());
+    report.line("Result", "a visit would stop at its first save with exit code " + std::to_string(error));
+    return error;
+  }
+
+ private:
+  // The game directory by the path the sysop knows, where a file's owner
+  // is looked up.
+  std::filesystem::path shownDirectory() const {
+    return check_.gameDirectory.empty() ? check_.directory : check_.gameDirectory;
+  }
+  const DoorCheck& check_;
+};
 
 }  // namespace
 
 int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   const CommandLine& commandLine = check.commandLine;
-  Report report(out);
-  report.plain("Realmholds set-up check: nothing is sent to the line, no lock is taken, no file is changed.");
+  const CheckStops stops(check);
+  CheckReport report(out);
+  report.plain("Realmholds set-up check: nothing is sent, no lock is taken, no file is changed.");
   report.line("Game directory", check.gameDirectory.string());
+  const StartMode mode = startMode(commandLine.parameters);
+
+  // The visit takes its lock before it reads anything (the setup editor
+  // takes none).
+  if (mode != StartMode::kSetup)
+    if (std::optional<RuntimeError> problem = lockProblem(check.directory)) {
+      report.line("Lock file", std::string(kLockFileName) + ": a visit cannot open it");
+      return stops.reportStop(report, *problem);
+    }
 
   DoorConfig config;
   try {
@@ -226,19 +305,30 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
     } else if (std::optional<RuntimeError> problem = configWriteProblem(check.directory)) {
       // The visit would stop making the file: the check ends as it would.
       report.line("Config.dor", "not there, and a visit cannot write it");
-      return reportStop(report, *problem);
+      return stops.reportStop(report, *problem);
     } else {
       report.line("Config.dor", "not there; a visit writes it with the defaults, " + typeText(config.bbsType));
     }
   } catch (const RuntimeError& error) {
-    return reportStop(report, error);
+    return stops.reportStop(report, error);
   }
 
-  const StartMode mode = startMode(commandLine.parameters);
+  // After the caller, the world's files the visit opens, and the game
+  // directory its saves write in: the stop the visit would come to, if any.
+  auto gameFilesStop = [&]() -> std::optional<int> {
+    if (std::optional<RuntimeError> problem = worldFileProblem(check.directory)) {
+      report.line("Game files", problem->where() + ": a visit cannot open it for reading and writing");
+      return stops.reportStop(report, *problem);
+    }
+    return stops.reportUnwritableDirectory(report);
+  };
+
   if (mode != StartMode::kDropFile) {
     report.line("First parameter", commandLine.parameters.front() +
                                        (mode == StartMode::kSetup ? ": the setup editor, no caller"
                                                                   : ": a local visit at this terminal, no drop file"));
+    if (mode != StartMode::kSetup)
+      if (std::optional<int> stop = gameFilesStop()) return *stop;
     report.line("Result", "no drop file to check");
     return 0;
   }
@@ -259,16 +349,20 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   try {
     readDropFile(request, caller, local);
   } catch (const ProgramExit& end) {
-    reportNotes(report, notes);
+    // The drop file the BBS most likely wrote instead, with what to give
+    // the door, is the Result's what-to-do rather than a note before it.
+    const std::string advice = otherDropFileAdvice(choice, commandLine.parameters);
+    reportNotes(report, notes, advice);
     report.line("Result", "a visit would end here with exit code " + std::to_string(end.code()) + ": " +
-                              unopenedDropFileText(choice));
+                              unopenedDropFileText(choice, advice));
     return kUnplayableExit;
   } catch (const RuntimeError& error) {
     reportNotes(report, notes);
-    return reportStop(report, error);
+    return stops.reportStop(report, error);
   }
   reportNotes(report, notes);
   const std::vector<std::string> reasons = reportCaller(report, commandLine, caller, check.probe);
+  if (std::optional<int> stop = gameFilesStop()) return *stop;
   if (!reasons.empty()) {
     report.line("Result", "everything was read, but a visit could not be played: " + joinedReasons(reasons));
     return kUnplayableExit;

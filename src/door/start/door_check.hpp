@@ -4,6 +4,7 @@
 
 #include "door/line/caller_line.hpp"
 #include "door/start/command_line.hpp"
+#include "platform/files/runtime_error.hpp"
 #include "platform/time/clock.hpp"
 
 // "realmholds --check": the start of a visit read as the visit reads it and
@@ -23,14 +24,20 @@ struct DoorCheck {
   // which is the game directory, in a run.
   std::filesystem::path directory = ".";
   DescriptorProbe probe = systemDescriptorProbe();
+  // The account the visit runs as, whose files and directory it may use.
+  unsigned account = runningAccount();
 };
 
-// Writes the report on `out` and gives the exit code: 0 when everything
-// was read, else the code the visit would end with: 0 after its message for
-// a drop file that cannot be opened, the run-time error's code for a
-// Config.dor or a drop file that cannot be read (100 for a file too short
-// for the configured type's record, with the line that says how to change
-// the type).
+// Writes the report on `out`, each line at most 79 columns, and gives the
+// exit code: 0 when everything was read and a visit could be played; 1
+// when it could not (no caller name, no minutes, no caller on the line, a
+// drop file that cannot be opened, where a visit ends with 0 after its
+// message); else the code the visit would end with: the run-time error's
+// for a lock file, Config.dor, drop file or world file it could not use
+// or a game directory it could not save in (100 for a file too short for
+// the configured type's record, with the line that says how to change the
+// type; the file's owner and the chown that mends it for one of another
+// account's).
 int runDoorCheck(const DoorCheck& check, std::ostream& out);
 
 }  // namespace realm

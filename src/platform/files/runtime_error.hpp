@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -38,6 +39,20 @@ class RuntimeError : public std::runtime_error {
   std::string where_;
   std::string advice_;
 };
+
+// The account this program runs as (its effective user id).
+unsigned runningAccount();
+
+// `error` with the advice for a permission error (EACCES, EPERM) on a file
+// or directory that belongs to another account than `account`: which file
+// (or the game directory) belongs to whom, the account the door runs as,
+// and the chown that gives the game directory back. The file is the first
+// word of the error's WHERE, in `gameDirectory` unless it is a path of its
+// own. Any other error, an error that has its advice, or a file and
+// directory of `account`'s own come back as they were: the cause is then
+// not known.
+RuntimeError withOwnerAdvice(const RuntimeError& error, const std::filesystem::path& gameDirectory,
+                             unsigned account = runningAccount());
 
 // The program ends here with this exit code (after a save, or on one of the
 // door's own stops such as lost carrier or the time limit), and how, for the

@@ -174,7 +174,11 @@ TEST(ReadDropFile, MissingFilesSayWhichAndEndTheProgram) {
   };
   const Row kRows[] = {
       {kBbsRbbs16, {"3"}, "Can't open DORINFO3.DEF\r\n"},
-      {kBbsRbbs16, {}, "Can't open DORINFO.DEF\r\n"},
+      // DORINFO1.DEF beside it: the node to give is told.
+      {kBbsRbbs16, {}, "Can't open DORINFO.DEF\r\nThe game directory holds DORINFO1.DEF, the DORINFO file of node 1, "
+                       "but with no node number the door reads DORINFO.DEF: give the node number as the door's first "
+                       "parameter (realmholds 1; in the BBS's door command its node-number placeholder, %# in "
+                       "Synchronet).\r\n"},
       // a parameter that would leave the game directory is never opened
       {kBbsRbbs16, {"/../../DORINFO1"}, "Can't open DORINFO/../../DORINFO1.DEF\r\n"},
       {kBbsKelp, {}, "Opening file \"Kelpdoor\"\r\n\a\aError in opening \"Kelpdoor\"\r\n"},
