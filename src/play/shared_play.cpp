@@ -12,13 +12,20 @@ namespace realm {
 SharedPlay::SharedPlay(const std::filesystem::path& gameDirectory, int node)
     : directory_(gameDirectory), lock_(gameDirectory), board_(gameDirectory), node_(node) {}
 
+bool SharedPlay::tryTakeInTurn() {
+  // Next in line, the visit keeps its turn until the lock is free.
+  if (!board_.takeTurn() || !lock_.tryTake()) return false;
+  board_.giveUpTurn();
+  return true;
+}
+
 void SharedPlay::takeLock(Game& game) {
-  if (lock_.tryTake()) return;
+  if (tryTakeInTurn()) return;
   game.console.printLine(kOthersActing);
   const long long startMs = game.clock.monotonicMs();
   // Counted in looks as well as by the clock, so that no clock can make
   // the wait endless.
-  for (long long waitedMs = 0; !lock_.tryTake(); waitedMs += kLockLookMs) {
+  for (long long waitedMs = 0; !tryTakeInTurn(); waitedMs += kLockLookMs) {
     if (waitedMs >= kLongestLockWaitMs) {
       const long long seconds = (game.clock.monotonicMs() - startMs) / 1000;
       if (game.tellSysop)

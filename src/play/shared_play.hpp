@@ -42,6 +42,8 @@ class SharedPlay final : public SharedWorld {
  private:
   // The lock, waiting with one line while another run holds it.
   void takeLock(Game& game);
+  // The lock at once when it is free and no other visit is next in line.
+  bool tryTakeInTurn();
   // The visit playing `nation` as `ruler_`, with a line when another
   // visit plays it now.
   bool present(Game& game, int nation);

@@ -160,6 +160,31 @@ TEST(SharedPlay, TheSysopsHiddenCommandTakesNoNationAnotherCallerPlays) {
   EXPECT_EQ(second.shared->othersPlaying(second.game), (std::vector<std::string>{"NationC (node 1)"}));
 }
 
+TEST(SharedPlay, TheVisitNextInLineHasTheGameBeforeOneWhoseKeyCameLater) {
+  SharedGame game;
+  SharedVisit fast(game.dir(), 1, kFirstRuler, 1);
+  // Another visit that waited for the lock while it was held is next in
+  // line; the lock is free now, and the fast caller's key comes first.
+  PresenceBoard next(game.dir());
+  ASSERT_TRUE(next.takeTurn());
+  fast.terminal.clearRecord();
+  EXPECT_THROW(fast.shared->beginCommand(fast.game), ProgramExit);
+  EXPECT_EQ(fast.terminal.text, std::string(kOthersActing) + "\r\n");
+  next.giveUpTurn();
+  fast.shared->beginCommand(fast.game);
+  EXPECT_TRUE(fast.shared->inCommand());
+}
+
+TEST(SharedPlay, AVisitWaitingForTheLockHoldsTheTurn) {
+  SharedGame game;
+  SharedVisit waiting(game.dir(), 1, kFirstRuler, 1);
+  CommandLock held(game.dir());
+  ASSERT_TRUE(held.tryTake());
+  EXPECT_THROW(waiting.shared->beginCommand(waiting.game), ProgramExit);
+  PresenceBoard probe(game.dir());
+  EXPECT_FALSE(probe.takeTurn());
+}
+
 TEST(SharedPlay, ALockNeverGivenUpEndsTheWaitWithALineAndTheSysopIsToldWhatHoldsIt) {
   SharedGame game;
   SharedVisit first(game.dir(), 1, kFirstRuler, 1);

@@ -35,6 +35,21 @@ bool slotLock(int fd, int slot, short type, int command) {
   return command != F_OFD_GETLK || lock.l_type != F_UNLCK;
 }
 
+// The turn is a lock on the byte after the last slot, which no slot's
+// lock reaches.
+constexpr int kTurnSlot = kMostPresentVisits;
+
+bool turnLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(kTurnSlot) * static_cast<off_t>(kSlotBytes);
+  lock.l_len = 1;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES) return false;
+  throw RuntimeError(errno, kPresenceFile);
+}
+
 bool slotHeldElsewhere(int fd, int slot) { return slotLock(fd, slot, F_WRLCK, F_OFD_GETLK); }
 
 void putInt(std::array<std::uint8_t, kSlotBytes>& bytes, std::size_t at, int value) {
@@ -92,6 +107,10 @@ std::vector<PresentVisit> PresenceBoard::others() {
     if (slot != slot_ && slotHeldElsewhere(fd_, slot)) visits.push_back(readSlot(fd_, slot));
   return visits;
 }
+
+bool PresenceBoard::takeTurn() { return turnLock(fd_, F_WRLCK); }
+
+void PresenceBoard::giveUpTurn() { turnLock(fd_, F_UNLCK); }
 
 bool PresenceBoard::enter(const PresentVisit& visit) {
   for (int slot = 0; slot_ < 0 && slot < kMostPresentVisits; ++slot)

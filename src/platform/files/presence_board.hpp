@@ -40,6 +40,12 @@ class PresenceBoard {
   bool enter(const PresentVisit& visit);
   // Gives the slot back; the end of the process does it too.
   void leave();
+  // The turn at the game's lock: held by the one visit next in line while
+  // it waits, so that a visit whose keys come faster than the others'
+  // cannot take the lock again before the one waiting has had it. False
+  // while another visit holds it.
+  bool takeTurn();
+  void giveUpTurn();
 
  private:
   int fd_ = -1;
