@@ -5,7 +5,7 @@
 
 namespace realm {
 
-char readKeyBetweenCommands(Game& game, std::string_view keys) {
+char readKeyBetweenCommands(Game& game, const DepartmentMenu& menu) {
   // Between commands the world is what Q would save: a visit that has made
   // a great deal of news or messages is saved here, and holds no more.
   // Under shared play every command is committed here, and the next one
@@ -15,9 +15,10 @@ char readKeyBetweenCommands(Game& game, std::string_view keys) {
   else if (heldRecordBytes(game.state.held) > kMostHeldBytes)
     saveWorld(game.state);
   game.betweenCommands = true;
-  const char key = game.console.readMenuKey(keys);
+  const char key = game.console.readMenuKey(menu.keys);
   game.betweenCommands = false;
-  if (game.shared != nullptr) game.shared->beginCommand(game);
+  const bool textOnly = key == '?' || (key == 'H' && !menu.helpFile.empty());
+  if (game.shared != nullptr && !textOnly) game.shared->beginCommand(game);
   return key;
 }
 
@@ -46,7 +47,7 @@ void runDepartmentLoop(Game& game, const DepartmentMenu& menu, std::string (*pro
       con.menuPrompt(promptText(game));
     else
       con.menuPrompt(menu.prompt);
-    char key = readKeyBetweenCommands(game, menu.keys);
+    char key = readKeyBetweenCommands(game, menu);
     if (key == 'Q') return;
     runMenuChoice(game, menu, key);
     game.commandAborted = false;

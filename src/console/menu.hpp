@@ -26,8 +26,10 @@ struct DepartmentMenu {
 // A department menu's key, read between commands: while the caller has not
 // answered, game.betweenCommands is set, and the door kit's end of the
 // visit (thrown out of the wait) leaves it set. A visit holding more
-// side-store writes than kMostHeldBytes is saved first.
-char readKeyBetweenCommands(Game& game, std::string_view keys);
+// side-store writes than kMostHeldBytes is saved first. Under shared play
+// the key begins the next command, but for the menu's list and its help,
+// which show only texts and take no lock.
+char readKeyBetweenCommands(Game& game, const DepartmentMenu& menu);
 
 // What a menu key other than Q does: "?" lists the choices with
 // printListLine, "H" shows the help file (when the menu has one), any other

@@ -87,7 +87,7 @@ void runDepartmentMenu(Game& game) {
   bool quit = false;
   while (!quit) {
     con.menuPrompt(menu.prompt);
-    char key = readKeyBetweenCommands(game, menu.keys);
+    char key = readKeyBetweenCommands(game, menu);
     if (key == 'Q') {
       con.question("Are you sure? ");
       quit = con.askYesNo();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/runtime_error.hpp"
+#include "play/visit.hpp"
 #include "support/fixture.hpp"
 #include "world/commit_generation.hpp"
 #include "world/side_stores.hpp"
@@ -183,6 +184,19 @@ TEST(SharedPlay, AVisitWaitingForTheLockHoldsTheTurn) {
   EXPECT_THROW(waiting.shared->beginCommand(waiting.game), ProgramExit);
   PresenceBoard probe(game.dir());
   EXPECT_FALSE(probe.takeTurn());
+}
+
+TEST(SharedPlay, TheMenusListAndHelpAreShownWhileAnotherRunHoldsTheGame) {
+  SharedGame game;
+  SharedVisit reader(game.dir(), 1, kFirstRuler, 1);
+  CommandLock other(game.dir());
+  ASSERT_TRUE(other.tryTake());
+  reader.terminal.clearRecord();
+  reader.terminal.type("?H");
+  EXPECT_THROW(runDepartmentMenu(reader.game), testing::ScriptExhausted);
+  EXPECT_NE(reader.terminal.text.find("[W]orld status"), std::string::npos);
+  EXPECT_EQ(reader.terminal.filesShown, (std::vector<std::string>{"HELPB"}));
+  EXPECT_EQ(reader.terminal.text.find(kOthersActing), std::string::npos);
 }
 
 TEST(SharedPlay, ALockNeverGivenUpEndsTheWaitWithALineAndTheSysopIsToldWhatHoldsIt) {
