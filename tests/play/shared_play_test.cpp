@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/runtime_error.hpp"
+#include "departments/civil/world_status.hpp"
 #include "play/visit.hpp"
 #include "support/fixture.hpp"
 #include "world/commit_generation.hpp"
@@ -197,6 +198,16 @@ TEST(SharedPlay, TheMenusListAndHelpAreShownWhileAnotherRunHoldsTheGame) {
   EXPECT_NE(reader.terminal.text.find("[W]orld status"), std::string::npos);
   EXPECT_EQ(reader.terminal.filesShown, (std::vector<std::string>{"HELPB"}));
   EXPECT_EQ(reader.terminal.text.find(kOthersActing), std::string::npos);
+}
+
+TEST(SharedPlay, WorldStatusGivesUpTheGameBeforeItsQuestion) {
+  SharedGame game;
+  SharedVisit reader(game.dir(), 1, kFirstRuler, 1);
+  reader.shared->beginCommand(reader.game);
+  reader.terminal.type("N");
+  showWorldStatus(reader.game);
+  EXPECT_FALSE(reader.shared->inCommand());
+  EXPECT_NE(reader.terminal.text.find("Nobody else is playing just now."), std::string::npos);
 }
 
 TEST(SharedPlay, ALockNeverGivenUpEndsTheWaitWithALineAndTheSysopIsToldWhatHoldsIt) {

@@ -66,7 +66,12 @@ void showWorldStatus(Game& game) {
   Console& console = game.console;
   console.clearScreen();
   for (const std::string& line : worldStatusLines(game.state)) console.printListLine(line);
-  if (game.shared != nullptr) showOthersPlaying(game);
+  if (game.shared != nullptr) {
+    showOthersPlaying(game);
+    // The rest only shows the world as read: the others need not wait for
+    // the caller's answer.
+    game.shared->endCommand(game);
+  }
 
   console.question("See nation list? ");
   if (!console.askYesNo()) return;
