@@ -155,6 +155,7 @@ TEST_F(InitCommand, EachWrongAnswerIsAskedAgainWithItsReason) {
       {kHubHost, "hub.example.org:0", "the port after the host is a number from 1 to 65535"},
       {kHubHost, "hub.example.org:70000", "the port after the host is a number from 1 to 65535"},
       {kHubHost, "[2001:db8::1", "an IPv6 address is written in brackets"},
+      {kHubHost, "999.1.1.1", "not a host such as hub.example.org"},
       // passwords binkd cannot hold in its node line
       {kPassword, "", "an answer is needed"},
       {kPassword, "-", "binkd's word for no password"},
@@ -183,6 +184,56 @@ TEST_F(InitCommand, EachWrongAnswerIsAskedAgainWithItsReason) {
     EXPECT_EQ(fileText(game() / "LEAGUE.CFG"), kSettingsText);
     for (const char* made : {"LEAGUE.CFG", "mail"}) std::filesystem::remove_all(game() / made);
   }
+}
+
+TEST_F(InitCommand, ARosterThatDisagreesWithTheAnswersIsAskedForAgain) {
+  installRoster();
+  const WrongAnswer cases[] = {
+      // send writes to the roster's hub: binkd must call that node
+      {kHubAddress, "21:1/5", "has the hub ONE at 21:1/1, not at 21:1/5"},
+      // the roster has this world at another address
+      {kAddress, "21:1/7", "has TWO at 21:1/2, not at 21:1/7"},
+  };
+  for (const WrongAnswer& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::vector<std::string> answers = kMemberAnswers;
+    answers[c.question] = c.answer;
+    answers.resize(kRoster + 1);
+    const testing::ProgramRun run = init(script(answers));
+    EXPECT_EQ(run.status, 1) << testing::describe(run);
+    EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(game() / "LEAGUE.CFG"));
+  }
+}
+
+TEST_F(InitCommand, ARunAgainAfterOneKilledBeforeLeagueCfgCompletesIt) {
+  ASSERT_EQ(init(script(kHubAnswers)).status, 0);
+  const std::string roster = fileText(game() / "roster.json");
+  const std::string key = fileText(game() / "league.key");
+  // Killed as LEAGUE.CFG was being written: its new file torn, the key,
+  // roster and binkd configuration whole.
+  std::filesystem::remove(game() / "LEAGUE.CFG");
+  writeText(game() / "LEAGUE.CFG.new", "{\n  \"league\": \"AT");
+  // The roster and the key are there now: no question about the league's name.
+  std::vector<std::string> again = kHubAnswers;
+  again.erase(again.begin() + 13);
+  const testing::ProgramRun run = init(script(again));
+  ASSERT_EQ(run.status, 0) << testing::describe(run);
+  EXPECT_EQ(fileText(game() / "roster.json"), roster);
+  EXPECT_EQ(fileText(game() / "league.key"), key);
+  EXPECT_FALSE(std::filesystem::exists(game() / "LEAGUE.CFG.new"));
+  EXPECT_EQ(runLeague(game(), {"status"}).status, 0);
+}
+
+TEST_F(InitCommand, ADirectoryMayBeASymlinkToOne) {
+  std::filesystem::create_directories(dir_.path() / "elsewhere");
+  std::filesystem::create_directory_symlink(dir_.path() / "elsewhere", game() / "outbound");
+  std::vector<std::string> answers = kHubAnswers;
+  answers[7] = "outbound";
+  const testing::ProgramRun run = init(script(answers));
+  ASSERT_EQ(run.status, 0) << testing::describe(run);
+  EXPECT_NE(fileText(game() / "mail/binkd.conf").find("domain fidonet " + (game() / "outbound").string() + " 21\n"),
+            std::string::npos);
 }
 
 TEST_F(InitCommand, AnswersEndingEarlyWriteNothing) {

@@ -47,9 +47,21 @@ bool present(const std::filesystem::path& path) {
   return entryStatus(path, path.string()).exists;
 }
 
+// Whether binkd's configuration is there already as init would write it:
+// left by a run killed before it wrote LEAGUE.CFG, which a run again
+// completes (the key and the roster such a run made are there to be used).
+bool binkdConfigWritten(const InitPlan& plan, const std::string& text) {
+  try {
+    return readLeagueFileIfPresent(plan.binkdConfig, text.size()) == text;
+  } catch (const LeagueFileError&) {
+    return false;
+  }
+}
+
 // The first of the files init would make that is there already.
-std::optional<std::filesystem::path> existingFile(const InitPlan& plan) {
-  std::vector<std::filesystem::path> files = {plan.game / kSettingsFile, plan.binkdConfig};
+std::optional<std::filesystem::path> existingFile(const InitPlan& plan, bool binkdWritten) {
+  std::vector<std::filesystem::path> files = {plan.game / kSettingsFile};
+  if (!binkdWritten) files.push_back(plan.binkdConfig);
   if (plan.newRoster) files.push_back(plan.resolved(plan.settings.roster));
   if (plan.newKey) files.push_back(plan.resolved(plan.settings.secretKey));
   for (const std::filesystem::path& file : files)
@@ -110,7 +122,9 @@ int runInit(const std::filesystem::path& gameDirectory, Answers& answers, std::o
     return 1;
   }
   const InitPlan& plan = *asked;
-  if (std::optional<std::filesystem::path> file = existingFile(plan)) {
+  const std::string binkdText = binkdConfigText(plan.binkd);
+  const bool binkdWritten = binkdConfigWritten(plan, binkdText);
+  if (std::optional<std::filesystem::path> file = existingFile(plan, binkdWritten)) {
     errorLine("init: " + file->string() + " exists; init never replaces a file; nothing was written");
     return 1;
   }
@@ -133,7 +147,7 @@ int runInit(const std::filesystem::path& gameDirectory, Answers& answers, std::o
     writing.write(plan.resolved(plan.settings.roster), newRosterText(plan.settings.league, plan.leagueName, hub),
                   0644);
   }
-  writing.write(plan.binkdConfig, binkdConfigText(plan.binkd), 0600);
+  if (!binkdWritten) writing.write(plan.binkdConfig, binkdText, 0600);
   writing.write(game / kSettingsFile, boardSettingsText(plan.settings), 0644);
   writing.done();
   summarise(plan, key, out);

@@ -14,9 +14,26 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetterOrDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// A DNS name: labels of letters, digits and inner hyphens.
+// Four numbers 0..255 with dots between.
+bool isIpv4(std::string_view address) {
+  for (int part = 0; part < 4; ++part) {
+    int value = 0;
+    auto [end, error] = std::from_chars(address.data(), address.data() + address.size(), value);
+    const std::size_t used = static_cast<std::size_t>(end - address.data());
+    if (error != std::errc() || used == 0 || used > 3 || value > 255) return false;
+    address.remove_prefix(used);
+    if (part < 3 && (address.empty() || address.front() != '.')) return false;
+    if (part < 3) address.remove_prefix(1);
+  }
+  return address.empty();
+}
+
+// A DNS name: labels of letters, digits and inner hyphens, its last not
+// all digits (a name of numbers alone is an IPv4 address).
 bool isHostName(std::string_view name) {
   if (name.empty() || name.size() > 253) return false;
+  const std::string_view last = name.substr(name.find_last_of('.', name.size() - 2) + 1);
+  if (last.find_first_not_of("0123456789.") == std::string_view::npos) return isIpv4(name);
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = name.find('.', start);

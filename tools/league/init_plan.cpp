@@ -90,8 +90,10 @@ class Asking {
     std::optional<std::string> answer = take({name, prompt, byDefault, false}, [this](const std::string& a) {
       if (Refusal why = whyNotPath(a)) return why;
       const std::filesystem::path path = plan_.resolved(a);
-      const Found there = found(path);
-      if (there == Found::kFile || there == Found::kOther) return Refusal(path.string() + " is there and is no directory");
+      // A directory may be the sysop's symlink to one.
+      std::error_code error;
+      if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error))
+        return Refusal(path.string() + " is there and is no directory");
       for (const std::filesystem::path& other : plan_.directories)
         if (other == path) return Refusal(path.string() + " is already one of the other directories");
       return Refusal();
@@ -150,6 +152,13 @@ class Asking {
         if (hub && roster.hub != world)
           return Refusal(path.string() + " names " + roster.hub + " the hub, not " + world);
         if (!hub && roster.hub == world) return Refusal(path.string() + " names " + world + " the hub");
+        // send writes to the roster's hub, and binkd must call that node.
+        if (plan_.binkd.hub && roster.hubWorld().address != plan_.binkd.hub->address)
+          return Refusal(path.string() + " has the hub " + roster.hub + " at " + roster.hubWorld().address.text() +
+                         ", not at " + plan_.binkd.hub->address.text());
+        if (const RosterWorld* own = roster.world(world); own && own->address != plan_.address)
+          return Refusal(path.string() + " has " + world + " at " + own->address.text() + ", not at " +
+                         plan_.address.text());
       } catch (const LeagueFileError& error) {
         return Refusal(error.what());
       }
