@@ -17,6 +17,7 @@
 #include "league/league_files.hpp"
 #include "league/roster.hpp"
 #include "league/signing.hpp"
+#include "support/caller_line.hpp"
 #include "support/directory_snapshot.hpp"
 #include "support/fixture.hpp"
 #include "league_program.hpp"
@@ -361,6 +362,45 @@ TEST_F(InitCommand, BinkdReadsTheConfigurationsWritten) {
   }
   const testing::ProgramRun member = testing::runProgram({"binkd", "-d", (game() / "mail/binkd.conf").string()});
   EXPECT_NE(member.output.find("21:1/1@fidonet       hub.example.org s3cret"), std::string::npos) << member.output;
+}
+
+TEST_F(InitCommand, TheConfigurationsWrittenCarryAFileFromAMemberToTheHubsSecureInbound) {
+  if (!testing::programFound("binkd")) GTEST_SKIP() << "binkd is not installed";
+  testing::Listener listener;
+  ASSERT_TRUE(listener.listening());
+  // The hub set up first; the member's key on its roster, and its node line
+  // in its binkd configuration, as the coordinator adds them.
+  const std::filesystem::path hubGame = dir_.path() / "hub";
+  std::filesystem::create_directories(hubGame);
+  ASSERT_EQ(runLeague(hubGame, {"init"}, script(kHubAnswers)).status, 0);
+  const testing::ProgramRun keygen = runLeague(game(), {"keygen", "league.key"});
+  ASSERT_EQ(keygen.status, 0) << testing::describe(keygen);
+  ASSERT_EQ(runLeague(hubGame, {"roster", "add", "TWO", keygen.output.substr(0, 64), "--address=21:1/2"}).status, 0);
+  writeText(hubGame / "mail/binkd.conf",
+            fileText(hubGame / "mail/binkd.conf") + "node 21:1/2@fidonet - s3cret\n");
+  writeText(game() / "roster.json", fileText(hubGame / "roster.json"));
+  std::vector<std::string> answers = kMemberAnswers;
+  answers[kHubHost] = "127.0.0.1:" + std::to_string(listener.port());
+  const testing::ProgramRun member = init(script(answers));
+  ASSERT_EQ(member.status, 0) << testing::describe(member);
+  ASSERT_EQ(runLeague(game(), {"status"}).status, 0);
+  // A file for the hub in the member's outbound, as send attaches one.
+  writeText(dir_.path() / "hello.txt", "hello\n");
+  writeText(game() / "mail/outbound/00010001.flo", (dir_.path() / "hello.txt").string() + "\n");
+  testing::Child poll({.arguments = {"binkd", "-p", "-P", "21:1/1", (game() / "mail/binkd.conf").string()},
+                       .directory = game()});
+  const int call = listener.accept(testing::kStepMs);
+  ASSERT_GE(call, 0) << "the member's binkd never called: " << poll.describe();
+  testing::Child hub({.arguments = {"binkd", "-i", (hubGame / "mail/binkd.conf").string()},
+                      .directory = hubGame,
+                      .descriptors = {{0, call}, {1, call}}});
+  ::close(call);
+  EXPECT_TRUE(poll.endWithin(testing::kStepMs).exitedWith(0)) << poll.describe();
+  EXPECT_TRUE(hub.endWithin(testing::kStepMs).exitedWith(0)) << hub.describe();
+  // Only a session with the password delivers to the secure inbound.
+  EXPECT_EQ(fileText(hubGame / "mail/inbound/hello.txt"), "hello\n")
+      << fileText(hubGame / "mail/binkd.log") << fileText(game() / "mail/binkd.log");
+  EXPECT_TRUE(std::filesystem::is_empty(hubGame / "mail/unsecure"));
 }
 
 }  // namespace
