@@ -403,5 +403,28 @@ TEST_F(InitCommand, TheConfigurationsWrittenCarryAFileFromAMemberToTheHubsSecure
   EXPECT_TRUE(std::filesystem::is_empty(hubGame / "mail/unsecure"));
 }
 
+TEST_F(InitCommand, OnATerminalThePasswordIsNotShownAsItIsTyped) {
+  installRoster();
+  testing::CallerLine line = testing::CallerLine::pty(testing::PtyUse::standardIo);
+  testing::Child child = line.start({.arguments = {testing::kLeagueProgram, "init"}, .directory = game()});
+  testing::Connection& sysop = line.caller;
+  // The end of each question, as it shows before its answer is typed.
+  const char* const questions[kMemberQuestions] = {
+      "The league's tag: ", "world's tag on the roster: ", "(yes or no) [no]: ", "board's name [TWO]: ",
+      "[Sysop]: ", "[Unknown]: ", "This board's FTN address: ", "The hub's FTN address: ", "(host or host:port): ",
+      "The session password for the hub: ", "[mail/outbound]: ", "[mail/inbound]: ", "[mail/unsecure]: ",
+      "[mail/temp]: ", "[mail/league]: ", "[roster.json]: ", "[league.key]: ", "[mail/binkd.conf]: "};
+  for (int question = 0; question < kMemberQuestions; ++question) {
+    ASSERT_TRUE(sysop.waitFor(questions[question])) << sysop.plain() << child.describe();
+    ASSERT_TRUE(sysop.type(kMemberAnswers[question] + "\r"));
+  }
+  ASSERT_TRUE(sysop.waitFor("reads the league now")) << sysop.plain() << child.describe();
+  EXPECT_TRUE(child.endWithin(testing::kStepMs).exitedWith(0)) << child.describe();
+  // The other answers show as they are typed; the password does not.
+  EXPECT_NE(sysop.plain().find("This board's name [TWO]: Second Sight"), std::string::npos) << sysop.plain();
+  EXPECT_EQ(sysop.plain().find("s3cret"), std::string::npos) << sysop.plain();
+  EXPECT_NE(fileText(game() / "mail/binkd.conf").find(" s3cret\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace realm::league

@@ -35,10 +35,18 @@ std::optional<std::string> AskedAnswers::readLine() {
 
 std::optional<std::string> AskedAnswers::answer(const Question& question, const AnswerCheck& check) {
   for (int tries = 0; tries < kMostTries; ++tries) {
+    // Hidden before it is asked, so that no key typed at once is shown.
+    const bool hide = question.secret && hideTyping_;
+    if (hide) hideTyping_(true);
     out_ << question.prompt;
     if (!question.byDefault.empty()) out_ << " [" << question.byDefault << "]";
     out_ << ": " << std::flush;
     std::optional<std::string> line = readLine();
+    if (hide) {
+      hideTyping_(false);
+      // The Enter typed was not shown either.
+      out_ << "\n";
+    }
     if (!line) {
       out_ << "\n";
       err_ << "realmholds-league: init: the answers ended at \"" << question.prompt << "\"\n";

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "league/init_checks.hpp"
 
@@ -36,7 +37,11 @@ class Answers {
 // a line of `in` for each answer, a wrong one asked again with its reason.
 class AskedAnswers final : public Answers {
  public:
-  AskedAnswers(std::istream& in, std::ostream& out, std::ostream& err) : in_(in), out_(out), err_(err) {}
+  // `hideTyping(true)` before a secret's answer is read, `(false)` after:
+  // a terminal's echo off while the password is typed.
+  using HideTyping = std::function<void(bool)>;
+  AskedAnswers(std::istream& in, std::ostream& out, std::ostream& err, HideTyping hideTyping = {})
+      : in_(in), out_(out), err_(err), hideTyping_(std::move(hideTyping)) {}
   std::optional<std::string> answer(const Question& question, const AnswerCheck& check) override;
 
   // The longest answer line, and how many wrong answers to one question
@@ -49,6 +54,7 @@ class AskedAnswers final : public Answers {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
+  HideTyping hideTyping_;
 };
 
 // A script's answers, NAME=VALUE a line ("#" starts a line of comment); a

@@ -1,3 +1,6 @@
+#include <termios.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -143,12 +146,28 @@ bool optionsFit(const std::vector<std::string>& words, const TextOptions& texts)
   return true;
 }
 
+// On a terminal, the typing of a secret hidden as a password's is (its
+// echo off); elsewhere nothing is shown anyway.
+realm::league::AskedAnswers::HideTyping terminalTyping() {
+  if (::isatty(STDIN_FILENO) != 1) return {};
+  return [saved = termios{}, hidden = false](bool hide) mutable {
+    if (hide && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+      termios quiet = saved;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      hidden = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+    } else if (!hide && hidden) {
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      hidden = false;
+    }
+  };
+}
+
 // init, from the sysop at the terminal or from a script's answers file.
 int runInitCommand(const TextOptions& texts) {
   using namespace realm::league;
   const std::filesystem::path game = std::filesystem::current_path();
   if (!texts.answers) {
-    AskedAnswers answers(std::cin, std::cout, std::cerr);
+    AskedAnswers answers(std::cin, std::cout, std::cerr, terminalTyping());
     return runInit(game, answers, std::cout);
   }
   const std::string text = readLeagueFile(*texts.answers, 64 * 1024);
