@@ -260,6 +260,14 @@ TEST_F(InitCommand, TenWrongAnswersToOneQuestionEndTheRunWritingNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(game()));
 }
 
+TEST_F(InitCommand, AnInputThatNeverEndsItsLineEndsTheRun) {
+  // A device that gives bytes for ever and never a line's end (read only).
+  const testing::ProgramRun run = testing::runLeagueReading(game(), {"init"}, "/dev/zero");
+  EXPECT_EQ(run.status, 1) << testing::describe(run);
+  EXPECT_NE(run.output.find("longer than 1024 characters"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(game()));
+}
+
 TEST_F(InitCommand, AnExistingLeagueCfgIsNeverReplaced) {
   writeText(game() / "LEAGUE.CFG", "{}\n");
   const testing::DirectorySnapshot before = testing::snapshotDirectory(game());

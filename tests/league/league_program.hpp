@@ -23,12 +23,10 @@ inline void writeText(const std::filesystem::path& path, const std::string& text
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The program with `arguments` in `directory`, `input` on its standard
-// input.
-inline ProgramRun runLeague(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-                            const std::string& input = "") {
-  const std::filesystem::path inputFile = directory.parent_path() / (directory.filename().string() + ".input");
-  writeText(inputFile, input);
+// The program with `arguments` in `directory`, its standard input read
+// from the file (or device, opened read-only) `inputFile`.
+inline ProgramRun runLeagueReading(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& inputFile) {
   const int fd = ::open(inputFile.c_str(), O_RDONLY | O_CLOEXEC);
   EXPECT_GE(fd, 0) << inputFile;
   std::vector<std::string> command{kLeagueProgram};
@@ -40,6 +38,15 @@ inline ProgramRun runLeague(const std::filesystem::path& directory, const std::v
   run.status = end.status();
   run.output = child.output();
   run.errors = child.errors();
+  return run;
+}
+
+// The same with `input` on its standard input.
+inline ProgramRun runLeague(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                            const std::string& input = "") {
+  const std::filesystem::path inputFile = directory.parent_path() / (directory.filename().string() + ".input");
+  writeText(inputFile, input);
+  ProgramRun run = runLeagueReading(directory, arguments, inputFile);
   std::filesystem::remove(inputFile);
   return run;
 }

@@ -18,16 +18,20 @@ std::string trimmed(std::string_view text) {
 std::optional<std::string> AskedAnswers::readLine() {
   std::string line;
   bool tooLong = false;
+  // The rest of a line too long is read and dropped, never kept, up to a
+  // bound: an input that never ends its line (a device) ends the answer.
+  std::size_t dropped = 0;
   for (int c = in_.get(); c != '\n'; c = in_.get()) {
     if (c == std::char_traits<char>::eof()) {
       if (line.empty() && !tooLong) return std::nullopt;
       break;
     }
-    // The rest of a line too long is read and dropped, never kept.
-    if (line.size() < kLongestLine)
+    if (line.size() < kLongestLine) {
       line += static_cast<char>(c);
-    else
-      tooLong = true;
+      continue;
+    }
+    tooLong = true;
+    if (++dropped >= kLongestLine * 16) break;
   }
   if (tooLong) return std::string(kLongestLine + 1, ' ');
   return trimmed(line);
