@@ -226,6 +226,29 @@ TEST_F(InitCommand, ARunAgainAfterOneKilledBeforeLeagueCfgCompletesIt) {
   EXPECT_EQ(runLeague(game(), {"status"}).status, 0);
 }
 
+TEST_F(InitCommand, AGameDirectoryWithASpaceNeedsPathsFromTheRootForBinkd) {
+  const std::filesystem::path spaced = dir_.path() / "my game";
+  std::filesystem::create_directories(spaced);
+  const std::string root = dir_.path().string();
+  // The default outbound and binkd configuration are in the game
+  // directory, which binkd would split: asked again for paths from /.
+  const std::vector<std::string> answers = {
+      "ATLAS", "ONE", "yes", "Hub Hollow BBS", "Ann Sysop", "Somewhere", "21:1/1", "", root + "/outbound",
+      root + "/inbound", root + "/unsecure", root + "/temp", "", "", "The Atlas League", "", "", root + "/binkd.conf"};
+  const testing::ProgramRun run = runLeague(spaced, {"init"}, script(answers));
+  ASSERT_EQ(run.status, 0) << testing::describe(run);
+  EXPECT_NE(run.output.find((spaced / "mail/outbound").string() + ": a path of printable ASCII without spaces"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find((spaced / "mail/binkd.conf").string() + ": a path of printable ASCII"), std::string::npos)
+      << run.output;
+  const testing::ProgramRun status = runLeague(spaced, {"status"});
+  EXPECT_EQ(status.status, 0) << testing::describe(status);
+  if (testing::programFound("binkd")) {
+    EXPECT_EQ(testing::runProgram({"binkd", "-d", (dir_.path() / "binkd.conf").string()}).status, 0);
+  }
+}
+
 TEST_F(InitCommand, ADirectoryMayBeASymlinkToOne) {
   std::filesystem::create_directories(dir_.path() / "elsewhere");
   std::filesystem::create_directory_symlink(dir_.path() / "elsewhere", game() / "outbound");

@@ -51,6 +51,8 @@ class RosterCommand : public ::testing::Test {
 TEST_F(RosterCommand, AddListAndRemoveKeepTheRoster) {
   testing::ProgramRun run = league({"roster", "add", "THREE", kKeyThree, "--address=21:1/3", "--board=Third Rail"});
   ASSERT_EQ(run.status, 0) << testing::describe(run);
+  // The hub's sysop is told the node line the new member's calls need.
+  EXPECT_NE(run.output.find("\n  node 21:1/3@fidonet - PASSWORD\n"), std::string::npos) << run.output;
   Roster roster = loadRoster(game() / "roster.json");
   ASSERT_EQ(roster.worlds.size(), 3u);
   EXPECT_EQ(roster.worlds[2].board, "Third Rail");

@@ -86,9 +86,10 @@ class Asking {
   }
 
   // A directory answer: a path, not a file, and none of the others.
-  std::optional<std::filesystem::path> askDirectory(const char* name, const char* prompt, const char* byDefault) {
-    std::optional<std::string> answer = take({name, prompt, byDefault, false}, [this](const std::string& a) {
-      if (Refusal why = whyNotPath(a)) return why;
+  std::optional<std::filesystem::path> askDirectory(const char* name, const char* prompt, const char* byDefault,
+                                                    bool forBinkd = true) {
+    std::optional<std::string> answer = take({name, prompt, byDefault, false}, [this, forBinkd](const std::string& a) {
+      if (Refusal why = forBinkd ? whyNotBinkdPath(a) : whyNotPath(a)) return why;
       const std::filesystem::path path = plan_.resolved(a);
       // A directory may be the sysop's symlink to one.
       std::error_code error;
@@ -113,7 +114,7 @@ class Asking {
     if (!unsecure) return false;
     std::optional<std::filesystem::path> temp = askDirectory("temp", "binkd's directory of partial files", "mail/temp");
     if (!temp) return false;
-    std::optional<std::filesystem::path> spool = askDirectory("spool", "The league's spool", "mail/league");
+    std::optional<std::filesystem::path> spool = askDirectory("spool", "The league's spool", "mail/league", false);
     if (!spool) return false;
     plan_.settings.outbound = *outbound;
     plan_.settings.inbound = *inbound;
@@ -123,6 +124,15 @@ class Asking {
     plan_.binkd.unsecure = plan_.resolved(*unsecure);
     plan_.binkd.temp = plan_.resolved(*temp);
     return true;
+  }
+
+  // Why a path for binkd's configuration cannot be taken: the answer, and
+  // the whole path it names (a game directory's may hold a space).
+  Refusal whyNotBinkdPath(const std::string& answer) const {
+    if (Refusal why = whyNotPath(answer)) return why;
+    const std::string path = plan_.resolved(answer).string();
+    if (Refusal why = whyNotPath(path)) return path + ": " + *why + "; answer a path from /";
+    return std::nullopt;
   }
 
   // Why a file answer cannot be taken: a path, and not a directory or
@@ -221,7 +231,10 @@ class Asking {
   bool askBinkdConfig() {
     std::optional<std::string> answer =
         take({"binkd-config", "binkd's configuration file (new)", "mail/binkd.conf", false},
-             [&](const std::string& a) { return whyNotFile(a); });
+             [&](const std::string& a) {
+               if (Refusal why = whyNotBinkdPath(a)) return why;
+               return whyNotFile(a);
+             });
     if (!answer) return false;
     plan_.binkdConfig = plan_.resolved(*answer);
     plan_.binkd.log = plan_.binkdConfig.parent_path() / "binkd.log";

@@ -1,5 +1,6 @@
 #include "league/roster_commands.hpp"
 
+#include "league/binkd_config.hpp"
 #include "league/league_files.hpp"
 #include "league/league_log.hpp"
 #include "league/roster_lock.hpp"
@@ -78,7 +79,8 @@ int runRosterAdd(const LeagueBoard& board, const std::string& world, const std::
   return changeRoster(
       board, "add", clock, waitSeconds, [&](const std::string& text) { return addRosterWorld(text, path, entry); },
       "roster add: " + world + " (" + entry.board + ", " + address->text() + ") is on the roster " + path +
-          "; send it to every member",
+          "; send it to every member, and give the board its session password in binkd's configuration:\n"
+          "  node " + address->text() + "@" + kBinkdDomain + " - PASSWORD",
       out);
 }
 
