@@ -44,8 +44,8 @@ std::string layOut(const OrderedJson& roster) {
 }
 
 OrderedJson worldJson(const NewRosterWorld& world) {
-  return OrderedJson{{"tag", world.tag}, {"board", world.board}, {"address", world.address.text()},
-                     {"key", keyHex(world.key)}};
+  return OrderedJson{
+      {"tag", world.tag}, {"board", world.board}, {"address", world.address.text()}, {"key", keyHex(world.key)}};
 }
 
 // The text of `roster`, read back as its readers read it.

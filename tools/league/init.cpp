@@ -43,9 +43,7 @@ void makeDirectory(const std::filesystem::path& path) {
   if (error) throw LeagueFileError(path.string(), 0, "", "cannot be made (" + error.message() + ")");
 }
 
-bool present(const std::filesystem::path& path) {
-  return entryStatus(path, path.string()).exists;
-}
+bool present(const std::filesystem::path& path) { return entryStatus(path, path.string()).exists; }
 
 // Whether binkd's configuration is there already as init would write it:
 // left by a run killed before it wrote LEAGUE.CFG, which a run again
@@ -101,8 +99,7 @@ void checkBoard(const InitPlan& plan, std::ostream& out) {
     out << "`realmholds-league status` reads the league now.\n";
   } catch (const LeagueFileError& error) {
     out << "Not yet in the league: " << error.what() << "\n"
-        << "(install the roster the coordinator publishes as " << plan.resolved(plan.settings.roster).string()
-        << ")\n";
+        << "(install the roster the coordinator publishes as " << plan.resolved(plan.settings.roster).string() << ")\n";
   }
 }
 
@@ -144,8 +141,7 @@ int runInit(const std::filesystem::path& gameDirectory, Answers& answers, std::o
   }
   if (plan.newRoster) {
     const NewRosterWorld hub{plan.settings.world, plan.boardName, plan.address, key};
-    writing.write(plan.resolved(plan.settings.roster), newRosterText(plan.settings.league, plan.leagueName, hub),
-                  0644);
+    writing.write(plan.resolved(plan.settings.roster), newRosterText(plan.settings.league, plan.leagueName, hub), 0644);
   }
   if (!binkdWritten) writing.write(plan.binkdConfig, binkdText, 0600);
   writing.write(game / kSettingsFile, boardSettingsText(plan.settings), 0644);

@@ -58,8 +58,8 @@ std::optional<std::string> AskedAnswers::answer(const Question& question, const 
     }
     const std::string given = line->empty() ? question.byDefault : *line;
     Refusal why = line->size() > kLongestLine ? Refusal("longer than " + std::to_string(kLongestLine) + " characters")
-                  : given.empty()            ? Refusal("an answer is needed")
-                                             : check(given);
+                  : given.empty()             ? Refusal("an answer is needed")
+                                              : check(given);
     if (!why) return given;
     out_ << "  " << *why << "\n";
   }

@@ -140,7 +140,8 @@ Refusal whyNotQuotedText(std::string_view answer) {
 Refusal whyNotLeagueName(std::string_view answer) {
   const std::string held = fromWireText(answer, 41);
   if (held.size() > 40) return "the league's name is at most 40 characters";
-  if (toWireText(held) != answer) return "the league's name is of the characters of code page 437, without control characters";
+  if (toWireText(held) != answer)
+    return "the league's name is of the characters of code page 437, without control characters";
   return std::nullopt;
 }
 

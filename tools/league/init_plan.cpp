@@ -11,9 +11,10 @@ namespace realm::league {
 namespace {
 
 // The questions' names in an answers file, in the order they are asked.
-const char* const kNames[] = {"league",   "world",    "hub",      "board",  "sysop", "location", "address", "hub-address",
-                              "hub-host", "password", "outbound", "inbound", "unsecure", "temp",
-                              "spool",    "roster",   "league-name", "secret-key", "binkd-config"};
+const char* const kNames[] = {"league",   "world",       "hub",         "board",       "sysop",
+                              "location", "address",     "hub-address", "hub-host",    "password",
+                              "outbound", "inbound",     "unsecure",    "temp",        "spool",
+                              "roster",   "league-name", "secret-key",  "binkd-config"};
 
 // What a name holds, without following a symlink.
 enum class Found { kNothing, kDirectory, kFile, kOther };
@@ -44,7 +45,8 @@ class Asking {
     if (!league) return false;
     std::optional<std::string> world = take({"world", "This world's tag on the roster", "", false}, whyNotTag);
     if (!world) return false;
-    std::optional<std::string> hub = take({"hub", "Is this board the league's hub (yes or no)", "no", false}, whyNotYesNo);
+    std::optional<std::string> hub =
+        take({"hub", "Is this board the league's hub (yes or no)", "no", false}, whyNotYesNo);
     if (!hub) return false;
     std::optional<std::string> board = take({"board", "This board's name", *world, false}, whyNotBoard);
     if (!board) return false;
@@ -71,15 +73,17 @@ class Asking {
   bool askHubLink() {
     if (plan_.hub) return true;
     const FtnAddress own = plan_.address;
-    std::optional<std::string> address = take({"hub-address", "The hub's FTN address", "", false}, [own](const std::string& a) {
-      if (Refusal why = whyNotAddress(a)) return why;
-      if (*parseFtnAddress(a) == own) return Refusal("that is this board's own address");
-      return Refusal();
-    });
+    std::optional<std::string> address =
+        take({"hub-address", "The hub's FTN address", "", false}, [own](const std::string& a) {
+          if (Refusal why = whyNotAddress(a)) return why;
+          if (*parseFtnAddress(a) == own) return Refusal("that is this board's own address");
+          return Refusal();
+        });
     if (!address) return false;
     std::optional<std::string> host = take({"hub-host", "The hub's host (host or host:port)", "", false}, whyNotHost);
     if (!host) return false;
-    std::optional<std::string> password = take({"password", "The session password for the hub", "", true}, whyNotPassword);
+    std::optional<std::string> password =
+        take({"password", "The session password for the hub", "", true}, whyNotPassword);
     if (!password) return false;
     plan_.binkd.hub = HubLink{*parseFtnAddress(*address), *host, *password};
     return true;
@@ -146,34 +150,42 @@ class Asking {
     return std::nullopt;
   }
 
+  // A roster that is there must be of the league, name the hub as the
+  // answers do, and have the hub and this world at their addresses.
+  Refusal whyNotRoster(const std::string& a) const {
+    const std::string& league = plan_.settings.league;
+    const std::string& world = plan_.settings.world;
+    const bool hub = plan_.hub;
+    if (Refusal why = whyNotFile(a)) return why;
+    const std::filesystem::path path = plan_.resolved(a);
+    if (found(path) == Found::kNothing) return Refusal();
+    try {
+      const Roster roster = loadRoster(path);
+      if (roster.league != league)
+        return Refusal(path.string() + " is the roster of the league " + roster.league);
+      if (hub && roster.hub != world)
+        return Refusal(path.string() + " names " + roster.hub + " the hub, not " + world);
+      if (!hub && roster.hub == world) return Refusal(path.string() + " names " + world + " the hub");
+      // send writes to the roster's hub, and binkd must call that node.
+      if (plan_.binkd.hub && roster.hubWorld().address != plan_.binkd.hub->address)
+        return Refusal(path.string() + " has the hub " + roster.hub + " at " + roster.hubWorld().address.text() +
+                       ", not at " + plan_.binkd.hub->address.text());
+      if (const RosterWorld* own = roster.world(world); own && own->address != plan_.address)
+        return Refusal(path.string() + " has " + world + " at " + own->address.text() + ", not at " +
+                       plan_.address.text());
+    } catch (const LeagueFileError& error) {
+      return Refusal(error.what());
+    }
+    return Refusal();
+  }
+
   // A roster that is there is read as the league's readers read it; at
   // the hub, one that is not there is written with this world alone.
   bool askRoster() {
     const std::string& league = plan_.settings.league;
-    const std::string& world = plan_.settings.world;
     const bool hub = plan_.hub;
-    std::optional<std::string> answer = take({"roster", "The roster file", "roster.json", false}, [&](const std::string& a) {
-      if (Refusal why = whyNotFile(a)) return why;
-      const std::filesystem::path path = plan_.resolved(a);
-      if (found(path) == Found::kNothing) return Refusal();
-      try {
-        const Roster roster = loadRoster(path);
-        if (roster.league != league) return Refusal(path.string() + " is the roster of the league " + roster.league);
-        if (hub && roster.hub != world)
-          return Refusal(path.string() + " names " + roster.hub + " the hub, not " + world);
-        if (!hub && roster.hub == world) return Refusal(path.string() + " names " + world + " the hub");
-        // send writes to the roster's hub, and binkd must call that node.
-        if (plan_.binkd.hub && roster.hubWorld().address != plan_.binkd.hub->address)
-          return Refusal(path.string() + " has the hub " + roster.hub + " at " + roster.hubWorld().address.text() +
-                         ", not at " + plan_.binkd.hub->address.text());
-        if (const RosterWorld* own = roster.world(world); own && own->address != plan_.address)
-          return Refusal(path.string() + " has " + world + " at " + own->address.text() + ", not at " +
-                         plan_.address.text());
-      } catch (const LeagueFileError& error) {
-        return Refusal(error.what());
-      }
-      return Refusal();
-    });
+    std::optional<std::string> answer = take({"roster", "The roster file", "roster.json", false},
+                                             [this](const std::string& a) { return whyNotRoster(a); });
     if (!answer) return false;
     plan_.settings.roster = *answer;
     plan_.newRoster = hub && found(plan_.resolved(*answer)) == Found::kNothing;
@@ -230,11 +242,10 @@ class Asking {
 
   bool askBinkdConfig() {
     std::optional<std::string> answer =
-        take({"binkd-config", "binkd's configuration file (new)", "mail/binkd.conf", false},
-             [&](const std::string& a) {
-               if (Refusal why = whyNotBinkdPath(a)) return why;
-               return whyNotFile(a);
-             });
+        take({"binkd-config", "binkd's configuration file (new)", "mail/binkd.conf", false}, [&](const std::string& a) {
+          if (Refusal why = whyNotBinkdPath(a)) return why;
+          return whyNotFile(a);
+        });
     if (!answer) return false;
     plan_.binkdConfig = plan_.resolved(*answer);
     plan_.binkd.log = plan_.binkdConfig.parent_path() / "binkd.log";

@@ -216,7 +216,8 @@ int runCommand(const std::vector<std::string>& words, const realm::league::RunOp
   }
   SystemClock clock;
   if (command == "roster") {
-    if (words[1] == "add") return runRosterAdd(*board, words[2], words[3], texts.member, clock, options.waitSeconds, std::cout);
+    if (words[1] == "add")
+      return runRosterAdd(*board, words[2], words[3], texts.member, clock, options.waitSeconds, std::cout);
     if (words[1] == "remove") return runRosterRemove(*board, words[2], clock, options.waitSeconds, std::cout);
     return runRosterList(*board, std::cout);
   }

@@ -52,8 +52,8 @@ std::string column(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-int runRosterAdd(const LeagueBoard& board, const std::string& world, const std::string& key,
-                 const RosterMember& member, Clock& clock, int waitSeconds, std::ostream& out) {
+int runRosterAdd(const LeagueBoard& board, const std::string& world, const std::string& key, const RosterMember& member,
+                 Clock& clock, int waitSeconds, std::ostream& out) {
   if (!atHub(board, "add")) return 1;
   if (!isLeagueTag(world)) {
     errorLine("roster add: " + world + ": a world's tag is 1 to 8 capital letters and digits");
@@ -80,7 +80,8 @@ int runRosterAdd(const LeagueBoard& board, const std::string& world, const std::
       board, "add", clock, waitSeconds, [&](const std::string& text) { return addRosterWorld(text, path, entry); },
       "roster add: " + world + " (" + entry.board + ", " + address->text() + ") is on the roster " + path +
           "; send it to every member, and give the board its session password in binkd's configuration:\n"
-          "  node " + address->text() + "@" + kBinkdDomain + " - PASSWORD",
+          "  node " +
+          address->text() + "@" + kBinkdDomain + " - PASSWORD",
       out);
 }
 
@@ -89,7 +90,8 @@ int runRosterRemove(const LeagueBoard& board, const std::string& world, Clock& c
   if (!atHub(board, "remove")) return 1;
   const std::string path = board.settings.roster.string();
   return changeRoster(
-      board, "remove", clock, waitSeconds, [&](const std::string& text) { return removeRosterWorld(text, path, world); },
+      board, "remove", clock, waitSeconds,
+      [&](const std::string& text) { return removeRosterWorld(text, path, world); },
       "roster remove: " + world + " is off the roster " + path + "; send it to every member", out);
 }
 
