@@ -1,16 +1,22 @@
+#include <termios.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "league/commands.hpp"
+#include "league/init.hpp"
 #include "league/json_document.hpp"
 #include "league/league_files.hpp"
 #include "league/league_log.hpp"
 #include "league/packet_intake.hpp"
+#include "league/roster_commands.hpp"
 #include "league/signing.hpp"
 #include "league/usage.hpp"
 #include "platform/files/runtime_error.hpp"
@@ -34,13 +40,33 @@ bool numberOption(const std::string& word, const std::string& name, Number low, 
   return true;
 }
 
+// The options that name a directory, a file or a text, each once.
+struct TextOptions {
+  std::optional<std::string> game;     // --game=DIR: where the command runs
+  std::optional<std::string> answers;  // --answers=FILE: init's answers
+  realm::league::RosterMember member;  // --board=NAME, --address=ADDRESS
+};
+
 // The words and options of the command line; `exitCode` when the run ends
 // here (the help, the version, or a bad option, already reported).
 struct Arguments {
   std::vector<std::string> words;
   realm::league::RunOptions options;
+  TextOptions texts;
   std::optional<int> exitCode;
 };
+
+// The text after "--NAME=" in `word` into `out`; false with a message when
+// it is empty or the option came before.
+bool textOption(const std::string& word, const std::string& name, std::optional<std::string>& out) {
+  const std::string text = word.substr(name.size() + 3);
+  if (text.empty() || out) {
+    realm::league::errorLine(word + (out ? ": given twice" : ": the " + name + " is empty"));
+    return false;
+  }
+  out = text;
+  return true;
+}
 
 Arguments parseArguments(int argc, char** argv) {
   using namespace realm::league;
@@ -62,6 +88,14 @@ Arguments parseArguments(int argc, char** argv) {
       good = numberOption(word, "stale-busy", 60LL, 30LL * 86400, "seconds", options.busy.staleSeconds);
     else if (word.starts_with("--keep-days="))
       good = numberOption(word, "keep-days", 1, 3650, "days", options.keepDays);
+    else if (word.starts_with("--game="))
+      good = textOption(word, "game", arguments.texts.game);
+    else if (word.starts_with("--answers="))
+      good = textOption(word, "answers", arguments.texts.answers);
+    else if (word.starts_with("--board="))
+      good = textOption(word, "board", arguments.texts.member.board);
+    else if (word.starts_with("--address="))
+      good = textOption(word, "address", arguments.texts.member.address);
     else if (word.starts_with("-")) {
       errorLine(word + ": no such option");
       std::cerr << leagueUsage();
@@ -90,22 +124,79 @@ std::optional<long long> resendSequence(const std::string& number) {
   return fromSequence;
 }
 
+// True for the words of a roster command.
+bool rosterCommand(const std::vector<std::string>& words) {
+  if (words.size() < 2 || words[0] != "roster") return false;
+  return (words[1] == "add" && words.size() == 4) || (words[1] == "remove" && words.size() == 3) ||
+         (words[1] == "list" && words.size() == 2);
+}
+
+// An option given to a command that takes none such; false with a message.
+bool optionsFit(const std::vector<std::string>& words, const TextOptions& texts) {
+  const bool init = words.size() == 1 && words[0] == "init";
+  const bool add = words.size() == 4 && words[0] == "roster" && words[1] == "add";
+  if (texts.answers && !init) {
+    realm::league::errorLine("--answers is an option of init alone");
+    return false;
+  }
+  if ((texts.member.board || texts.member.address) && !add) {
+    realm::league::errorLine("--board and --address are options of roster add alone");
+    return false;
+  }
+  return true;
+}
+
+// On a terminal, the typing of a secret hidden as a password's is (its
+// echo off); elsewhere nothing is shown anyway.
+realm::league::AskedAnswers::HideTyping terminalTyping() {
+  if (::isatty(STDIN_FILENO) != 1) return {};
+  return [saved = termios{}, hidden = false](bool hide) mutable {
+    if (hide && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+      termios quiet = saved;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      hidden = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+    } else if (!hide && hidden) {
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      hidden = false;
+    }
+  };
+}
+
+// init, from the sysop at the terminal or from a script's answers file.
+int runInitCommand(const TextOptions& texts) {
+  using namespace realm::league;
+  const std::filesystem::path game = std::filesystem::current_path();
+  if (!texts.answers) {
+    AskedAnswers answers(std::cin, std::cout, std::cerr, terminalTyping());
+    return runInit(game, answers, std::cout);
+  }
+  const std::string text = readLeagueFile(*texts.answers, 64 * 1024);
+  std::unique_ptr<FileAnswers> answers = FileAnswers::read(text, *texts.answers, initAnswerNames(), std::cerr);
+  if (!answers) {
+    errorLine("init: nothing was written");
+    return 1;
+  }
+  return runInit(game, *answers, std::cout);
+}
+
 // Runs the command the words name, in the game directory of the working
 // directory: its exit code. `log` is the board's league.log once the board
 // is known.
 int runCommand(const std::vector<std::string>& words, const realm::league::RunOptions& options,
-               std::optional<realm::league::LeagueLog>& log) {
+               const TextOptions& texts, std::optional<realm::league::LeagueLog>& log) {
   using namespace realm;
   using namespace realm::league;
   const std::string command = words.empty() ? "" : words[0];
+  if (!optionsFit(words, texts)) return 1;
   if (command == "keygen" && words.size() == 2) {
     const PublicKey key = generateKeyPair(words[1]);
     std::cout << keyHex(key) << "\n";
     return 0;
   }
+  if (command == "init" && words.size() == 1) return runInitCommand(texts);
   const bool known =
       ((command == "send" || command == "toss" || command == "hub" || command == "status") && words.size() == 1) ||
-      (command == "resend" && words.size() == 3);
+      (command == "resend" && words.size() == 3) || rosterCommand(words);
   if (!known) {
     errorLine(command.empty() ? "no command" : "not a command: " + command);
     std::cerr << leagueUsage();
@@ -123,8 +214,14 @@ int runCommand(const std::vector<std::string>& words, const realm::league::RunOp
     errorLine((game / kSettingsFile).string() + " is missing: this game is in no league");
     return 1;
   }
-  log.emplace(leagueLog(*board));
   SystemClock clock;
+  if (command == "roster") {
+    if (words[1] == "add")
+      return runRosterAdd(*board, words[2], words[3], texts.member, clock, options.waitSeconds, std::cout);
+    if (words[1] == "remove") return runRosterRemove(*board, words[2], clock, options.waitSeconds, std::cout);
+    return runRosterList(*board, std::cout);
+  }
+  log.emplace(leagueLog(*board));
   if (command == "send") return runSend(*board, game, clock, options);
   if (command == "toss") return runToss(*board, game, clock, options);
   if (command == "hub") return runHub(*board, clock, options);
@@ -162,8 +259,18 @@ int main(int argc, char** argv) {
   if (arguments.exitCode) return *arguments.exitCode;
   arguments.options.busy.nowSeconds = static_cast<long long>(std::time(nullptr));
   std::optional<LeagueLog> log;
+  // The answers file is named from where the command was given.
+  if (arguments.texts.answers) arguments.texts.answers = std::filesystem::absolute(*arguments.texts.answers).string();
+  if (arguments.texts.game) {
+    std::error_code error;
+    std::filesystem::current_path(*arguments.texts.game, error);
+    if (error) {
+      errorLine(*arguments.texts.game + ": the game directory cannot be entered (" + error.message() + ")");
+      return 1;
+    }
+  }
   try {
-    return runCommand(arguments.words, arguments.options, log);
+    return runCommand(arguments.words, arguments.options, arguments.texts, log);
   } catch (const LeagueFileError& error) {
     stopped(log, error.what());
     return 1;

@@ -28,6 +28,24 @@ void ensureSodium() {
 
 }  // namespace
 
+NewKeyPair::~NewKeyPair() { sodium_memzero(secretKeyText.data(), secretKeyText.size()); }
+
+void makeKeyPair(NewKeyPair& pair) {
+  ensureSodium();
+  SecretKey secret{};
+  crypto_sign_keypair(pair.publicKey.data(), secret.data());
+  // Room made first, so that no copy of the secret is left in freed memory.
+  static constexpr char kDigits[] = "0123456789abcdef";
+  pair.secretKeyText.clear();
+  pair.secretKeyText.reserve(secret.size() * 2 + 1);
+  for (const std::uint8_t byte : secret) {
+    pair.secretKeyText += kDigits[byte >> 4];
+    pair.secretKeyText += kDigits[byte & 15];
+  }
+  pair.secretKeyText += '\n';
+  sodium_memzero(secret.data(), secret.size());
+}
+
 PublicKey generateKeyPair(const std::filesystem::path& path) {
   ensureSodium();
   PublicKey publicKey{};

@@ -25,6 +25,19 @@ class KeyError : public std::runtime_error {
 // 0600; an existing file is never replaced) and gives the public key.
 PublicKey generateKeyPair(const std::filesystem::path& path);
 
+// A new key pair: the public key, and the text of its secret key's file
+// (wiped when the pair goes).
+struct NewKeyPair {
+  PublicKey publicKey{};
+  std::string secretKeyText;
+  NewKeyPair() = default;
+  NewKeyPair(const NewKeyPair&) = delete;
+  NewKeyPair& operator=(const NewKeyPair&) = delete;
+  ~NewKeyPair();
+};
+// Made in place: the pair is never copied, so no copy of its secret stays.
+void makeKeyPair(NewKeyPair& pair);
+
 // The secret key in `path`; refused unless the file is a regular file
 // owned by the running account that neither its group nor others may read
 // or write.

@@ -38,10 +38,11 @@ bool writeAllBytesAt(int fd, long long offset, std::span<const std::uint8_t> byt
   return true;
 }
 
-NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf)
+NewFile::NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf,
+                 mode_t createMode)
     : path_(std::move(path)), reportName_(std::move(reportName)) {
   if (fileSystem().unlink(path_.c_str()) != 0 && errno != ENOENT) fail(errno, reportName_);
-  fd_ = openRegularFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  fd_ = openRegularFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, createMode);
   if (fd_ < 0) fail(errno, reportName_);
   // Made now, it has the directory's owner and group (openRegularFile).
   struct stat old {};

@@ -27,8 +27,11 @@ class NewFile {
   // file, and its owner and group where this account may give them, so a
   // game directory shared by several accounts, or kept by root for the
   // door's account, stays writable; without one, the owner and group of
-  // its directory (takeDirectoryOwner).
-  NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf = {});
+  // its directory (takeDirectoryOwner) and `createMode` less the umask: a
+  // file for a secret is made private from its first instant (0600), so
+  // no other account can open it before its bytes are written.
+  NewFile(std::filesystem::path path, std::string reportName, const std::filesystem::path& modeOf = {},
+          mode_t createMode = 0644);
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
   ~NewFile();

@@ -17,16 +17,16 @@ namespace {
 // one another made in between is opened again the first way. A few rounds
 // at most; a name that keeps coming and going, or holds no regular file,
 // is opened as asked, as made by another.
-int openNotingCreation(const std::filesystem::path& path, int flags, bool& created) {
+int openNotingCreation(const std::filesystem::path& path, int flags, mode_t mode, bool& created) {
   created = false;
-  if ((flags & O_CREAT) == 0) return fileSystem().open(path.c_str(), flags, 0644);
+  if ((flags & O_CREAT) == 0) return fileSystem().open(path.c_str(), flags, mode);
   if ((flags & O_EXCL) != 0) {
-    const int fd = fileSystem().open(path.c_str(), flags, 0644);
+    const int fd = fileSystem().open(path.c_str(), flags, mode);
     created = fd >= 0;
     return fd;
   }
   for (int round = 0; round < 3; ++round) {
-    const int fd = fileSystem().open(path.c_str(), flags & ~O_CREAT, 0644);
+    const int fd = fileSystem().open(path.c_str(), flags & ~O_CREAT, mode);
     struct stat info {};
     if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
     // Anything else there is opened as asked, for the answer the system
@@ -36,23 +36,23 @@ int openNotingCreation(const std::filesystem::path& path, int flags, bool& creat
       break;
     }
     if (errno != ENOENT) return fd;
-    const int made = fileSystem().open(path.c_str(), flags | O_EXCL, 0644);
+    const int made = fileSystem().open(path.c_str(), flags | O_EXCL, mode);
     if (made >= 0 || errno != EEXIST) {
       created = made >= 0;
       return made;
     }
   }
-  return fileSystem().open(path.c_str(), flags, 0644);
+  return fileSystem().open(path.c_str(), flags, mode);
 }
 
 }  // namespace
 
-int openRegularFile(const std::filesystem::path& path, int flags) {
+int openRegularFile(const std::filesystem::path& path, int flags, mode_t createMode) {
   // O_NONBLOCK makes open() return at once on a FIFO without a writer (or
   // a serial device without carrier); O_NOCTTY keeps a terminal from
   // becoming the program's controlling terminal on the way.
   bool created = false;
-  const int fd = openNotingCreation(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, created);
+  const int fd = openNotingCreation(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, createMode, created);
   if (fd < 0) return -1;
   if (created) takeDirectoryOwner(fd, path.parent_path());
   auto refuse = [fd](int error) {

@@ -20,9 +20,10 @@ namespace realm {
 // gives its missing-file message, a game file the run-time error 2), and no
 // caller needs a second case. A failure of open() itself keeps open()'s
 // errno (EACCES, EISDIR for a directory opened for writing, ELOOP for a
-// symlink under O_NOFOLLOW). With O_CREAT a new file gets mode 0644 less the
-// umask, and the owner and group of its directory (takeDirectoryOwner).
-int openRegularFile(const std::filesystem::path& path, int flags = O_RDONLY);
+// symlink under O_NOFOLLOW). With O_CREAT a new file gets `createMode`
+// (0644 unless given) less the umask, and the owner and group of its
+// directory (takeDirectoryOwner).
+int openRegularFile(const std::filesystem::path& path, int flags = O_RDONLY, mode_t createMode = 0644);
 
 // As openRegularFile, for a file of the game directory the program writes in
 // place (a game file, the visit log): never through a symlink (ELOOP) nor
