@@ -112,6 +112,10 @@ TEST(SharedVisits, TheSettingChangesOnlyWhileNoVisitCouldBreakItsRules) {
   EXPECT_EQ(status.status, 0);
   EXPECT_NE(status.output.find("Shared play is on; 1 visit being played now.\n  node 1: nation "), std::string::npos)
       << status.output;
+  const testing::ProgramRun check =
+      testing::runProgram({e2e::kDoorProgram, "--check", "--game=" + game.path().string(), "1"});
+  EXPECT_NE(check.output.find("on: callers on several nodes play at once; 1 playing now"), std::string::npos)
+      << check.output;
   const testing::ProgramRun off = runAdmin(game.path(), {"shared", "off"});
   EXPECT_EQ(off.status, 4) << testing::describe(off);
   EXPECT_NE(off.output.find("Shared play stays on: 1 visit is being played"), std::string::npos) << off.output;

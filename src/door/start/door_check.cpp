@@ -22,7 +22,9 @@
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/local_screen.hpp"
 #include "platform/files/runtime_error.hpp"
+#include "platform/files/presence_board.hpp"
 #include "platform/files/visit_lock.hpp"
+#include "world/commit_generation.hpp"
 #include "world/tables.hpp"
 
 namespace realm {
@@ -287,6 +289,14 @@ int runDoorCheck(const DoorCheck& check, std::ostream& out) {
   report.plain("Realmholds set-up check: nothing is sent, no lock is taken, no file is changed.");
   report.line("Game directory", check.gameDirectory.string());
   const StartMode mode = startMode(commandLine.parameters);
+  try {
+    // Said only where it is on: one caller at a time is the rule.
+    if (sharedPlaySet(check.directory))
+      report.line("Shared play", "on: callers on several nodes play at once; " +
+                                     std::to_string(visitsPresent(check.directory).size()) + " playing now");
+  } catch (const RuntimeError& error) {
+    return stops.reportStop(report, error);
+  }
 
   // The visit takes its lock before it reads anything (the setup editor
   // takes none).
