@@ -24,12 +24,15 @@ using league::BundleEntry;
 constexpr std::size_t kMember = 1;  // TWO, whose toss is tested
 constexpr std::size_t kOther = 2;   // THREE
 
-// World `i`'s signed packet numbered `sequence`: a letter to TWO's nation 1.
-BundleEntry packetOf(LeagueBoards& boards, std::size_t i, long long sequence, const std::string& league = "ATLAS") {
+// World `i`'s signed packet numbered `sequence`: `letters` letters to TWO's
+// nation 1.
+BundleEntry packetOf(LeagueBoards& boards, std::size_t i, long long sequence, const std::string& league = "ATLAS",
+                     int letters = 1) {
   league::PacketBody body{.league = league, .world = boards.node(i).tag, .sequence = sequence,
                           .date = "2026-12-26", .report = {}, .letters = {}};
-  body.letters.push_back({.fromNation = 2, .fromName = "Avalon", .toWorld = "TWO", .toNation = 1,
-                          .text = "letter " + std::to_string(sequence)});
+  for (int n = 0; n < letters; ++n)
+    body.letters.push_back({.fromNation = 2, .fromName = "Avalon", .toWorld = "TWO", .toNation = 1,
+                            .text = "letter " + std::to_string(sequence)});
   const std::string text = league::bodyText(body);
   const league::SecretKey key = league::loadSecretKey(boards.node(i).root / "secret.key");
   return {.name = league::packetFileName("ATLAS", boards.node(i).tag, sequence),
@@ -87,6 +90,28 @@ TEST(LeagueBundleToss, ABundlesPacketsAreAppliedInOneTossAndThisWorldsOwnPassesQ
   EXPECT_TRUE(std::filesystem::is_empty(boards.node(kMember).inbound()));
 }
 
+// A hub under a roster of more worlds than the member's (a new roster not
+// yet installed there) sends more packets in a run than the member's toss
+// takes from its inbound: the bundle is still taken whole.
+TEST(LeagueBundleToss, ABundleOfMorePacketsThanATossTakesFromItsInboundIsTakenWhole) {
+  LeagueBoards boards(3);
+  std::vector<BundleEntry> entries;
+  for (long long sequence = 1; sequence <= 250; ++sequence) entries.push_back(packetOf(boards, kOther, sequence, "ATLAS", 0));
+  dropBundle(boards, league::bundleBytes(entries, 0));
+  boards.leagueOk(kMember, {"toss"});
+  EXPECT_EQ(appliedFrom(boards, "THREE"), 250);
+  EXPECT_TRUE(std::filesystem::is_empty(boards.node(kMember).inbound()));
+}
+
+// The line of letters over a limit names the packet, not its bundle.
+TEST(LeagueBundleToss, ALettersLimitLineNamesThePacketNotItsBundle) {
+  LeagueBoards boards(3);
+  dropBundle(boards, league::bundleBytes({packetOf(boards, 0, 1, "ATLAS", 70)}, 0));
+  boards.leagueOk(kMember, {"toss"});
+  const std::string log = boards.node(kMember).log();
+  EXPECT_NE(log.find("toss: ATLAS_ONE_00000001.rlp: 10 of its 70 letter(s) from ONE refused"), std::string::npos) << log;
+}
+
 struct NoBundle {
   const char* what;
   std::function<std::string(LeagueBoards&)> bytes;
@@ -104,13 +129,13 @@ TEST(LeagueBundleToss, AFileThatIsNoBundleOfTheHubsIsQuarantinedWholeWithOneLine
          return whole.substr(0, whole.size() / 2);
        },
        "not a readable zip archive"},
-      {"more entries than a toss takes",
+      {"more entries than a hub's run under the largest roster",
        [](LeagueBoards& boards) {
-         std::vector<BundleEntry> entries(200, packetOf(boards, 0, 1));
+         std::vector<BundleEntry> entries(4 * 501, packetOf(boards, 0, 1));
          entries.push_back(packetOf(boards, 0, 2));
          return league::bundleBytes(entries, 0);
        },
-       "more than 200 entries"},
+       "more than 2004 entries"},
       {"an entry larger than a packet",
        [](LeagueBoards& boards) {
          return league::bundleBytes({packetOf(boards, 0, 1), {.name = "big", .bytes = std::string(300 * 1024, ' ')}}, 0);

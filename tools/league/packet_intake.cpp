@@ -157,7 +157,9 @@ std::vector<std::filesystem::path> bundleFiles(const std::filesystem::path& dire
 }
 
 BundleLimits bundleLimits(const LeagueBoard& board) {
-  const std::size_t entries = packetsPerRun(board.roster);
+  // A hub's run under the largest roster: a member whose roster is older
+  // or smaller than the hub's still takes its bundles whole.
+  const std::size_t entries = std::max(packetsPerRun(board.roster), kPacketsPerWorldPerRun * (kMaxWorlds + 1));
   return {.maxEntries = entries, .maxEntryBytes = kMaxPacketBytes + 1024,
           .maxFileBytes = entries * (kMaxPacketBytes + 2048)};
 }

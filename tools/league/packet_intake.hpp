@@ -45,7 +45,8 @@ std::vector<std::filesystem::path> packetFiles(const std::vector<std::filesystem
 // hub's order), at most `limit` of them.
 std::vector<std::filesystem::path> bundleFiles(const std::filesystem::path& directory, const LeagueBoard& board,
                                                std::size_t limit);
-// What a member's toss reads of a bundle: a run's packets, no more.
+// What a member's toss reads of a bundle: the packets of a hub's run under
+// the largest roster, no more.
 BundleLimits bundleLimits(const LeagueBoard& board);
 
 // Logs, once each, what the inbound holds that is no packet of this
