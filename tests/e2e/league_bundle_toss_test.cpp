@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <random>
 
 #include "league/league_bundle.hpp"
 #include "league/league_state.hpp"
 #include "league/signing.hpp"
 #include "league_boards.hpp"
+#include "world/game_commit.hpp"
+#include "world/side_stores.hpp"
 
 namespace realm {
 namespace {
@@ -242,6 +246,61 @@ TEST(LeagueBundleToss, ALinkUnderABundlesNameIsQuarantinedUnfollowedAndAtTheHubA
   const std::string log = boards.node(0).log();
   EXPECT_EQ(occurrences(log, "the inbound holds " + name + ", no packet of the league ATLAS"), 1u) << log;
   EXPECT_TRUE(std::filesystem::exists(boards.node(0).inbound() / name));
+}
+
+int lettersDelivered(LeagueBoards& boards) {
+  GameState state;
+  state.directory = boards.node(kMember).game();
+  int count = 0;
+  for (const MessageRecord& message : readMessages(state))
+    if (message.recipient() == 1 && message.text().starts_with("Avalon of Hub Hollow BBS: letter")) ++count;
+  return count;
+}
+
+// Killed at points drawn from a fixed seed while it tosses bundles, some of
+// whose packets wait for one in a later bundle: after each kill the game
+// loads, every letter applied is delivered once, and what is not applied
+// is still in a bundle or a packet file; a toss run to its end then
+// applies the rest.
+TEST(LeagueBundleToss, ATossOfBundlesKilledAtAnyMomentAppliesNothingTwiceAndLosesNothing) {
+  LeagueBoards boards(3);
+  constexpr long long kRounds = 10;
+  constexpr long long kPerRound = 6;
+  std::mt19937 draws(20270106);
+  for (long long round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Each bundle holds this round's packets but its first, which comes in
+    // the next round's: the rest wait for it.
+    std::vector<BundleEntry> entries;
+    for (long long i = 2; i <= kPerRound; ++i) entries.push_back(packetOf(boards, 0, round * kPerRound + i));
+    if (round > 0) entries.push_back(packetOf(boards, 0, (round - 1) * kPerRound + 1));
+    dropBundle(boards, league::bundleBytes(entries, 0), static_cast<unsigned long long>(round + 1));
+    testing::Child toss({.arguments = {e2e::kLeagueProgram, "toss"}, .directory = boards.node(kMember).game()});
+    toss.endWithin(static_cast<int>(draws() % 150));
+    toss.signal(SIGKILL);
+    toss.endWithin(testing::kStepMs);
+    GameState state;
+    state.directory = boards.node(kMember).game();
+    loadWorld(state);  // completes or clears a cut-off commit
+    const long long applied = appliedFrom(boards, "ONE");
+    EXPECT_EQ(lettersDelivered(boards), applied) << "after the kill";
+    // Nothing lost: every packet sent and not applied is in a bundle in the
+    // inbound or a packet file.
+    std::set<std::string> held;
+    for (const std::string& name : e2e::packetsIn(boards.node(kMember).inbound())) held.insert(name);
+    for (const std::string& name : e2e::packetsIn(boards.node(kMember).spool() / "in")) held.insert(name);
+    for (long long sequence = applied + 1; sequence <= (round + 1) * kPerRound; ++sequence)
+      if (sequence != round * kPerRound + 1) {
+        EXPECT_TRUE(held.contains(league::packetFileName("ATLAS", "ONE", sequence))) << sequence;
+      }
+  }
+  const BundleEntry last = packetOf(boards, 0, (kRounds - 1) * kPerRound + 1);
+  e2e::writeFile(boards.node(kMember).inbound() / last.name, last.bytes);
+  boards.leagueOk(kMember, {"toss"});
+  EXPECT_EQ(appliedFrom(boards, "ONE"), kRounds * kPerRound);
+  EXPECT_EQ(lettersDelivered(boards), kRounds * kPerRound);
+  EXPECT_TRUE(std::filesystem::is_empty(boards.node(kMember).inbound()));
+  EXPECT_EQ(namesIn(boards.node(kMember).spool() / "in"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -178,6 +178,20 @@ void finishBundles(const LeagueBoard& board, const std::vector<std::filesystem::
   for (const std::filesystem::path& bundle : bundles) std::filesystem::remove(bundle, ignored);
 }
 
+// What a toss cut off while it wrote a bundle's waiting packet left: the
+// packet's ".new" file, which the bundle, still there, holds whole.
+void removeCutOffWrites(const LeagueBoard& board) {
+  std::vector<std::filesystem::path> left;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(localInDirectory(board), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.ends_with(".new") && isPacketFileName(name.substr(0, name.size() - 4), board.settings.league))
+      left.push_back(it->path());
+  }
+  for (const std::filesystem::path& path : left) std::filesystem::remove(path, error);
+}
+
 // One commit: the state and the letters, whole or not at all. Applied
 // packets left behind by a toss cut off after it are dropped next time.
 void commitToss(const std::filesystem::path& gameDirectory, const Toss& toss) {
@@ -199,6 +213,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     log.line("toss: a visit is in progress; the packets wait for the next toss");
     return 0;
   }
+  removeCutOffWrites(board);
   // At the hub, the inbound is the hub's to forward; what is this world's
   // to apply it hands over.
   std::vector<std::filesystem::path> sources{localInDirectory(board)};
