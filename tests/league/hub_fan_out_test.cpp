@@ -86,7 +86,8 @@ std::map<std::string, int> mailerTakes(const Hub& hub, const RosterWorld& member
   for (std::string line; std::getline(lines, line);) {
     const std::filesystem::path file = line.substr(1);
     if (!std::filesystem::exists(file)) continue;
-    std::variant<std::vector<BundleEntry>, std::string> read = readBundle(file, bundleLimits(hub.board));
+    std::variant<std::vector<BundleEntry>, std::string> read =
+        readBundle(file, {.maxEntries = 1000, .maxEntryBytes = 1 << 20, .maxFileBytes = 1 << 30});
     EXPECT_TRUE(std::holds_alternative<std::vector<BundleEntry>>(read)) << file;
     if (auto* entries = std::get_if<std::vector<BundleEntry>>(&read))
       for (const BundleEntry& entry : *entries) ++came[entry.name];
