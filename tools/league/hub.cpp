@@ -125,12 +125,14 @@ std::vector<Forwarding> keepForwarded(const LeagueBoard& board, const std::vecto
 
 // The run's packets as one bundle, kept under a number no earlier bundle
 // had, placed for each member that has a packet in it; gives the kept
-// bundle.
-std::filesystem::path bundleForMembers(const LeagueBoard& board, const std::vector<Forwarding>& forwarding,
-                                       FanOut& fanOut, long long nowSeconds,
-                                       std::map<std::string, std::vector<std::filesystem::path>>& copies) {
+// bundle, or nothing when no member has.
+std::optional<std::filesystem::path> bundleForMembers(const LeagueBoard& board,
+                                                      const std::vector<Forwarding>& forwarding, FanOut& fanOut,
+                                                      long long nowSeconds,
+                                                      std::map<std::string, std::vector<std::filesystem::path>>& copies) {
   std::set<std::string> members;
   for (const Forwarding& packet : forwarding) members.insert(packet.members.begin(), packet.members.end());
+  if (members.empty()) return std::nullopt;
   std::vector<BundleEntry> entries;
   for (const Forwarding& packet : forwarding)
     entries.push_back({.name = packet.file.filename().string(),
@@ -202,8 +204,8 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
   FanOut fanOut(board);
   const std::vector<Forwarding> forwarding = keepForwarded(board, files, marks, fanOut, log);
   std::map<std::string, std::vector<std::filesystem::path>> copies;
-  std::optional<std::filesystem::path> bundle;
-  if (!forwarding.empty()) bundle = bundleForMembers(board, forwarding, fanOut, options.busy.nowSeconds, copies);
+  const std::optional<std::filesystem::path> bundle =
+      bundleForMembers(board, forwarding, fanOut, options.busy.nowSeconds, copies);
   // Every copy on disk before a flow file names it.
   fanOut.flush();
   Outbound outbound(board.settings.outbound, board.ownWorld().address.zone, options.busy, clock, log);
