@@ -96,9 +96,13 @@ TEST(LeagueHubKill, AHubKilledAtAnyMomentOfItsFanOutLosesNothingDoublesNothingAn
 
 // More packets a run (within the letters a board takes from one world in
 // a day), so that the kills fall while the hub checks, keeps and bundles
-// them, and writes and places its bundle.
+// them, and writes and places its bundle: its run of 90 packets takes
+// some 130 to 180 ms here.
 TEST(LeagueHubKill, AHubKilledWhileItWritesItsBundleLosesNothingDoublesNothingAndLeavesNothingStuck) {
-  killTheHubAtSeededMoments(3, 30, 20270105, 300);
+  for (const unsigned seed : {20270105u, 20270107u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    killTheHubAtSeededMoments(3, 30, seed, 170);
+  }
 }
 
 }  // namespace
