@@ -1,8 +1,9 @@
 // The league's costs: a toss that applies 50 worlds' monthly reports in one
-// commit and one of 500, the hub's month (every member's report fanned out
-// to every other member) at 50, 200 and 500 members with its flushes and
-// bytes written, and a send of a thousand letters' packets that piled up
-// (one look at the flow file).
+// commit and one of 500 (as packet files, and in one bundle), the hub's
+// month (every member's report fanned out to every other member in one
+// bundle) at 50, 200 and 500 members with its flushes and bytes written,
+// and a send of a thousand letters' packets that piled up (one look at the
+// flow file).
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "league/commands.hpp"
+#include "league/league_bundle.hpp"
 #include "league/league_files.hpp"
 #include "league/packet_intake.hpp"
 #include "league/signing.hpp"
@@ -57,15 +59,21 @@ LeagueBoard makeBoard(const std::filesystem::path& dir, std::vector<World>& worl
   return *loadLeagueBoard(dir);
 }
 
-// World `from`'s report numbered `sequence`, signed, in `inbound`.
-void dropReport(const realm::GameState& game, const World& from, long long sequence,
-                const std::filesystem::path& inbound) {
+// World `from`'s report numbered `sequence`, signed.
+BundleEntry reportOf(const realm::GameState& game, const World& from, long long sequence) {
   PacketBody body{.league = "BENCH", .world = from.tag, .sequence = sequence, .date = "2026-12-26",
                   .report = worldReport(game, std::vector<std::string>(40, "A long headline of the month, as most are.")),
                   .letters = {}};
   const std::string text = bodyText(body);
-  write(inbound / packetFileName("BENCH", from.tag, sequence),
-        envelopeText({.body = text, .signature = signText(text, from.secret)}));
+  return {.name = packetFileName("BENCH", from.tag, sequence),
+          .bytes = envelopeText({.body = text, .signature = signText(text, from.secret)})};
+}
+
+// The same, in `inbound`.
+void dropReport(const realm::GameState& game, const World& from, long long sequence,
+                const std::filesystem::path& inbound) {
+  const BundleEntry report = reportOf(game, from, sequence);
+  write(inbound / report.name, report.bytes);
 }
 
 // A roster of `count` worlds (W0 the hub's) and this board playing world
@@ -130,7 +138,7 @@ double benchHubMonth(int members, realm::Clock& clock) {
   for (const auto& entry : std::filesystem::directory_iterator(board.settings.inbound)) left += entry.is_regular_file();
   bench::report(name.c_str(), ms, "ms", members == 500 ? "< 10000 ms" : "-");
   bench::report((name + ": flushes").c_str(), static_cast<double>(counting.flushes), "", flushGoal.c_str());
-  bench::report((name + ": bytes written").c_str(), megabytes, "MB", "flow-file lines, no copies");
+  bench::report((name + ": bytes written").c_str(), megabytes, "MB", "one bundle and flow-file lines");
   bench::report((name + ": packets left for a next run").c_str(), static_cast<double>(left), "", "0");
   std::filesystem::remove_all(dir);
   std::filesystem::remove_all(game.directory);
@@ -151,6 +159,26 @@ void benchToss500(realm::Clock& clock) {
   for (const auto& entry : std::filesystem::directory_iterator(board.settings.inbound)) left += entry.is_regular_file();
   bench::report("league toss of 500 worlds' reports", ms, "ms", "< 1000 ms");
   bench::report("league toss of 500: packets left for a next toss", static_cast<double>(left), "", "0");
+  std::filesystem::remove_all(game.directory);
+}
+
+// A member's toss of the reports of 500 other worlds in one bundle of the
+// hub's.
+void benchTossBundle500(realm::Clock& clock) {
+  realm::GameState game = bench::loadedNewGame();
+  std::vector<World> worlds;
+  const LeagueBoard board = boardInMemory(game.directory, worlds, 501, 1);
+  std::vector<BundleEntry> reports;
+  for (const World& world : worlds)
+    if (world.tag != "W1") reports.push_back(reportOf(game, world, 1));
+  write(board.settings.inbound / bundleFileName("BENCH", 1), bundleBytes(reports, 0));
+  const double ms = bench::meanMilliseconds(1, [&] {
+    runToss(board, game.directory, clock, RunOptions{.waitSeconds = 0, .busy = {}, .keepDays = kDefaultKeepDays});
+  });
+  std::size_t left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(board.settings.inbound)) left += entry.is_regular_file();
+  bench::report("league toss of 500 worlds' reports in one bundle", ms, "ms", "< 1000 ms");
+  bench::report("league toss of the bundle: files left for a next toss", static_cast<double>(left), "", "0");
   std::filesystem::remove_all(game.directory);
 }
 
@@ -195,6 +223,7 @@ int main(int argc, char** argv) {
   const double at500 = benchHubMonth(500, clock);
   bench::report("league hub's month: growth from 200 to 500 members", at500 / at200, "x", "< 3");
   benchToss500(clock);
+  benchTossBundle500(clock);
   {
     realm::GameState game = bench::loadedNewGame();
     std::vector<World> worlds;

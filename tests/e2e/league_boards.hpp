@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "league/league_bundle.hpp"
 #include "league/league_state.hpp"
 #include "league/packet.hpp"
 #include "support/caller_line.hpp"
@@ -54,6 +55,45 @@ inline std::string rosterText(const std::vector<LeagueNode>& nodes, const std::v
               "\", \"address\": \"" + nodes[i].address + "\", \"key\": \"" + keys[i] + "\"}";
   return "{\n  \"league\": \"" + league + "\",\n  \"name\": \"The Atlas League\",\n  \"hub\": \"" + nodes[0].tag +
          "\",\n  \"worlds\": [\n" + worlds + "\n  ]\n}\n";
+}
+
+// The entries of the bundle `bundle`, and the names of the packets it
+// holds, in its order; none when it is no bundle.
+inline std::vector<league::BundleEntry> bundleEntries(const std::filesystem::path& bundle) {
+  auto read = league::readBundle(bundle, {.maxEntries = 10000, .maxEntryBytes = 1 << 20, .maxFileBytes = 1 << 30});
+  auto* entries = std::get_if<std::vector<league::BundleEntry>>(&read);
+  return entries ? std::move(*entries) : std::vector<league::BundleEntry>{};
+}
+inline std::vector<std::string> packetsInBundle(const std::filesystem::path& bundle) {
+  std::vector<std::string> names;
+  for (const league::BundleEntry& entry : bundleEntries(bundle)) names.push_back(entry.name);
+  return names;
+}
+// The bundles in `folder`, by name.
+inline std::vector<std::filesystem::path> bundlesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> bundles;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+    if (entry.path().filename().string().ends_with(league::kBundleExtension)) bundles.push_back(entry.path());
+  std::sort(bundles.begin(), bundles.end());
+  return bundles;
+}
+
+// The names of the packets the files of `folder` hold: each packet, and
+// each packet of each bundle.
+inline std::vector<std::string> packetsIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(league::kBundleExtension)) {
+      for (std::string& inside : packetsInBundle(entry.path())) names.push_back(std::move(inside));
+    } else if (name.ends_with(".rlp")) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class LeagueBoards {

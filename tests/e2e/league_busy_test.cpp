@@ -80,7 +80,10 @@ TEST(LeagueBusy, AStaleBusyFileIsRemovedWithALogLineAndThePacketsGoOut) {
     EXPECT_NE(log.find("removed the stale busy file "), std::string::npos) << log;
     EXPECT_NE(log.find(busy.filename().string() + ": " + stale.why), std::string::npos) << log;
     EXPECT_NE(log.find("hub: forwarded 1 packet(s)"), std::string::npos) << log;
-    EXPECT_NE(e2e::fileText(boards.node(kHub).outbound() / "00010003.flo").find(memberPacketName(1)), std::string::npos);
+    // THREE's flow file names the run's bundle, which holds the packet.
+    const std::string flow = e2e::fileText(boards.node(kHub).outbound() / "00010003.flo");
+    ASSERT_TRUE(flow.starts_with("^") && flow.ends_with(".rlb\n")) << flow;
+    EXPECT_EQ(e2e::packetsInBundle(flow.substr(1, flow.size() - 2)), std::vector<std::string>{memberPacketName(1)});
   }
 }
 

@@ -19,9 +19,6 @@ namespace {
 
 using e2e::LeagueBoards;
 
-constexpr long long kRounds = 10;
-constexpr long long kPerRound = 8;  // packets each member sends in a round
-
 long long appliedFrom(LeagueBoards& boards, std::size_t at, std::size_t from) {
   const std::filesystem::path path = boards.node(at).game() / kLeagueStateFile;
   if (!std::filesystem::exists(path)) return 0;
@@ -49,21 +46,22 @@ std::size_t entriesIn(const std::filesystem::path& dir, const std::string& endin
   return count;
 }
 
-TEST(LeagueHubKill, AHubKilledAtAnyMomentOfItsFanOutLosesNothingDoublesNothingAndLeavesNothingStuck) {
-  if (!testing::programFound("binkd")) GTEST_SKIP() << "binkd is not installed";
+// `rounds` rounds of `perRound` packets from each member, the hub killed
+// in each at a moment drawn from `seed` within its first `windowMs` ms.
+void killTheHubAtSeededMoments(long long rounds, long long perRound, unsigned seed, unsigned windowMs) {
   LeagueBoards boards(4);
-  std::mt19937 draws(20270104);
-  for (long long round = 0; round < kRounds; ++round) {
+  std::mt19937 draws(seed);
+  for (long long round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // Each member's packets, a letter each to the next member's world.
     for (std::size_t i = 1; i < boards.size(); ++i) {
-      boards.fillOutbox(i, round * kPerRound + 1, (round + 1) * kPerRound, e2e::kTags[i % 3 + 1]);
+      boards.fillOutbox(i, round * perRound + 1, (round + 1) * perRound, e2e::kTags[i % 3 + 1]);
       boards.leagueOk(i, {"send"});
       boards.poll(i);
     }
-    ASSERT_EQ(entriesIn(boards.node(0).inbound(), ".rlp"), 3 * kPerRound);
+    ASSERT_EQ(entriesIn(boards.node(0).inbound(), ".rlp"), static_cast<std::size_t>(3 * perRound));
     testing::Child hub({.arguments = {e2e::kLeagueProgram, "hub", "--busy-wait=0"}, .directory = boards.node(0).game()});
-    hub.endWithin(static_cast<int>(draws() % 120));
+    hub.endWithin(static_cast<int>(draws() % windowMs));
     hub.signal(SIGKILL);
     hub.endWithin(testing::kStepMs);
     // Whatever the kill left, the next run forwards the rest.
@@ -75,16 +73,36 @@ TEST(LeagueHubKill, AHubKilledAtAnyMomentOfItsFanOutLosesNothingDoublesNothingAn
     for (std::size_t at = 0; at < boards.size(); ++at) {
       for (std::size_t from = 1; from < boards.size(); ++from) {
         if (from == at) continue;
-        EXPECT_EQ(appliedFrom(boards, at, from), (round + 1) * kPerRound) << e2e::kTags[at] << " from " << e2e::kTags[from];
+        EXPECT_EQ(appliedFrom(boards, at, from), (round + 1) * perRound) << e2e::kTags[at] << " from " << e2e::kTags[from];
       }
     }
     // Each member's letters reach the next member's world once each.
     for (std::size_t from = 1; from < boards.size(); ++from)
-      EXPECT_EQ(lettersFrom(boards, from % 3 + 1, from), (round + 1) * kPerRound) << "from " << e2e::kTags[from];
+      EXPECT_EQ(lettersFrom(boards, from % 3 + 1, from), (round + 1) * perRound) << "from " << e2e::kTags[from];
   }
-  // Every copy sent: none waits in the hub's outgoing folders.
-  for (std::size_t i = 1; i < boards.size(); ++i)
+  // Every copy sent: none waits in the hub's outgoing folders, and no
+  // bundle a kill left unnamed stays there; nothing is left in the
+  // members' inbounds.
+  for (std::size_t i = 1; i < boards.size(); ++i) {
     EXPECT_EQ(entriesIn(boards.node(0).spool() / "out" / e2e::kTags[i], ".rlp"), 0u) << e2e::kTags[i];
+    EXPECT_EQ(entriesIn(boards.node(0).spool() / "out" / e2e::kTags[i], ".rlb"), 0u) << e2e::kTags[i];
+    EXPECT_TRUE(std::filesystem::is_empty(boards.node(i).inbound())) << e2e::kTags[i];
+  }
+}
+
+TEST(LeagueHubKill, AHubKilledAtAnyMomentOfItsFanOutLosesNothingDoublesNothingAndLeavesNothingStuck) {
+  killTheHubAtSeededMoments(10, 8, 20270104, 120);
+}
+
+// More packets a run (within the letters a board takes from one world in
+// a day), so that the kills fall while the hub checks, keeps and bundles
+// them, and writes and places its bundle: its run of 90 packets takes
+// some 130 to 180 ms here.
+TEST(LeagueHubKill, AHubKilledWhileItWritesItsBundleLosesNothingDoublesNothingAndLeavesNothingStuck) {
+  for (const unsigned seed : {20270105u, 20270107u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    killTheHubAtSeededMoments(3, 30, seed, 170);
+  }
 }
 
 }  // namespace

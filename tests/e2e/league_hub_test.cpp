@@ -30,8 +30,11 @@ TEST(LeagueHub, APacketUnderAnotherPacketsNameIsRefusedAndReplacesNothing) {
   const std::string genuine = memberPacket(boards, 1, 1);
   e2e::writeFile(boards.node(kHub).inbound() / name, genuine);
   boards.leagueOk(kHub, {"hub"});
-  const std::filesystem::path waiting = boards.node(kHub).spool() / "out" / "THREE" / name;
-  ASSERT_EQ(e2e::fileText(waiting), genuine);
+  const std::filesystem::path out = boards.node(kHub).spool() / "out" / "THREE";
+  const std::vector<std::filesystem::path> waiting = e2e::bundlesIn(out);
+  ASSERT_EQ(waiting.size(), 1u);
+  const std::string bundled = e2e::fileText(waiting[0]);
+  ASSERT_EQ(e2e::bundleEntries(waiting[0]).at(0).bytes, genuine);
 
   // FOUR's own packet, signed by FOUR, named as TWO's: were it forwarded,
   // THREE's copy of TWO's packet would be gone before the mailer sent it.
@@ -41,7 +44,8 @@ TEST(LeagueHub, APacketUnderAnotherPacketsNameIsRefusedAndReplacesNothing) {
   e2e::writeFile(boards.node(kHub).inbound() / twoLines, memberPacket(boards, 3, 2));
   boards.leagueOk(kHub, {"hub"});
 
-  EXPECT_EQ(e2e::fileText(waiting), genuine);
+  EXPECT_EQ(e2e::bundlesIn(out), waiting);
+  EXPECT_EQ(e2e::fileText(waiting[0]), bundled);
   for (const char* member : {"TWO", "THREE"})
     EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / member / twoLines)) << member;
   const std::string log = boards.node(kHub).log();
@@ -53,15 +57,19 @@ TEST(LeagueHub, APacketUnderAnotherPacketsNameIsRefusedAndReplacesNothing) {
 }
 
 // The mailer may be sending a copy while the hub runs again (a run cut off
-// before it moved the packet on and recorded it): the copy is replaced
-// whole, never rewritten under the mailer.
-TEST(LeagueHub, ACopyWaitingForTheMailerIsReplacedWholeNeverRewrittenInPlace) {
+// before it moved the packet on and recorded it): the copy is never
+// rewritten under the mailer, nor its name given other contents; the
+// packet goes again in the new run's bundle.
+TEST(LeagueHub, ACopyWaitingForTheMailerIsNeverRewrittenAndTheNextRunHasABundleOfItsOwn) {
   LeagueBoards boards(3);
   const std::string name = league::packetFileName("ATLAS", "TWO", 1);
   const std::string first = memberPacket(boards, 1, 1, "first");
   e2e::writeFile(boards.node(kHub).inbound() / name, first);
   boards.leagueOk(kHub, {"hub"});
-  const std::filesystem::path waiting = boards.node(kHub).spool() / "out" / "THREE" / name;
+  const std::filesystem::path out = boards.node(kHub).spool() / "out" / "THREE";
+  ASSERT_EQ(e2e::bundlesIn(out).size(), 1u);
+  const std::filesystem::path waiting = e2e::bundlesIn(out)[0];
+  const std::string bundled = e2e::fileText(waiting);
   // A second name for the copy stands for the mailer's open file.
   const std::filesystem::path sending = boards.node(kHub).root / "being-sent";
   std::filesystem::create_hard_link(waiting, sending);
@@ -72,8 +80,12 @@ TEST(LeagueHub, ACopyWaitingForTheMailerIsReplacedWholeNeverRewrittenInPlace) {
   const std::string again = memberPacket(boards, 1, 1, "second");
   e2e::writeFile(boards.node(kHub).inbound() / name, again);
   boards.leagueOk(kHub, {"hub"});
-  EXPECT_EQ(e2e::fileText(sending), first);
-  EXPECT_EQ(e2e::fileText(waiting), again);
+  EXPECT_EQ(e2e::fileText(sending), bundled);
+  EXPECT_EQ(e2e::fileText(waiting), bundled);
+  const std::vector<std::filesystem::path> bundles = e2e::bundlesIn(out);
+  ASSERT_EQ(bundles.size(), 2u);
+  EXPECT_EQ(bundles[0], waiting);
+  EXPECT_EQ(e2e::bundleEntries(bundles[1]).at(0).bytes, again);
 }
 
 // A packet the hub forwarded comes again (a member's mailer sending it
@@ -86,12 +98,14 @@ TEST(LeagueHub, AReplayIsDroppedNotForwardedToEveryMemberAgain) {
   e2e::writeFile(boards.node(kHub).inbound() / name, genuine);
   boards.leagueOk(kHub, {"hub"});
   // The mailer sent the copies and deleted them.
-  for (const char* member : {"THREE", "FOUR"}) std::filesystem::remove(boards.node(kHub).spool() / "out" / member / name);
+  for (const char* member : {"THREE", "FOUR"})
+    for (const std::filesystem::path& bundle : e2e::bundlesIn(boards.node(kHub).spool() / "out" / member))
+      std::filesystem::remove(bundle);
 
   e2e::writeFile(boards.node(kHub).inbound() / name, genuine);
   boards.leagueOk(kHub, {"hub"});
   for (const char* member : {"THREE", "FOUR"})
-    EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / member / name)) << member;
+    EXPECT_EQ(e2e::packetsIn(boards.node(kHub).spool() / "out" / member), std::vector<std::string>{}) << member;
   EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).inbound() / name));
   std::string log = boards.node(kHub).log();
   EXPECT_NE(log.find("hub: dropped " + name + ": TWO's sequence 1 was forwarded before"), std::string::npos) << log;
@@ -99,7 +113,7 @@ TEST(LeagueHub, AReplayIsDroppedNotForwardedToEveryMemberAgain) {
   e2e::writeFile(boards.node(kHub).inbound() / name, memberPacket(boards, 1, 1, "other words"));
   boards.leagueOk(kHub, {"hub"});
   for (const char* member : {"THREE", "FOUR"})
-    EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / member / name)) << member;
+    EXPECT_EQ(e2e::packetsIn(boards.node(kHub).spool() / "out" / member), std::vector<std::string>{}) << member;
   log = boards.node(kHub).log();
   EXPECT_NE(log.find("refused " + name + ": not TWO's sequence 1 forwarded before"), std::string::npos) << log;
 }
@@ -115,9 +129,13 @@ TEST(LeagueHub, AFileThatCannotBeWrittenIsNamedInFullWithItsCause) {
   e2e::writeFile(boards.node(kHub).inbound() / name, memberPacket(boards, 1, 1));
   const testing::ProgramRun run = boards.league(kHub, {"hub"});
   EXPECT_EQ(run.status, ENOTDIR) << testing::describe(run);
+  // The run's bundle, kept before it is placed.
+  const std::vector<std::filesystem::path> kept = e2e::bundlesIn(boards.node(kHub).spool() / "sent");
+  ASSERT_EQ(kept.size(), 1u);
+  const std::string bundle = kept[0].filename().string();
   // The spool as LEAGUE.CFG names it, from the game directory.
-  const std::string named = "/spool/out/THREE/" + name + ": cannot be written (Not a directory)";
-  const std::string report = "realmholds-league: Runtime error 20 at " + name + ".\n";
+  const std::string named = "/spool/out/THREE/" + bundle + ": cannot be written (Not a directory)";
+  const std::string report = "realmholds-league: Runtime error 20 at " + bundle + ".\n";
   EXPECT_TRUE(run.errors.starts_with("realmholds-league: " + boards.node(kHub).game().string())) << run.errors;
   EXPECT_TRUE(run.errors.ends_with(named + "\n" + report)) << run.errors;
   // And in the league's log.

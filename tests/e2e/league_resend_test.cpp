@@ -69,8 +69,7 @@ TEST(LeagueResend, APacketLostOnItsWayToTheHubIsSentAgainByItsBoardAndTheGapClos
   deliver(boards, kSender, "ONE", kHub);
   boards.leagueOk(kHub, {"hub"});
   // Only the lost one goes on: the hub forwarded 3 before.
-  EXPECT_TRUE(std::filesystem::exists(boards.node(kHub).spool() / "out" / "THREE" / packet(2)));
-  EXPECT_FALSE(std::filesystem::exists(boards.node(kHub).spool() / "out" / "THREE" / packet(3)));
+  EXPECT_EQ(e2e::packetsIn(boards.node(kHub).spool() / "out" / "THREE"), std::vector<std::string>{packet(2)});
   deliver(boards, kHub, "THREE", kReceiver);
   boards.leagueOk(kReceiver, {"toss"});
   EXPECT_EQ(applied(boards, kReceiver, "TWO"), 3);
@@ -88,11 +87,17 @@ TEST(LeagueResend, APacketLostOnItsWayToTheHubIsSentAgainByItsBoardAndTheGapClos
 
 TEST(LeagueResend, APacketLostBetweenTheHubAndAMemberIsSentAgainFromTheHubsCopy) {
   LeagueBoards boards(3);
-  boards.fillOutbox(kSender, 1, 2, "THREE");
+  // The hub's first run's bundle, holding packet 1, is lost on its way.
+  boards.fillOutbox(kSender, 1, 1, "THREE");
   boards.leagueOk(kSender, {"send"});
   deliver(boards, kSender, "ONE", kHub);
   boards.leagueOk(kHub, {"hub"});
-  deliver(boards, kHub, "THREE", kReceiver, packet(1));
+  std::filesystem::remove_all(boards.node(kHub).spool() / "out" / "THREE");
+  boards.fillOutbox(kSender, 2, 2, "THREE");
+  boards.leagueOk(kSender, {"send"});
+  deliver(boards, kSender, "ONE", kHub);
+  boards.leagueOk(kHub, {"hub"});
+  deliver(boards, kHub, "THREE", kReceiver);
   boards.leagueOk(kReceiver, {"toss"});
   EXPECT_NE(status(boards, kReceiver).find("waits for TWO's sequence 1 since "), std::string::npos);
 

@@ -25,7 +25,7 @@ CheckedPacket packetOf(long long sequence, int letters) {
     for (const char* to : {"TWO", "THREE"})
       body.letters.push_back({.fromNation = 1, .fromName = "Avalon", .toWorld = to, .toNation = 2, .text = "hello"});
   return CheckedPacket{.path = "/inbound/" + packetFileName("ATLAS", "ONE", sequence), .bodyText = bodyText(body),
-                       .body = body};
+                       .body = body, .bundled = {}, .entry = 0};
 }
 
 std::vector<std::string> lines(const std::filesystem::path& file) {

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
+#include "league/league_bundle.hpp"
 #include "league/league_files.hpp"
 #include "league/packet.hpp"
 #include "league/packet_intake.hpp"
@@ -14,6 +17,7 @@
 #include "platform/files/directory_owner.hpp"
 #include "platform/files/file_writes.hpp"
 #include "platform/files/runtime_error.hpp"
+#include "platform/files/typed_file.hpp"
 
 namespace realm::league {
 
@@ -77,6 +81,21 @@ bool linkWhole(const std::filesystem::path& from, const std::filesystem::path& t
   return true;
 }
 
+// A second name `to` for `from`, where no other file has it; false when
+// the folders allow no link.
+bool linkNew(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  const int error = errno;
+  if (error == EEXIST && sameFile(from, to)) return true;
+  if (error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP) return false;
+  throw cannotWrite(to, error);
+}
+
+// The most a bundle's file can be: the packets of a whole run.
+std::size_t maxBundleBytes(const LeagueBoard& board) {
+  return packetsPerRun(board.roster) * (kMaxPacketBytes + 2048);
+}
+
 }  // namespace
 
 void FanOut::makeFolder(const std::filesystem::path& directory) {
@@ -106,6 +125,72 @@ std::filesystem::path FanOut::place(const std::filesystem::path& kept, const std
   else
     writeSpoolFile(copy, readLeagueFile(kept, kMaxPacketBytes + 1024));
   return copy;
+}
+
+unsigned long long FanOut::bundleNumber(const std::vector<std::string>& members, long long nowSeconds) const {
+  unsigned long long highest = 0;
+  const auto look = [&](const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+      if (const std::optional<unsigned long long> number =
+              bundleNumberOfName(it->path().filename().string(), board_.settings.league))
+        highest = std::max(highest, *number);
+  };
+  look(keptDirectory(board_));
+  for (const std::string& member : members) look(outgoingDirectory(board_, member));
+  return std::max(highest + 1, static_cast<unsigned long long>(std::max(nowSeconds, 0LL)));
+}
+
+std::filesystem::path FanOut::keepBundle(const std::string& name, const std::string& bytes) {
+  const std::filesystem::path kept = keptDirectory(board_) / name;
+  makeFolder(kept.parent_path());
+  try {
+    NewFile file(kept, kept.filename().string());
+    file.append({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    file.finish();
+  } catch (const RuntimeError& error) {
+    throw cannotWrite(kept, error.code());
+  }
+  // Its name reaches the disk with the members' own, in the run's flush.
+  changed_.insert(kept.parent_path());
+  return kept;
+}
+
+std::filesystem::path FanOut::placeBundle(const std::filesystem::path& kept, const std::string& member) {
+  const std::filesystem::path copy = outgoingDirectory(board_, member) / kept.filename();
+  makeFolder(copy.parent_path());
+  if (linkNew(kept, copy)) {
+    changed_.insert(copy.parent_path());
+    return copy;
+  }
+  if (std::filesystem::exists(std::filesystem::symlink_status(copy))) throw cannotWrite(copy, EEXIST);
+  writeSpoolFile(copy, readLeagueFile(kept, maxBundleBytes(board_)));
+  return copy;
+}
+
+void FanOut::dropOlderBundles(const std::filesystem::path& kept) {
+  const std::optional<unsigned long long> newest =
+      bundleNumberOfName(kept.filename().string(), board_.settings.league);
+  std::vector<std::filesystem::path> older;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(kept.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::optional<unsigned long long> number =
+        bundleNumberOfName(it->path().filename().string(), board_.settings.league);
+    if (number && newest && *number < *newest) older.push_back(it->path());
+  }
+  for (const std::filesystem::path& path : older) std::filesystem::remove(path, error);
+}
+
+void FanOut::sweepBundles(const std::string& member, const std::set<std::string>& flowLines) {
+  const std::filesystem::path folder = outgoingDirectory(board_, member);
+  std::vector<std::filesystem::path> unnamed;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (!isBundleFileName(it->path().filename().string(), board_.settings.league)) continue;
+    if (!flowLines.contains("^" + std::filesystem::absolute(it->path()).string())) unnamed.push_back(it->path());
+  }
+  for (const std::filesystem::path& path : unnamed) std::filesystem::remove(path, error);
 }
 
 void FanOut::flush() {

@@ -149,7 +149,8 @@ int Outbound::takeBusyFile(const FtnAddress& to, const std::filesystem::path& bu
   }
 }
 
-bool Outbound::attach(const FtnAddress& to, const std::vector<std::filesystem::path>& files) {
+bool Outbound::attach(const FtnAddress& to, const std::vector<std::filesystem::path>& files,
+                      const HeldFlowFile& whileHeld) {
   for (const FtnAddress& node : busy_)
     if (node == to) return false;
   std::error_code error;
@@ -188,6 +189,15 @@ bool Outbound::attach(const FtnAddress& to, const std::vector<std::filesystem::p
     if (!ended) out.insert(out.begin(), '\n');
     written = fd >= 0 && ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && fileSystem().fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
+  }
+  if (written && whileHeld) {
+    try {
+      whileHeld(present);
+    } catch (...) {
+      ::close(busyFd);
+      ::unlink(busy.c_str());
+      throw;
+    }
   }
   ::close(busyFd);
   ::unlink(busy.c_str());

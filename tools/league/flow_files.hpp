@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,11 @@ class Outbound {
   // Adds "^FILE" for each of `files` to the flow file for `to`, once (a
   // line already there is not added again), reading the flow file once;
   // false when the node's busy file stayed taken. A missing outbound is a
-  // std::runtime_error: it is never made here.
-  bool attach(const FtnAddress& to, const std::vector<std::filesystem::path>& files);
+  // std::runtime_error: it is never made here. Once the lines are written,
+  // `whileHeld` (when given) is called with all the flow file's lines while
+  // the busy file is still held, so the mailer is sending none of them.
+  using HeldFlowFile = std::function<void(const std::set<std::string>& lines)>;
+  bool attach(const FtnAddress& to, const std::vector<std::filesystem::path>& files, const HeldFlowFile& whileHeld = {});
 
   // The nodes found busy in this run.
   const std::vector<FtnAddress>& busyNodes() const { return busy_; }

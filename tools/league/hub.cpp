@@ -4,6 +4,7 @@
 
 #include "league/fan_out.hpp"
 #include "league/flow_files.hpp"
+#include "league/league_bundle.hpp"
 #include "league/league_files.hpp"
 #include "league/packet_intake.hpp"
 #include "league/spool_records.hpp"
@@ -16,6 +17,7 @@ namespace {
 // A packet on its way to the members, and the members it goes to.
 struct Forwarding {
   std::filesystem::path file;
+  std::filesystem::path kept;
   std::string world;
   long long sequence = 0;
   std::vector<std::string> members;
@@ -37,12 +39,17 @@ void queueCopies(FanOut& fanOut, const std::filesystem::path& kept, const std::v
 }
 
 // Attaches each member's copies to its flow file, one look at each; gives
-// the members whose flow file stayed busy.
+// the members whose flow file stayed busy. With `fanOut`, the bundles no
+// longer named there leave the member's folder.
 std::set<std::string> attachCopies(const LeagueBoard& board, Outbound& outbound,
-                                   const std::map<std::string, std::vector<std::filesystem::path>>& copies) {
+                                   const std::map<std::string, std::vector<std::filesystem::path>>& copies,
+                                   FanOut* sweeping = nullptr) {
   std::set<std::string> busy;
-  for (const auto& [tag, files] : copies)
-    if (!outbound.attach(board.roster.world(tag)->address, files)) busy.insert(tag);
+  for (const auto& [tag, files] : copies) {
+    Outbound::HeldFlowFile sweep;
+    if (sweeping) sweep = [&](const std::set<std::string>& lines) { sweeping->sweepBundles(tag, lines); };
+    if (!outbound.attach(board.roster.world(tag)->address, files, sweep)) busy.insert(tag);
+  }
   return busy;
 }
 
@@ -95,12 +102,10 @@ bool forwardable(const LeagueBoard& board, const std::filesystem::path& file, co
   return true;
 }
 
-// The packets of this run that go on, each with its copies placed for its
-// members; what was refused is quarantined or dropped.
-std::vector<Forwarding> placeCopies(const LeagueBoard& board, const std::vector<std::filesystem::path>& files,
-                                    ForwardMarks& marks, FanOut& fanOut,
-                                    std::map<std::string, std::vector<std::filesystem::path>>& copies,
-                                    const LeagueLog& log) {
+// The packets of this run that go on, each kept; what was refused is
+// quarantined or dropped.
+std::vector<Forwarding> keepForwarded(const LeagueBoard& board, const std::vector<std::filesystem::path>& files,
+                                      ForwardMarks& marks, FanOut& fanOut, const LeagueLog& log) {
   std::vector<Forwarding> forwarding;
   for (const std::filesystem::path& file : files) {
     std::variant<CheckedPacket, std::string> checked = checkPacket(file, board);
@@ -110,13 +115,33 @@ std::vector<Forwarding> placeCopies(const LeagueBoard& board, const std::vector<
     }
     const CheckedPacket& packet = std::get<CheckedPacket>(checked);
     if (!forwardable(board, file, packet, marks[packet.body.world], log)) continue;
-    Forwarding next{.file = file, .world = packet.body.world, .sequence = packet.body.sequence, .members = {}};
-    const std::vector<const RosterWorld*> members = membersBut(board, packet.body.world);
-    for (const RosterWorld* member : members) next.members.push_back(member->tag);
-    queueCopies(fanOut, fanOut.keep(file), members, copies);
+    Forwarding next{.file = file, .kept = fanOut.keep(file), .world = packet.body.world,
+                    .sequence = packet.body.sequence, .members = {}};
+    for (const RosterWorld* member : membersBut(board, packet.body.world)) next.members.push_back(member->tag);
     forwarding.push_back(std::move(next));
   }
   return forwarding;
+}
+
+// The run's packets as one bundle, kept under a number no earlier bundle
+// had, placed for each member that has a packet in it; gives the kept
+// bundle, or nothing when no member has.
+std::optional<std::filesystem::path> bundleForMembers(const LeagueBoard& board,
+                                                      const std::vector<Forwarding>& forwarding, FanOut& fanOut,
+                                                      long long nowSeconds,
+                                                      std::map<std::string, std::vector<std::filesystem::path>>& copies) {
+  std::set<std::string> members;
+  for (const Forwarding& packet : forwarding) members.insert(packet.members.begin(), packet.members.end());
+  if (members.empty()) return std::nullopt;
+  std::vector<BundleEntry> entries;
+  for (const Forwarding& packet : forwarding)
+    entries.push_back({.name = packet.file.filename().string(),
+                       .bytes = readLeagueFile(packet.kept, kMaxPacketBytes + 1024)});
+  const unsigned long long number = fanOut.bundleNumber({members.begin(), members.end()}, nowSeconds);
+  const std::filesystem::path kept =
+      fanOut.keepBundle(bundleFileName(board.settings.league, number), bundleBytes(entries, nowSeconds));
+  for (const std::string& member : members) copies[member].push_back(fanOut.placeBundle(kept, member));
+  return kept;
 }
 
 // What a run forwarded and what waits for a member's busy flow file.
@@ -176,20 +201,24 @@ int runHub(const LeagueBoard& board, Clock& clock, const RunOptions& options) {
     log.line("hub: " + std::to_string(found) + " packets arrived; " + std::to_string(found - files.size()) +
              " wait for the next run");
   ForwardMarks marks = readForwardMarks(board, log);
-  std::map<std::string, std::vector<std::filesystem::path>> copies;
   FanOut fanOut(board);
-  const std::vector<Forwarding> forwarding = placeCopies(board, files, marks, fanOut, copies, log);
+  const std::vector<Forwarding> forwarding = keepForwarded(board, files, marks, fanOut, log);
+  std::map<std::string, std::vector<std::filesystem::path>> copies;
+  const std::optional<std::filesystem::path> bundle =
+      bundleForMembers(board, forwarding, fanOut, options.busy.nowSeconds, copies);
   // Every copy on disk before a flow file names it.
   fanOut.flush();
   Outbound outbound(board.settings.outbound, board.ownWorld().address.zone, options.busy, clock, log);
-  const std::set<std::string> busy = attachCopies(board, outbound, copies);
+  const std::set<std::string> busy = attachCopies(board, outbound, copies, &fanOut);
   const Forwarded done = finishForwarding(board, forwarding, busy, marks);
+  if (bundle) fanOut.dropOlderBundles(*bundle);
   if (!busy.empty()) {
     log.line("hub: forwarded " + std::to_string(done.forwarded) + " packet(s); " + std::to_string(done.waiting) +
              " wait for the next run: the flow files of " + listed(busy) + " stayed busy");
     return kExitBusy;
   }
-  log.line("hub: forwarded " + std::to_string(done.forwarded) + " packet(s)");
+  log.line("hub: forwarded " + std::to_string(done.forwarded) + " packet(s)" +
+           (bundle ? " in " + bundle->filename().string() : ""));
   return 0;
 }
 

@@ -34,7 +34,9 @@ long long LetterDelivery::deliver(const CheckedPacket& packet, WorldEntry& from)
   const long long refused = static_cast<long long>(letters.size()) - sent;
   if (refused > 0) {
     const bool byRun = runRoom < dayRoom;
-    log_.line("toss: " + packet.path.filename().string() + ": " + std::to_string(refused) + " of its " +
+    // The packet's own name: one that came in a bundle has no file.
+    const std::string name = packetFileName(board_.settings.league, packet.body.world, packet.body.sequence);
+    log_.line("toss: " + name + ": " + std::to_string(refused) + " of its " +
               std::to_string(letters.size()) + " letter(s) from " + packet.body.world + " refused, over the limit of " +
               std::to_string(byRun ? settings.lettersPerRun : settings.lettersPerDay) +
               (byRun ? " from one world in one toss (lettersPerRun in " : " from one world a day (lettersPerDay in ") +

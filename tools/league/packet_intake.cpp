@@ -112,6 +112,9 @@ bool sortOutStrays(const std::filesystem::path& inbound, const LeagueBoard& boar
     log.line("the inbound " + inbound.lexically_normal().string() + " is missing; LEAGUE.CFG's inbound must name binkd's secure inbound");
     return false;
   }
+  // Away from the hub, the hub's bundles are taken too; at the hub, whose
+  // inbound is the members', one is a stray.
+  const bool bundlesTaken = !board.isHub();
   const std::set<std::string> noticed = readNoticed(board);
   std::set<std::string> stillThere;
   std::vector<std::filesystem::path> misnamed;
@@ -119,7 +122,8 @@ bool sortOutStrays(const std::filesystem::path& inbound, const LeagueBoard& boar
     const std::string name = it->path().filename().string();
     std::error_code kind;
     const bool regular = it->symlink_status(kind).type() == std::filesystem::file_type::regular;
-    if (isPacketFileName(name, board.settings.league)) {
+    if (isPacketFileName(name, board.settings.league) ||
+        (bundlesTaken && isBundleFileName(name, board.settings.league))) {
       if (!regular) misnamed.push_back(it->path());
       continue;
     }
@@ -139,10 +143,42 @@ bool sortOutStrays(const std::filesystem::path& inbound, const LeagueBoard& boar
   return true;
 }
 
+std::vector<std::filesystem::path> bundleFiles(const std::filesystem::path& directory, const LeagueBoard& board,
+                                               std::size_t limit) {
+  std::set<std::filesystem::path> first;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    if (!isBundleFileName(it->path().filename().string(), board.settings.league)) continue;
+    if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
+    first.insert(it->path());
+    if (first.size() > limit) first.erase(std::prev(first.end()));
+  }
+  return {first.begin(), first.end()};
+}
+
+BundleLimits bundleLimits(const LeagueBoard& board) {
+  // A hub's run under the largest roster: a member whose roster is older
+  // or smaller than the hub's still takes its bundles whole.
+  const std::size_t entries = std::max(packetsPerRun(board.roster), kPacketsPerWorldPerRun * (kMaxWorlds + 1));
+  return {.maxEntries = entries, .maxEntryBytes = kMaxPacketBytes + 1024,
+          .maxFileBytes = entries * (kMaxPacketBytes + 2048)};
+}
+
 std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path& path, const LeagueBoard& board) {
-  const std::string name = path.filename().string();
   try {
-    const std::string text = readLeagueFile(path, kMaxPacketBytes + 1024);
+    std::variant<CheckedPacket, std::string> checked =
+        checkPacketText(path.filename().string(), readLeagueFile(path, kMaxPacketBytes + 1024), board);
+    if (CheckedPacket* packet = std::get_if<CheckedPacket>(&checked)) packet->path = path;
+    return checked;
+  } catch (const LeagueFileError& error) {
+    return error.what();
+  }
+}
+
+std::variant<CheckedPacket, std::string> checkPacketText(const std::string& name, const std::string& text,
+                                                         const LeagueBoard& board) {
+  try {
+    if (text.size() > kMaxPacketBytes + 1024) return "larger than " + std::to_string(kMaxPacketBytes + 1024) + " bytes";
     const Envelope envelope = parseEnvelope(text, name);
     const JsonDocument claimDoc = parseJsonDocument(envelope.body, name + " body", JsonLimits{.maxBytes = kMaxPacketBytes, .maxDepth = 5, .maxValues = 20000});
     const BodyClaim claim = claimOf(claimDoc);
@@ -157,7 +193,8 @@ std::variant<CheckedPacket, std::string> checkPacket(const std::filesystem::path
     if (name != expected) return "its name is not " + expected + ", the name its contents give";
     // parseBody reads its league, world and sequence from the same text
     // with claimOf: they are the claim's.
-    return CheckedPacket{.path = path, .bodyText = envelope.body, .body = parseBody(envelope.body, name)};
+    return CheckedPacket{.path = {}, .bodyText = envelope.body, .body = parseBody(envelope.body, name), .bundled = {},
+                         .entry = 0};
   } catch (const LeagueFileError& error) {
     return error.what();
   }
@@ -207,6 +244,14 @@ void moveFile(const std::filesystem::path& from, const std::filesystem::path& to
   }
   ::close(in);
   removeEntryIfPresent(from, from.string());
+}
+
+void quarantineEntry(const std::filesystem::path& bundle, std::size_t index, const std::string& bytes,
+                     const LeagueBoard& board, const std::string& reason, const LeagueLog& log) {
+  const std::string name = bundle.filename().string() + "." + std::to_string(index);
+  log.line("refused " + name + ", the entry " + std::to_string(index) + " of " + bundle.filename().string() + ": " +
+           reason);
+  writeSpoolFile(quarantineDirectory(board) / name, bytes);
 }
 
 void quarantine(const std::filesystem::path& path, const LeagueBoard& board, const std::string& reason,

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "league/league_bundle.hpp"
 #include "league/letter_delivery.hpp"
 #include "league/packet_intake.hpp"
 #include "league/spool_records.hpp"
@@ -14,6 +15,10 @@ namespace realm::league {
 
 namespace {
 
+// The most bundles a toss looks for at once: a week of daily hub runs and
+// more; those beyond wait.
+constexpr std::size_t kBundlesPerToss = 64;
+
 // What one toss changes: the league state, and the letters for this
 // world's rulers as waiting messages.
 struct Toss {
@@ -22,7 +27,9 @@ struct Toss {
   GameState& game;
   LeagueState league;
   LetterDelivery& delivery;
-  std::vector<std::filesystem::path> applied;
+  std::vector<std::filesystem::path> applied;  // the packet files applied
+  std::size_t appliedCount = 0;                // and the bundles' entries
+  std::vector<CheckedPacket> waiting;          // bundles' entries that wait for a gap
   long long letters = 0;
   std::string today;
   Stalls stallsBefore;
@@ -36,7 +43,8 @@ struct Toss {
       entry.report = packet.body;
     }
     letters += delivery.deliver(packet, entry);
-    applied.push_back(packet.path);
+    ++appliedCount;
+    if (packet.bundled.empty()) applied.push_back(packet.path);
   }
 
   // A world's packets in sequence order: each next one applied, what was
@@ -45,10 +53,11 @@ struct Toss {
   void applyWorld(std::vector<CheckedPacket>& packets) {
     std::sort(packets.begin(), packets.end(),
               [](const auto& a, const auto& b) { return a.body.sequence < b.body.sequence; });
-    for (const CheckedPacket& packet : packets) {
+    for (std::size_t at = 0; at < packets.size(); ++at) {
+      const CheckedPacket& packet = packets[at];
       const std::string& world = packet.body.world;
       const WorldEntry& entry = league.worlds[world];
-      const std::string name = packet.path.filename().string();
+      const std::string name = packetFileName(board.settings.league, world, packet.body.sequence);
       if (packet.body.sequence <= entry.sequence) {
         dropApplied(packet, entry);
       } else if (packet.body.sequence == entry.sequence + 1) {
@@ -60,6 +69,9 @@ struct Toss {
         stalls[world] = Stall{.waitsFor = missing, .since = since};
         log.line("toss: " + name + " waits for " + world + "'s sequence " + std::to_string(missing) + " since " + since +
                  "; realmholds-league status says how to have it sent again");
+        // What came in a bundle waits as a file of its own.
+        for (; at < packets.size(); ++at)
+          if (!packets[at].bundled.empty()) waiting.push_back(std::move(packets[at]));
         return;
       }
     }
@@ -72,13 +84,17 @@ struct Toss {
   void dropApplied(const CheckedPacket& packet, const WorldEntry& entry) {
     if (packet.body.report && entry.report && entry.report->sequence == packet.body.sequence &&
         entry.reportText != packet.bodyText) {
-      quarantine(packet.path, board, "not " + packet.body.world + "'s report of sequence " +
-                                         std::to_string(packet.body.sequence) + " applied before, though signed by its "
-                                         "key: was that board's game put back from a backup?", log);
+      const std::string reason = "not " + packet.body.world + "'s report of sequence " +
+                                 std::to_string(packet.body.sequence) +
+                                 " applied before, though signed by its key: was that board's game put back from a backup?";
+      if (packet.bundled.empty())
+        quarantine(packet.path, board, reason, log);
+      else
+        quarantineEntry(packet.path, packet.entry, packet.bundled, board, reason, log);
       return;
     }
     std::error_code ignored;
-    std::filesystem::remove(packet.path, ignored);
+    if (packet.bundled.empty()) std::filesystem::remove(packet.path, ignored);
   }
 };
 
@@ -103,6 +119,79 @@ std::map<std::string, std::vector<CheckedPacket>> checkedByWorld(const LeagueBoa
   return byWorld;
 }
 
+// The entries of the bundle `bundle` that pass their checks, added to
+// `byWorld`; the bundle whole, or each entry refused, goes to the
+// quarantine. This world's own report, which the hub sends every member,
+// is passed over quietly. Gives the number of entries read.
+std::size_t checkBundle(const LeagueBoard& board, const std::filesystem::path& bundle,
+                        std::map<std::string, std::vector<CheckedPacket>>& byWorld, const LeagueLog& log) {
+  std::variant<std::vector<BundleEntry>, std::string> read = readBundle(bundle, bundleLimits(board));
+  if (std::string* refusal = std::get_if<std::string>(&read)) {
+    quarantine(bundle, board, "no bundle of the hub's: " + *refusal, log);
+    return 0;
+  }
+  std::vector<BundleEntry>& entries = std::get<std::vector<BundleEntry>>(read);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    BundleEntry& entry = entries[i];
+    std::variant<CheckedPacket, std::string> checked = checkPacketText(entry.name, entry.bytes, board);
+    if (std::string* refusal = std::get_if<std::string>(&checked)) {
+      quarantineEntry(bundle, i + 1, entry.bytes, board, *refusal, log);
+      continue;
+    }
+    CheckedPacket& packet = std::get<CheckedPacket>(checked);
+    if (packet.body.world == board.settings.world) continue;
+    packet.path = bundle;
+    packet.bundled = std::move(entry.bytes);
+    packet.entry = i + 1;
+    byWorld[packet.body.world].push_back(std::move(packet));
+  }
+  return entries.size();
+}
+
+// The bundles of this toss: in the hub's order, while the packets taken
+// are fewer than a toss takes (the first always); the rest wait.
+std::vector<std::filesystem::path> checkBundles(const LeagueBoard& board, std::size_t taken,
+                                                std::map<std::string, std::vector<CheckedPacket>>& byWorld,
+                                                const LeagueLog& log) {
+  const std::size_t limit = packetsPerRun(board.roster);
+  const std::vector<std::filesystem::path> bundles = bundleFiles(board.settings.inbound, board, kBundlesPerToss);
+  std::vector<std::filesystem::path> read;
+  for (const std::filesystem::path& bundle : bundles) {
+    if (!read.empty() && taken >= limit) break;
+    taken += checkBundle(board, bundle, byWorld, log);
+    read.push_back(bundle);
+  }
+  if (read.size() < bundles.size())
+    log.line("toss: " + std::to_string(bundles.size() - read.size()) + " bundle(s) or more wait for the next toss");
+  return read;
+}
+
+// After the commit, the bundles read go: what of them waits for a gap is
+// first a file of its own beside the packets this toss takes.
+void finishBundles(const LeagueBoard& board, const std::vector<std::filesystem::path>& bundles,
+                   const std::vector<CheckedPacket>& waiting) {
+  for (const CheckedPacket& packet : waiting)
+    writeSpoolFile(localInDirectory(board) /
+                       packetFileName(board.settings.league, packet.body.world, packet.body.sequence),
+                   packet.bundled);
+  std::error_code ignored;
+  for (const std::filesystem::path& bundle : bundles) std::filesystem::remove(bundle, ignored);
+}
+
+// What a toss cut off while it wrote a bundle's waiting packet left: the
+// packet's ".new" file, which the bundle, still there, holds whole.
+void removeCutOffWrites(const LeagueBoard& board) {
+  std::vector<std::filesystem::path> left;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(localInDirectory(board), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.ends_with(".new") && isPacketFileName(name.substr(0, name.size() - 4), board.settings.league))
+      left.push_back(it->path());
+  }
+  for (const std::filesystem::path& path : left) std::filesystem::remove(path, error);
+}
+
 // One commit: the state and the letters, whole or not at all. Applied
 // packets left behind by a toss cut off after it are dropped next time.
 void commitToss(const std::filesystem::path& gameDirectory, const Toss& toss) {
@@ -124,6 +213,7 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
     log.line("toss: a visit is in progress; the packets wait for the next toss");
     return 0;
   }
+  removeCutOffWrites(board);
   // At the hub, the inbound is the hub's to forward; what is this world's
   // to apply it hands over.
   std::vector<std::filesystem::path> sources{localInDirectory(board)};
@@ -143,22 +233,30 @@ int runToss(const LeagueBoard& board, const std::filesystem::path& gameDirectory
   const std::string today = dateText(date.year, date.month, date.day);
   LetterDelivery delivery(board, log, game, *dayNumber(today));
   Toss toss{.board = board, .log = log, .game = game, .league = pendingLeagueState(game), .delivery = delivery,
-            .applied = {}, .letters = 0, .today = today, .stallsBefore = readStalls(board, log), .stalls = {}};
-  for (auto& [world, packets] : checkedByWorld(board, files, log)) toss.applyWorld(packets);
+            .applied = {}, .appliedCount = 0, .waiting = {}, .letters = 0, .today = today,
+            .stallsBefore = readStalls(board, log), .stalls = {}};
+  std::map<std::string, std::vector<CheckedPacket>> byWorld = checkedByWorld(board, files, log);
+  // The hub's bundles come to a member's inbound; the hub's own toss takes
+  // what the hub handed over.
+  const std::vector<std::filesystem::path> bundles =
+      board.isHub() ? std::vector<std::filesystem::path>{} : checkBundles(board, files.size(), byWorld, log);
+  for (auto& [world, packets] : byWorld) toss.applyWorld(packets);
   // The stalls as the state now committed leaves them.
   const auto recordStalls = [&] {
     if (toss.stalls != toss.stallsBefore) writeStalls(board, toss.stalls);
   };
-  if (toss.applied.empty()) {
+  if (toss.appliedCount == 0) {
     recordStalls();
+    finishBundles(board, bundles, toss.waiting);
     log.line("toss: nothing applied");
     return 0;
   }
   commitToss(gameDirectory, toss);
   recordStalls();
+  finishBundles(board, bundles, toss.waiting);
   std::error_code ignored;
   for (const std::filesystem::path& file : toss.applied) std::filesystem::remove(file, ignored);
-  log.line("toss: applied " + std::to_string(toss.applied.size()) + " packet(s), " + std::to_string(toss.letters) +
+  log.line("toss: applied " + std::to_string(toss.appliedCount) + " packet(s), " + std::to_string(toss.letters) +
            " letter(s) for this world");
   return 0;
 }
