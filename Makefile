@@ -14,7 +14,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
         install uninstall deb deb-deps
 
 # Installs what a fresh machine lacks (Debian packages): the build tools
-# and libraries (nlohmann-json, libsodium, libarchive), and for the tests also clang's
+# and libraries (nlohmann-json, libsodium, libarchive, zlib), and for the tests also clang's
 # libFuzzer, the mailer the league's tests exchange files with, the network peers the
 # end-to-end tests play against, and what the install tests check the
 # manual pages and the Debian package with.
@@ -27,6 +27,7 @@ deps:
 	[ -f /usr/include/nlohmann/json.hpp ] || missing="$$missing nlohmann-json3-dev"; \
 	[ -f /usr/include/sodium.h ] || missing="$$missing libsodium-dev"; \
 	[ -f /usr/include/archive.h ] || missing="$$missing libarchive-dev"; \
+	[ -f /usr/include/zlib.h ] || missing="$$missing zlib1g-dev"; \
 	$(MAKE) --no-print-directory install-packages PACKAGES="$$missing"
 
 test-deps: deps
