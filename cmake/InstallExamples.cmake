@@ -15,7 +15,7 @@ cmake_path(ABSOLUTE_PATH realm_examples_subdir BASE_DIRECTORY "${CMAKE_INSTALL_P
            OUTPUT_VARIABLE realm_examples_dir)
 
 # One folder of copies for each DESTDIR and prefix, so installs to several
-# places at once never write over each other's.
+# places at once never write over each other's; it goes once they are in.
 string(MD5 realm_install_key "$ENV{DESTDIR}|${realm_examples_dir}")
 set(realm_filled "${realm_fill_dir}/${realm_install_key}")
 file(REMOVE_RECURSE "${realm_filled}")
@@ -34,3 +34,4 @@ foreach(realm_example IN LISTS realm_example_files)
   endif()
   file(INSTALL "${realm_filled}/${realm_name}" DESTINATION "${realm_examples_dir}" FILE_PERMISSIONS ${realm_mode})
 endforeach()
+file(REMOVE_RECURSE "${realm_filled}")

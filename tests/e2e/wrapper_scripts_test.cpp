@@ -120,10 +120,11 @@ TEST_F(WrapperScripts, TheCheckedEntrySavesTheCheckThenPlaysTheVisit) {
   ASSERT_EQ(saved.size(), 1u) << testing::describe(run);
   EXPECT_TRUE(saved[0].filename().string().starts_with("realmholds-check.")) << saved[0];
   EXPECT_NE(fileText(saved[0]).find("Caller:         \"ANNIE\""), std::string::npos) << fileText(saved[0]);
-  EXPECT_NE(run.errors.find(saved[0].string()), std::string::npos) << testing::describe(run);
-  // Nothing of the check reached the caller's line; the visit then ran (and
-  // found no caller on /dev/null), so the visit log has its line.
+  // Nothing of the check reached the caller's line (standard output and
+  // error both, as a BBS's terminal is both); the visit then ran (and found
+  // no caller on /dev/null), so the visit log has its line.
   EXPECT_EQ(run.output.find("set-up check"), std::string::npos) << run.output;
+  EXPECT_EQ(run.errors.find("set-up check"), std::string::npos) << run.errors;
   EXPECT_NE(fileText(game() / "REALMHLD.LOG").find("ANNIE"), std::string::npos) << testing::describe(run);
 }
 
