@@ -69,10 +69,12 @@ build-fuzz: test-deps
 
 # The programs (stripped) in $(PREFIX)/games, the help files in
 # $(PREFIX)/share/realmholds/help, the examples in
-# $(PREFIX)/share/realmholds/examples, the manual pages in
-# $(PREFIX)/share/man/man6 and the licence, README, NEWS, QUIRKS and POLICY in
-# $(PREFIX)/share/doc/realmholds, all below $(DESTDIR) when it is set. The
-# new-game program is built for the prefix, so it finds the help files there.
+# $(PREFIX)/share/realmholds/examples (naming the programs in
+# $(PREFIX)/games), the manual pages in $(PREFIX)/share/man/man6 and the
+# licence, README and NEWS in $(PREFIX)/share/doc/realmholds with the guide's
+# pages, QUIRKS and POLICY in its docs/, all below $(DESTDIR) when it is set.
+# The new-game program is built for the prefix, so it finds the help files
+# there.
 # CMake's manifest names the files without DESTDIR; the list kept for
 # `make uninstall` names them where they are.
 INSTALLED := $(BUILD)/installed-files.txt

@@ -6,7 +6,7 @@
 #   packaging/uninstall.sh FILE_LIST
 #
 # Every file of the list goes, then each directory of Realmholds' own
-# (share/realmholds and its folders, share/doc/realmholds) that this leaves
+# (share/realmholds, share/doc/realmholds and their folders) that this leaves
 # empty. Shared directories (games, man6, share/doc) stay, even empty. The
 # list goes last, so a second run finds nothing to remove.
 set -eu
@@ -26,10 +26,12 @@ while IFS= read -r file || [ -n "$file" ]; do
   rm -f -- "$file"
 done <"$list"
 
-# Realmholds' own directories: its data directory and the folders in it,
-# and its documentation's; children sort after their parents, so in reverse
-# a folder is tried before the directory that holds it.
+# Realmholds' own directories: its data directory and its documentation's,
+# and the folders in each (the help, the examples, the guide's docs/);
+# children sort after their parents, so in reverse a folder is tried before
+# the directory that holds it.
 sed -n -e 's|^\(.*/share/realmholds\)/\([^/]*\)/[^/]*$|\1/\2\n\1|p' \
+  -e 's|^\(.*/share/doc/realmholds\)/\([^/]*\)/[^/]*$|\1/\2\n\1|p' \
   -e 's|^\(.*/share/doc/realmholds\)/[^/]*$|\1|p' "$list" | LC_ALL=C sort -ru |
   while IFS= read -r dir; do
     rmdir -- "$dir" 2>/dev/null || true

@@ -31,10 +31,24 @@ TEST(Install, PutsTheProgramsTheHelpFilesAndTheManualPagesUnderThePrefixOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0755u) << program;
   }
   EXPECT_TRUE(e2e::holdsTheShippedHelp(prefix / "share" / "realmholds" / "help", shippedHelpFileNames()));
-  for (std::string_view example : e2e::kExampleNames)
-    EXPECT_EQ(e2e::fileText(prefix / "share" / "realmholds" / "examples" / example),
-              e2e::fileText(e2e::kShippedExamples / example))
-        << example;
+  // The examples name the programs where this install put them, under the
+  // prefix and not below DESTDIR, and the scripts among them run.
+  for (std::string_view example : e2e::kExampleNames) {
+    const std::string text = e2e::fileText(prefix / "share" / "realmholds" / "examples" / example);
+    for (const char* placeholder : {"@GAMES_DIR@", "@EXAMPLES_DIR@"})
+      EXPECT_EQ(text.find(placeholder), std::string::npos) << example << " keeps " << placeholder;
+    EXPECT_EQ(text.find("/usr/games/"), std::string::npos) << example;
+    EXPECT_EQ(text.find(dir.path().string()), std::string::npos) << example << " names the DESTDIR";
+  }
+  for (const char* named : {"realmholds.cron", "realmholds-league.cron", "realmholds-check", "install-xtrn.ini"})
+    EXPECT_NE(e2e::fileText(prefix / "share" / "realmholds" / "examples" / named).find("/opt/realm/games/realmholds"),
+              std::string::npos)
+        << named;
+  for (std::string_view script : e2e::kExampleScripts) {
+    struct stat info {};
+    ASSERT_EQ(::stat((prefix / "share" / "realmholds" / "examples" / script).c_str(), &info), 0) << script;
+    EXPECT_EQ(info.st_mode & 0777, 0755u) << script;
+  }
   for (const char* page : {"realmholds.6", "realmholds-newgame.6", "realmholds-admin.6"})
     EXPECT_EQ(e2e::fileText(prefix / "share" / "man" / "man6" / page),
               e2e::fileText(std::filesystem::path(REALM_SOURCE_DIR) / "man" / page))

@@ -18,13 +18,21 @@
 namespace realm::e2e {
 
 inline const std::filesystem::path kShippedHelp = REALM_SOURCE_DIR "/data/help";
-inline const std::filesystem::path kShippedExamples = REALM_SOURCE_DIR "/data/examples";
 
-// The examples a sysop copies into place: cron, systemd, logrotate and
-// Synchronet's installer.
-inline constexpr std::array<std::string_view, 5> kExampleNames = {
-    "install-xtrn.ini", "realmholds-bulletins.service", "realmholds-bulletins.timer", "realmholds.cron",
-    "realmholds.logrotate"};
+// The examples a sysop copies into place: cron, systemd, logrotate,
+// Synchronet's installer, the league's cron lines and binkd configuration,
+// and the scripts for a checked call, Envy and WWIV.
+inline constexpr std::array<std::string_view, 10> kExampleNames = {
+    "install-xtrn.ini",      "realmholds-bulletins.service", "realmholds-bulletins.timer", "realmholds.cron",
+    "realmholds.logrotate",  "realmholds-league.cron",       "realmholds-binkd.conf",      "realmholds-check",
+    "realmholds-envy",       "realmholds-wwiv"};
+// The scripts among them, installed to be run.
+inline constexpr std::array<std::string_view, 3> kExampleScripts = {"realmholds-check", "realmholds-envy",
+                                                                    "realmholds-wwiv"};
+// The sysop's guide, in docs/ beside the README.
+inline constexpr std::array<std::string_view, 10> kGuidePages = {
+    "installing.md", "bbs.md", "callers-line.md", "multi-node.md", "console.md", "keeping.md",
+    "leagues.md",    "troubleshooting.md", "QUIRKS.md", "POLICY.md"};
 
 // The files under an install prefix, relative to it; the manual pages end
 // in `manSuffix` (".gz" in the Debian package).
@@ -37,8 +45,8 @@ inline std::set<std::string> installedFiles(const std::string& manSuffix = "") {
                               "share/man/man6/realmholds-newgame.6" + manSuffix,
                               "share/man/man6/realmholds-admin.6" + manSuffix,
                               "share/man/man6/realmholds-league.6" + manSuffix};
-  for (const char* doc : {"LICENSE", "README.md", "NEWS.md", "QUIRKS.md", "POLICY.md"})
-    files.insert(std::string("share/doc/realmholds/") + doc);
+  for (const char* doc : {"LICENSE", "README.md", "NEWS.md"}) files.insert(std::string("share/doc/realmholds/") + doc);
+  for (std::string_view page : kGuidePages) files.insert("share/doc/realmholds/docs/" + std::string(page));
   for (std::string_view name : shippedHelpFileNames()) files.insert("share/realmholds/help/" + std::string(name));
   for (std::string_view name : kExampleNames) files.insert("share/realmholds/examples/" + std::string(name));
   return files;

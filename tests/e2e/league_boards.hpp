@@ -96,6 +96,22 @@ inline std::vector<std::string> packetsIn(const std::filesystem::path& folder) {
   return names;
 }
 
+// The outbox of the world `world` of the league ATLAS in the game `game`,
+// as turns and visits leave it: its packets numbered `from` to `to`, a
+// letter each to nation 1 of the world `toWorld`.
+inline void writeOutbox(const std::filesystem::path& game, const std::string& world, long long from, long long to,
+                        const std::string& toWorld) {
+  league::Outbox outbox{.next = to + 1, .pending = {}};
+  for (long long sequence = from; sequence <= to; ++sequence) {
+    league::PacketBody body{.league = "ATLAS", .world = world, .sequence = sequence, .date = "2026-12-26",
+                            .report = {}, .letters = {}};
+    body.letters.push_back({.fromNation = 1, .fromName = "Avalon", .toWorld = toWorld, .toNation = 1,
+                            .text = "letter " + std::to_string(sequence)});
+    outbox.pending.push_back(league::bodyText(body));
+  }
+  writeFile(game / kLeagueOutboxFile, league::outboxText(outbox));
+}
+
 class LeagueBoards {
  public:
   // `count` boards, the first the hub's.
@@ -190,15 +206,7 @@ class LeagueBoards {
   // Board `i`'s outbox, as turns and visits leave it: its packets numbered
   // `from` to `to`, a letter each to nation 1 of the world `toWorld`.
   void fillOutbox(std::size_t i, long long from, long long to, const std::string& toWorld) {
-    league::Outbox outbox{.next = to + 1, .pending = {}};
-    for (long long sequence = from; sequence <= to; ++sequence) {
-      league::PacketBody body{.league = "ATLAS", .world = node(i).tag, .sequence = sequence, .date = "2026-12-26",
-                              .report = {}, .letters = {}};
-      body.letters.push_back({.fromNation = 1, .fromName = "Avalon", .toWorld = toWorld, .toNation = 1,
-                              .text = "letter " + std::to_string(sequence)});
-      outbox.pending.push_back(league::bodyText(body));
-    }
-    writeFile(node(i).game() / kLeagueOutboxFile, league::outboxText(outbox));
+    writeOutbox(node(i).game(), node(i).tag, from, to, toWorld);
   }
 
   // The nation the test's caller rules on board `i`.

@@ -1,6 +1,7 @@
 // The examples a sysop copies into place run the door's real command: the
-// cron line and the systemd service, with the paths of this build and a
-// scratch game, write the bulletins.
+// cron line and the systemd service, as the Debian package's install writes
+// them (for /usr), with the paths of this build and a scratch game, write
+// the bulletins.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -40,6 +41,15 @@ std::string valueOf(const std::string& text, const std::string& key) {
   return "";
 }
 
+// The example `name` as an install for the prefix /usr writes it.
+std::string installedExample(const std::string& name) {
+  testing::TempDir stage;
+  const testing::ProgramRun install =
+      testing::runProgram({"cmake", "--install", REALM_BINARY_DIR, "--prefix", "/usr"}, {"DESTDIR=" + stage.path().string()});
+  EXPECT_EQ(install.status, 0) << testing::describe(install);
+  return fileText(stage.path() / "usr/share/realmholds/examples" / name);
+}
+
 // Runs `words` and expects the bulletins in `game`/bulletins.
 void expectBulletinsWritten(const std::vector<std::string>& words, const std::filesystem::path& game) {
   ASSERT_FALSE(words.empty());
@@ -52,7 +62,7 @@ void expectBulletinsWritten(const std::vector<std::string>& words, const std::fi
 TEST(PackagedExamples, TheCronLineWritesTheBulletins) {
   testing::TempDir game;
   makeGame(game.path(), 0);
-  std::vector<std::string> words = commandWords(firstSetting(fileText(kShippedExamples / "realmholds.cron")), game.path());
+  std::vector<std::string> words = commandWords(firstSetting(installedExample("realmholds.cron")), game.path());
   // Minute, hour, day, month, weekday and the account come before the command.
   ASSERT_GT(words.size(), 6u);
   words.erase(words.begin(), words.begin() + 6);
@@ -62,7 +72,7 @@ TEST(PackagedExamples, TheCronLineWritesTheBulletins) {
 TEST(PackagedExamples, TheSystemdServiceWritesTheBulletins) {
   testing::TempDir game;
   makeGame(game.path(), 0);
-  const std::string unit = fileText(kShippedExamples / "realmholds-bulletins.service");
+  const std::string unit = installedExample("realmholds-bulletins.service");
   expectBulletinsWritten(commandWords(valueOf(unit, "ExecStart="), game.path()), game.path());
 }
 
