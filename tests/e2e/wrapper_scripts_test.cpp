@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guide_pages.hpp"
+#include "door/check_report_lines.hpp"
 #include "support/fixture.hpp"
 
 namespace realm::e2e {
@@ -59,7 +60,8 @@ std::string envyDoor32(const std::string& timeLeft = "60") {
 TEST_F(WrapperScripts, EnvysEntryRunsTheDoorOnTheNodesDropFile) {
   placeFile(nodeDir("3") / "door32.sys", envyDoor32());
   const testing::ProgramRun run = testing::runProgram({envyScript().string(), "3", "--check"});
-  EXPECT_NE(run.output.find("Drop file:      " + (nodeDir("3") / "door32.sys").string() + ", read as BBS type 8"),
+  const std::string report = testing::joinedCheckReport(run.output);
+  EXPECT_NE(report.find("Drop file:      " + (nodeDir("3") / "door32.sys").string() + ", read as BBS type 8"),
             std::string::npos)
       << testing::describe(run);
   EXPECT_NE(run.output.find("Caller:         \"ANNIE\""), std::string::npos) << run.output;
@@ -71,7 +73,8 @@ TEST_F(WrapperScripts, EnvysEntryTakesTheDoorSysWhenTheNodeHasOnlyThat) {
             dropFile({"COM0:", "38400", "8", "4", "38400", "Y", "Y", "Y", "Y", "Ann Lee", "Town", "", "", "", "10", "1", "",
                       "3600", "60", "GR"}));
   const testing::ProgramRun run = testing::runProgram({envyScript().string(), "4", "--check"});
-  EXPECT_NE(run.output.find("Drop file:      " + (nodeDir("4") / "door.sys").string() + ", read as BBS type 9"),
+  EXPECT_NE(testing::joinedCheckReport(run.output)
+                .find("Drop file:      " + (nodeDir("4") / "door.sys").string() + ", read as BBS type 9"),
             std::string::npos)
       << testing::describe(run);
 }
