@@ -665,5 +665,59 @@ TEST(SharedCrowd, FiveCallersWithKillsKeepOneChainAndEveryCommittedCommand) { pl
 
 TEST(SharedCrowd, TwentyCallersWithKillsKeepOneChainAndEveryCommittedCommand) { playCrowd(20, 10, 3000); }
 
+// A caller who stops typing inside a command holds the game's lock; the
+// idle limit lets them go, the lock with them, and what the command had
+// changed is not committed.
+TEST(SharedCrowd, ACallerIdleInsideACommandIsLetGoAtTheIdleLimitAndTheOthersGoOn) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+  writeDorinfo(game.path(), 2, "bob", "smith");
+  ASSERT_EQ(runAdmin(game.path(), {"shared", "on"}).status, 0);
+  // The other first: the idle one's limit runs from its last key.
+  DoorVisit other = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "2"},
+                                   testing::CallerLine::socketPair(3));
+  ASSERT_TRUE(e2e::reachDepartmentMenu(other.caller())) << other.describe();
+  DoorVisit idle = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "--idle=3", "1"},
+                                  testing::CallerLine::socketPair(3));
+  ASSERT_TRUE(e2e::reachDepartmentMenu(idle.caller())) << idle.describe();
+  const int nation = e2e::nationRuledBy(game.path(), "Mary Jones #1");
+  ASSERT_NE(nation, 0);
+  const double domestic = savedWorld(game.path()).nation(nation).domesticStockpile(1);
+
+  // All agriculture to the trade stockpile, then silence at the next
+  // commodity's question: the command has not ended.
+  ASSERT_TRUE(idle.caller().type("E"));
+  const e2e::VisitStep steps[] = {{kEconomyPrompt, "O"}, {kCommodityPrompt, "A"},
+                                  {"Place how many in domestic stockpile? ", "0\r"}};
+  for (const e2e::VisitStep& step : steps) {
+    ASSERT_TRUE(idle.caller().waitFor(step.prompt)) << idle.describe();
+    ASSERT_TRUE(idle.caller().type(step.keys));
+  }
+  ASSERT_TRUE(idle.caller().waitFor(kCommodityPrompt)) << idle.describe();
+
+  ASSERT_TRUE(other.caller().type("S"));
+  ASSERT_TRUE(other.caller().waitFor(kOthersActing)) << other.describe();
+  ASSERT_TRUE(other.caller().waitFor(kDomesticPrompt)) << other.describe();
+  EXPECT_TRUE(idle.end(testing::kStepMs).exitedWith(0)) << idle.describe();
+  EXPECT_NE(idle.caller().plain().find("(*** Inactivity limit exceeded ***)"), std::string::npos) << idle.describe();
+
+  ASSERT_TRUE(other.caller().type("Q"));
+  ASSERT_TRUE(other.caller().waitFor(kMainPrompt)) << other.describe();
+  ASSERT_TRUE(other.caller().type("Q"));
+  ASSERT_TRUE(other.caller().waitFor("sure? ")) << other.describe();
+  ASSERT_TRUE(other.caller().type("Y"));
+  EXPECT_TRUE(other.end(testing::kStepMs).exitedWith(0)) << other.describe();
+
+  const std::string log = e2e::fileText(game.path() / "REALMHLD.LOG");
+  std::vector<std::string> idleLines;
+  for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
+    if (log.substr(start, end - start).find("  node 1  ") != std::string::npos)
+      idleLines.push_back(log.substr(start, end - start));
+  ASSERT_FALSE(idleLines.empty()) << log;
+  // The ending, then the minutes: "idle limit" alone, nothing saved.
+  EXPECT_NE(idleLines.back().find("  idle limit  "), std::string::npos) << log;
+  EXPECT_EQ(savedWorld(game.path()).nation(nation).domesticStockpile(1), domestic);
+}
+
 }  // namespace
 }  // namespace realm
