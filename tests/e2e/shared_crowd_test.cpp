@@ -719,5 +719,40 @@ TEST(SharedCrowd, ACallerIdleInsideACommandIsLetGoAtTheIdleLimitAndTheOthersGoOn
   EXPECT_EQ(savedWorld(game.path()).nation(nation).domesticStockpile(1), domestic);
 }
 
+// A caller waits for the lock past their own inactivity warning, and
+// presses a key as it tells them to: that keeps them, as it does at any
+// other wait, and they get their command once the game is free.
+TEST(SharedCrowd, ACallerWaitingForTheLockWhoPressesAKeyWhenWarnedStays) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+  writeDorinfo(game.path(), 2, "bob", "smith");
+  ASSERT_EQ(runAdmin(game.path(), {"shared", "on"}).status, 0);
+  DoorVisit waiting = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "--idle=4", "2"},
+                                     testing::CallerLine::socketPair(3));
+  ASSERT_TRUE(e2e::reachDepartmentMenu(waiting.caller())) << waiting.describe();
+  DoorVisit holding = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "--idle=10", "1"},
+                                     testing::CallerLine::socketPair(3));
+  ASSERT_TRUE(e2e::reachDepartmentMenu(holding.caller())) << holding.describe();
+  // The holder stops at a question inside a command.
+  ASSERT_TRUE(holding.caller().type("S"));
+  ASSERT_TRUE(holding.caller().waitFor(kDomesticPrompt)) << holding.describe();
+  ASSERT_TRUE(holding.caller().type("T"));
+  ASSERT_TRUE(holding.caller().waitFor("Enter new rate:  ")) << holding.describe();
+
+  ASSERT_TRUE(waiting.caller().type("S"));
+  ASSERT_TRUE(waiting.caller().waitFor(kOthersActing)) << waiting.describe();
+  ASSERT_TRUE(waiting.caller().waitFor("press a key within")) << waiting.describe();
+  ASSERT_TRUE(waiting.caller().type(" "));
+  ASSERT_TRUE(waiting.caller().waitFor(kDomesticPrompt)) << waiting.describe();
+  EXPECT_EQ(waiting.caller().plain().find("Inactivity limit exceeded"), std::string::npos) << waiting.describe();
+  EXPECT_TRUE(holding.end(testing::kStepMs).exitedWith(0)) << holding.describe();
+  ASSERT_TRUE(waiting.caller().type("Q"));
+  ASSERT_TRUE(waiting.caller().waitFor(kMainPrompt)) << waiting.describe();
+  ASSERT_TRUE(waiting.caller().type("Q"));
+  ASSERT_TRUE(waiting.caller().waitFor("sure? ")) << waiting.describe();
+  ASSERT_TRUE(waiting.caller().type("Y"));
+  EXPECT_TRUE(waiting.end(testing::kStepMs).exitedWith(0)) << waiting.describe();
+}
+
 }  // namespace
 }  // namespace realm
