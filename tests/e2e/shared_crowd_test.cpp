@@ -98,8 +98,9 @@ struct SentNote {
 // How a run is cut.
 enum class Cut { none, kill, hangUp };
 // Where: at a menu between commands, inside a command, just after a
-// command's last answer.
-enum class Moment { between, inside, inFlight };
+// command's last answer, just after the key at a menu that begins the next
+// one (the run may be waiting for the lock then).
+enum class Moment { between, inside, inFlight, afterKey };
 
 struct Interval {
   long long from;
@@ -121,6 +122,7 @@ struct Step {
   Moment moment = Moment::between;     // between: cut before typing
   std::function<void()> reached{};  // bookkeeping when `expect` shows
   bool ends = false;              // the visit ends after the keys
+  bool stay = false;              // `expect` is left for the next step
 };
 
 struct CrowdCaller {
@@ -140,6 +142,7 @@ struct CrowdCaller {
   int commandsLeft = 0;
   int notesSent = 0;
   bool finished = false;
+  bool admitting = false;  // steps to the first menu, no plan yet
   // The command under way: when its key went, when it got going.
   std::optional<long long> keyAtMs;
   std::size_t keyCursor = 0;
@@ -217,13 +220,17 @@ class Crowd {
     e2e::prepareGame(dir_);
     for (const CrowdCaller& caller : callers_) writeDorinfo(dir_, caller.index + 1, "crowd", lastName(caller.index));
     ASSERT_EQ(runAdmin(dir_, {"shared", "on"}).status, 0);
-    // One by one, so that each takes the nation offered.
+    // All at once: each takes the nation it is offered, one after another.
     for (CrowdCaller& caller : callers_) {
       startRun(caller);
-      Connection& line = caller.visit->caller();
-      ASSERT_TRUE(e2e::reachDepartmentMenu(line)) << caller.visit->describe();
-      // The plan begins at this menu.
-      caller.cursor = line.plain().rfind(kMainPrompt);
+      caller.lastProgressMs = testing::monotonicMs();
+      caller.admitting = true;
+      caller.steps = {{.expect = "(-*-)", .keys = [] { return "x"; }, .beginsCommand = true},
+                      {.expect = "Do you wish to take control of it? ", .keys = [] { return "Y"; }},
+                      {.expect = kMainPrompt, .keys = [] { return ""; }, .stay = true}};
+    }
+    while (std::any_of(callers_.begin(), callers_.end(), [](const CrowdCaller& c) { return c.admitting; })) {
+      ASSERT_NO_FATAL_FAILURE(pollOnce());
     }
     // Everyone waits at the menu: nobody holds the game.
     const GameState state = savedWorld(dir_);
@@ -231,7 +238,6 @@ class Crowd {
       for (int n = 1; n <= kNations; ++n)
         if (state.nation(n).leaderName() == identityOf(caller.index)) caller.nation = n;
       ASSERT_NE(caller.nation, 0) << identityOf(caller.index);
-      caller.lastProgressMs = testing::monotonicMs();
     }
     for (int n = 1; n <= kNations; ++n) {
       initialTax_[static_cast<std::size_t>(n)] = state.nation(n).taxRate();
@@ -269,7 +275,7 @@ class Crowd {
     Cut cut = Cut::none;
     Moment moment = Moment::between;
     if (caller.random() % 5 == 0) {
-      const unsigned which = caller.random() % 6;
+      const unsigned which = caller.random() % 8;
       cut = which % 2 == 0 ? Cut::kill : Cut::hangUp;
       moment = static_cast<Moment>(which / 2);
     }
@@ -302,6 +308,7 @@ class Crowd {
                      .keys = [] { return "Q"; },
                      .beginsCommand = true,
                      .cut = cut,
+                     .moment = moment,
                      .reached = [&caller, record] { caller.taxes[record].done = Done::confirmed; }});
   }
 
@@ -343,6 +350,7 @@ class Crowd {
                      .keys = [] { return "Q"; },
                      .beginsCommand = true,
                      .cut = cut,
+                     .moment = moment,
                      .reached = [&caller, record] { caller.stocks[record].done = Done::confirmed; }});
   }
 
@@ -387,6 +395,7 @@ class Crowd {
                      .keys = [] { return "Q"; },
                      .beginsCommand = true,
                      .cut = cut,
+                     .moment = moment,
                      .reached = [&caller, record] { caller.notes[record].done = Done::confirmed; }});
   }
 
@@ -451,7 +460,7 @@ class Crowd {
       const std::size_t at = line.plain().find(step.expect, caller.cursor);
       if (at == std::string::npos) return;
       const long long now = testing::monotonicMs();
-      caller.cursor = at + step.expect.size();
+      caller.cursor = step.stay ? at : at + step.expect.size();
       caller.lastProgressMs = now;
       endBusy(caller, now);
       if (step.reached) step.reached();
@@ -473,6 +482,10 @@ class Crowd {
           ASSERT_NO_FATAL_FAILURE(finish(caller));
           return;
         }
+        if (caller.admitting) {
+          caller.admitting = false;
+          return;
+        }
         planNextAction(caller);
       }
     }
@@ -491,7 +504,9 @@ class Crowd {
       const testing::ChildEnd end = visit.door().endWithin(10000);
       ASSERT_TRUE(end.ended) << visit.describe();
     }
-    if (moment == Moment::inFlight) ++inFlightCuts_;
+    // Either may be cut inside its commit, which the next run completes
+    // without a line in the log.
+    if (moment == Moment::inFlight || moment == Moment::afterKey) ++inFlightCuts_;
     ++cuts_;
     endBusy(caller, testing::monotonicMs());
     caller.screens.push_back(visit.caller().plain());
