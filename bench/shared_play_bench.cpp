@@ -298,6 +298,9 @@ void reloadAndCommit(const std::filesystem::path& dir) {
     both.push_back(msBetween(from, ended));
   }
   ::close(fd);
+  // Every command committed: one generation each.
+  const std::optional<realm::CommitGeneration> generation = realm::readCommitGeneration(dir);
+  if (!generation || generation->generation != 81) fail("the commands did not all commit");
   const double fsync = bench::median(fsyncs);
   bench::report("beginCommand (reload after another's commit), median", bench::median(begins), "ms", "-");
   bench::report("endCommand (commit of one nation), median", bench::median(ends), "ms", "-");
