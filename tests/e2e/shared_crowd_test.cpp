@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/command_lock.hpp"
 #include "play/shared_play.hpp"
 #include "support/commit_chain.hpp"
 #include "support/fixture.hpp"
@@ -204,7 +205,7 @@ class Crowd {
     for (const Wait& wait : waits_) longest = std::max(longest, wait.to - wait.from);
     return std::to_string(callers_.size()) + " callers: " + std::to_string(confirmed) + " commands confirmed, " +
            std::to_string(maybe) + " cut just after the answer, " + std::to_string(inside) + " cut inside, " +
-           std::to_string(cuts_) + " runs cut, " + std::to_string(shown) + " messages shown, " +
+           std::to_string(cuts_) + " runs cut, " + std::to_string(missingCommits_) + " commits cut off and completed, " + std::to_string(shown) + " messages shown, " +
            std::to_string(waits_.size()) + " waits for the lock (longest " + std::to_string(longest) + " ms)";
   }
 
@@ -409,8 +410,30 @@ class Crowd {
     std::erase_if(admins_, [](const testing::Child& admin) { return !admin.started(); });
   }
 
+  // Once a cut run has gone, at a moment when no run holds the game's
+  // lock (taken here for the look, never waited for): REALMHLD.GEN names
+  // the log's last commit, or one after it that a run cut inside its
+  // commit made without its line.
+  void checkGenerationAtRest() {
+    if (!generationCheckDue_) return;
+    CommandLock lock(dir_);
+    if (!lock.tryTake()) return;
+    generationCheckDue_ = false;
+    std::string problem;
+    const std::vector<testing::LoggedCommit> commits = testing::readCommitLog(log_, problem);
+    const std::optional<CommitGeneration> generation = readCommitGeneration(dir_);
+    lock.release();
+    ASSERT_EQ(problem, "");
+    ASSERT_TRUE(generation.has_value());
+    const std::uint64_t logged = commits.empty() ? 0 : commits.back().generation;
+    EXPECT_GE(generation->generation, logged);
+    EXPECT_LE(generation->generation - logged, static_cast<std::uint64_t>(inFlightCuts_))
+        << "REALMHLD.GEN " << generation->generation << ", the log's last " << logged;
+  }
+
   void pollOnce() {
     checkAdmins();
+    ASSERT_NO_FATAL_FAILURE(checkGenerationAtRest());
     std::vector<pollfd> ready;
     for (CrowdCaller& caller : callers_)
       if (!caller.finished && caller.visit) ready.push_back({caller.visit->caller().descriptor(), POLLIN, 0});
@@ -511,6 +534,7 @@ class Crowd {
     endBusy(caller, testing::monotonicMs());
     caller.screens.push_back(visit.caller().plain());
     ASSERT_NO_FATAL_FAILURE(checkChain(false));
+    generationCheckDue_ = true;
     // The game loads: the sysop's listing, run beside the others' play
     // (it waits for the lock between their commands).
     admins_.emplace_back(testing::ChildSetup{.arguments = {e2e::kAdminProgram, dir_.string(), "rulers"}});
@@ -541,6 +565,7 @@ class Crowd {
     EXPECT_EQ(testing::chainFault(commits, inFlightCuts_), "");
     if (!atEnd) return;
     ASSERT_FALSE(commits.empty());
+    missingCommits_ = static_cast<int>(commits.back().generation - commits.front().generation + 1 - commits.size());
     const std::optional<CommitGeneration> generation = readCommitGeneration(dir_);
     ASSERT_TRUE(generation.has_value());
     EXPECT_EQ(generation->generation, commits.back().generation);
@@ -658,6 +683,8 @@ class Crowd {
   std::vector<Wait> waits_;
   int inFlightCuts_ = 0;
   int cuts_ = 0;
+  int missingCommits_ = 0;
+  bool generationCheckDue_ = false;
   std::array<double, kNations + 1> initialTax_{};
   std::array<std::array<double, kCommodities + 1>, kNations + 1> initialDomestic_{};
   std::array<std::array<double, kCommodities + 1>, kNations + 1> initialTotal_{};
