@@ -159,7 +159,7 @@ struct CrowdCaller {
 
 class Crowd {
  public:
-  Crowd(int callers, int commandsEach, unsigned baseSeed) : commandsEach_(commandsEach) {
+  Crowd(int callers, int commandsEach, unsigned baseSeed) {
     dir_ = scratch_.path() / "game";
     std::filesystem::create_directory(dir_);
     log_ = scratch_.path() / "commits.log";
@@ -198,14 +198,16 @@ class Crowd {
       for (const StockSet& set : caller.stocks) count(set.done);
       for (const SentNote& note : caller.notes) count(note.done);
       for (const std::string& screen : caller.screens)
-        for (std::size_t at = screen.find("Message from "); at != std::string::npos; at = screen.find("Message from ", at + 1))
+        for (std::size_t at = screen.find("Message from "); at != std::string::npos;
+             at = screen.find("Message from ", at + 1))
           ++shown;
     }
     long long longest = 0;
     for (const Wait& wait : waits_) longest = std::max(longest, wait.to - wait.from);
     return std::to_string(callers_.size()) + " callers: " + std::to_string(confirmed) + " commands confirmed, " +
            std::to_string(maybe) + " cut just after the answer, " + std::to_string(inside) + " cut inside, " +
-           std::to_string(cuts_) + " runs cut, " + std::to_string(missingCommits_) + " commits cut off and completed, " + std::to_string(shown) + " messages shown, " +
+           std::to_string(cuts_) + " runs cut, " + std::to_string(missingCommits_) +
+           " commits cut off and completed, " + std::to_string(shown) + " messages shown, " +
            std::to_string(waits_.size()) + " waits for the lock (longest " + std::to_string(longest) + " ms)";
   }
 
@@ -241,11 +243,12 @@ class Crowd {
       ASSERT_NE(caller.nation, 0) << identityOf(caller.index);
     }
     for (int n = 1; n <= kNations; ++n) {
-      initialTax_[static_cast<std::size_t>(n)] = state.nation(n).taxRate();
+      const NationRecord& nation = state.nation(n);
+      const auto i = static_cast<std::size_t>(n);
+      initialTax_[i] = nation.taxRate();
       for (int k = 1; k <= kCommodities; ++k) {
-        initialDomestic_[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] = state.nation(n).domesticStockpile(k);
-        initialTotal_[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] =
-            state.nation(n).domesticStockpile(k) + state.nation(n).tradeStockpile(k);
+        initialDomestic_[i][static_cast<std::size_t>(k)] = nation.domesticStockpile(k);
+        initialTotal_[i][static_cast<std::size_t>(k)] = nation.domesticStockpile(k) + nation.tradeStockpile(k);
       }
     }
   }
@@ -271,8 +274,8 @@ class Crowd {
       return;
     }
     --caller.commandsLeft;
-    // Every fifth action or so is cut, each caller going through the cuts
-    // and moments in its own order.
+    // One action in five, drawn, is cut: killed or hung up, at one of the
+    // four moments.
     Cut cut = Cut::none;
     Moment moment = Moment::between;
     if (caller.random() % 5 == 0) {
@@ -297,7 +300,8 @@ class Crowd {
     const std::string answer = std::to_string(static_cast<int>(rate));
     if (cut != Cut::none && moment == Moment::inside) {
       caller.taxes[record].done = Done::cutInside;
-      steps.push_back({.expect = "Enter new rate:  ", .keys = [answer] { return answer; }, .cut = cut, .moment = moment});
+      steps.push_back(
+          {.expect = "Enter new rate:  ", .keys = [answer] { return answer; }, .cut = cut, .moment = moment});
       return;
     }
     steps.push_back({.expect = "Enter new rate:  ",
@@ -675,7 +679,6 @@ class Crowd {
   testing::TempDir scratch_;
   std::filesystem::path dir_;
   std::filesystem::path log_;
-  int commandsEach_;
   std::vector<CrowdCaller> callers_;
   std::array<std::vector<Interval>, 32> busy_{};
   std::vector<Interval> stalls_;
