@@ -764,6 +764,43 @@ TEST(SharedCrowd, ACallerIdleInsideACommandIsLetGoAtTheIdleLimitAndTheOthersGoOn
   EXPECT_EQ(savedWorld(game.path()).nation(nation).domesticStockpile(1), domestic);
 }
 
+// A caller who hangs up while waiting for the lock is gone while the
+// holder still sits at its question (for minutes, at the shared limit),
+// and the holder's command goes on.
+TEST(SharedCrowd, ACallerWhoHangsUpWhileWaitingForTheLockIsGoneWhileTheHolderPlaysOn) {
+  testing::TempDir game;
+  e2e::prepareGame(game.path());
+  writeDorinfo(game.path(), 2, "bob", "smith");
+  ASSERT_EQ(runAdmin(game.path(), {"shared", "on"}).status, 0);
+  DoorVisit holding = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "1"},
+                                     testing::CallerLine::socketPair(3));
+  ASSERT_TRUE(e2e::reachDepartmentMenu(holding.caller())) << holding.describe();
+  DoorVisit waiting = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "2"},
+                                     testing::CallerLine::socketPair(3));
+  ASSERT_TRUE(e2e::reachDepartmentMenu(waiting.caller())) << waiting.describe();
+  ASSERT_TRUE(holding.caller().type("S"));
+  ASSERT_TRUE(holding.caller().waitFor(kDomesticPrompt)) << holding.describe();
+  ASSERT_TRUE(holding.caller().type("T"));
+  ASSERT_TRUE(holding.caller().waitFor("Enter new rate:  ")) << holding.describe();
+
+  ASSERT_TRUE(waiting.caller().type("S"));
+  ASSERT_TRUE(waiting.caller().waitFor(kOthersActing)) << waiting.describe();
+  waiting.caller().hangUp();
+  EXPECT_TRUE(waiting.door().endWithin(testing::kStepMs).exitedWith(0)) << waiting.describe();
+
+  ASSERT_TRUE(holding.caller().type("42\r"));
+  ASSERT_TRUE(holding.caller().waitFor(kDomesticPrompt)) << holding.describe();
+  ASSERT_TRUE(holding.caller().type("Q"));
+  ASSERT_TRUE(holding.caller().waitFor(kMainPrompt)) << holding.describe();
+  ASSERT_TRUE(holding.caller().type("Q"));
+  ASSERT_TRUE(holding.caller().waitFor("sure? ")) << holding.describe();
+  ASSERT_TRUE(holding.caller().type("Y"));
+  EXPECT_TRUE(holding.end(testing::kStepMs).exitedWith(0)) << holding.describe();
+  const int nation = e2e::nationRuledBy(game.path(), "Mary Jones #1");
+  ASSERT_NE(nation, 0);
+  EXPECT_EQ(savedWorld(game.path()).nation(nation).taxRate(), 42);
+}
+
 // A caller waits for the lock past their own inactivity warning, and
 // presses a key as it tells them to: that keeps them, as it does at any
 // other wait, and they get their command once the game is free.
