@@ -25,9 +25,9 @@ class Terminal {
   // gone; never waits. For the long reads of the game between keys.
   virtual void endIfCallerGone() {}
   // Waits about `milliseconds`, showing and reading nothing (for another
-  // run to finish its turn): a caller who has gone, the time limit and the
-  // inactivity limit end the visit as in a key wait; keys typed meanwhile
-  // stay for the next read.
+  // run to finish its turn): a caller who has gone and the time limit end
+  // the visit as in a key wait; the wait is no idleness of the caller's.
+  // Keys typed meanwhile stay for the next read.
   virtual void waitAMoment(int milliseconds) { (void)milliseconds; }
   // Shows a text file by base name, page by page, reporting a missing file.
   virtual void showFile(std::string_view baseName) = 0;

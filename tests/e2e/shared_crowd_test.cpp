@@ -804,7 +804,10 @@ TEST(SharedCrowd, ACallerWhoHangsUpWhileWaitingForTheLockIsGoneWhileTheHolderPla
 // A caller waits for the lock past their own inactivity warning, and
 // presses a key as it tells them to: that keeps them, as it does at any
 // other wait, and they get their command once the game is free.
-TEST(SharedCrowd, ACallerWaitingForTheLockWhoPressesAKeyWhenWarnedStays) {
+// The caller's key began a command the game is busy with: however long the
+// game makes them wait, they are not idle, and no warning asks them for a
+// key nothing would read.
+TEST(SharedCrowd, ACallerWaitingForTheLockLongerThanTheirIdleLimitIsNotLetGo) {
   testing::TempDir game;
   e2e::prepareGame(game.path());
   writeDorinfo(game.path(), 2, "bob", "smith");
@@ -823,10 +826,10 @@ TEST(SharedCrowd, ACallerWaitingForTheLockWhoPressesAKeyWhenWarnedStays) {
 
   ASSERT_TRUE(waiting.caller().type("S"));
   ASSERT_TRUE(waiting.caller().waitFor(kOthersActing)) << waiting.describe();
-  ASSERT_TRUE(waiting.caller().waitFor("press a key within")) << waiting.describe();
-  ASSERT_TRUE(waiting.caller().type(" "));
-  ASSERT_TRUE(waiting.caller().waitFor(kDomesticPrompt)) << waiting.describe();
+  // The holder is let go at its limit of 10 s, the waiter's of 4 s long past.
+  ASSERT_TRUE(waiting.caller().waitFor(kDomesticPrompt, 20000)) << waiting.describe();
   EXPECT_EQ(waiting.caller().plain().find("Inactivity limit exceeded"), std::string::npos) << waiting.describe();
+  EXPECT_EQ(waiting.caller().plain().find("press a key within"), std::string::npos) << waiting.describe();
   EXPECT_TRUE(holding.end(testing::kStepMs).exitedWith(0)) << holding.describe();
   ASSERT_TRUE(waiting.caller().type("Q"));
   ASSERT_TRUE(waiting.caller().waitFor(kMainPrompt)) << waiting.describe();

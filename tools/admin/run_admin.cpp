@@ -80,6 +80,10 @@ AdminStatus onTheGame(const AdminCommand& command, const GameWork& work, std::os
     if (!lock) {
       if (!work.busy.empty())
         errors << kProgram << work.busy << "\n";
+      else if (sharedPlaySet(command.directory))
+        errors << kProgram << "a caller's command has held the game in " << command.directory
+               << " for " << kBesideVisitsWaitMs / 1000
+               << " seconds; nothing was read or changed: try again in a moment\n";
       else
         errors << kProgram << "a visit is being played in " << command.directory
                << "; nothing was read or changed: try again when the caller has gone\n";

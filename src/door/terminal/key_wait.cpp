@@ -116,6 +116,10 @@ void KeyWait::pause(int milliseconds) {
   checkIdle(now);
   output_.flush();
   devices_.clock.delay(milliseconds);
+  // The caller typed the key the game is busy with: the time the game
+  // makes them wait is none of their idleness, and no warning asks them
+  // for a key that nothing would read.
+  lastKeyMs_ += devices_.clock.monotonicMs() - now;
 }
 
 void KeyWait::setIdleLimit(int seconds) {

@@ -38,8 +38,9 @@ class KeyWait {
   // ahead of screens never read). Such a key, like bytes that make no key
   // (a terminal's report, a swallowed Ctrl-A), only has the limit looked at.
   void keyTaken();
-  // Waits `milliseconds` reading no key, the caller's time, the carrier and
-  // the inactivity limit kept as waitKey keeps them.
+  // Waits `milliseconds` reading no key, for the game (another caller's
+  // command): the caller's time and the carrier kept as waitKey keeps
+  // them; the wait does not count towards the inactivity limit.
   void pause(int milliseconds);
   // Ends the visit if the inactivity limit has passed.
   void checkIdle() { checkIdle(devices_.clock.monotonicMs()); }
