@@ -13,14 +13,15 @@ SharedPlay::SharedPlay(const std::filesystem::path& gameDirectory, int node)
     : directory_(gameDirectory), lock_(gameDirectory), board_(gameDirectory), node_(node) {}
 
 bool SharedPlay::tryTakeInTurn() {
-  // Next in line, the visit keeps its turn until the lock is free.
-  if (!board_.takeTurn() || !lock_.tryTake()) return false;
-  board_.giveUpTurn();
+  if (board_.anotherWaitsBefore() || !lock_.tryTake()) return false;
+  board_.markWaiting(false);
   return true;
 }
 
 void SharedPlay::takeLock(Game& game) {
   if (tryTakeInTurn()) return;
+  // In line from now: whoever comes later waits behind.
+  board_.markWaiting(true);
   game.console.printLine(kOthersActing);
   const long long startMs = game.clock.monotonicMs();
   // Counted in looks as well as by the clock, so that no clock can make
@@ -71,6 +72,12 @@ void SharedPlay::beginCommand(Game& game) {
 }
 
 bool SharedPlay::beginAdmission(Game& game) {
+  // A place among the visits first, with no nation yet: the line for the
+  // lock is kept there.
+  if (!board_.enter({node_, 0, ""})) {
+    game.console.printLine(kTooManyRulers);
+    throw ProgramExit(0, "refused: every place of REALMHLD.WHO taken");
+  }
   takeLock(game);
   return readCommitGeneration(directory_).has_value();
 }
@@ -87,7 +94,9 @@ void SharedPlay::endCommand(Game& game) {
 
 bool SharedPlay::enterVisit(Game& game, std::string_view ruler) {
   ruler_ = std::string(ruler.substr(0, 25));
-  return present(game, game.state.playerNation);
+  if (!present(game, game.state.playerNation)) return false;
+  leaderLeft_ = game.state.player().leaderName();
+  return true;
 }
 
 bool SharedPlay::switchNation(Game& game, int nation) {
@@ -110,7 +119,7 @@ bool SharedPlay::present(Game& game, int nation) {
     return false;
   }
   if (!board_.enter({node_, nation, ruler_})) {
-    game.console.printLine("Too many rulers are playing just now.  Try again in a while.");
+    game.console.printLine(kTooManyRulers);
     game.refusal = "every place of REALMHLD.WHO taken";
     return false;
   }

@@ -17,6 +17,7 @@
 namespace realm {
 
 inline constexpr const char* kOthersActing = "Another ruler is acting; one moment.";
+inline constexpr const char* kTooManyRulers = "Too many rulers are playing just now.  Try again in a while.";
 // How often a command that waits for the lock looks again, and how long it
 // waits at most whatever the limits (every other run's command is bounded
 // by its own limits long before this).
@@ -42,7 +43,8 @@ class SharedPlay final : public SharedWorld {
  private:
   // The lock, waiting with one line while another run holds it.
   void takeLock(Game& game);
-  // The lock at once when it is free and no other visit is next in line.
+  // The lock at once when it is free and no other visit waits for it from
+  // before (first come, first served).
   bool tryTakeInTurn();
   // The visit playing `nation` as `ruler_`, with a line when another
   // visit plays it now.

@@ -162,29 +162,46 @@ TEST(SharedPlay, TheSysopsHiddenCommandTakesNoNationAnotherCallerPlays) {
   EXPECT_EQ(second.shared->othersPlaying(second.game), (std::vector<std::string>{"NationC (node 1)"}));
 }
 
-TEST(SharedPlay, TheVisitNextInLineHasTheGameBeforeOneWhoseKeyCameLater) {
+TEST(SharedPlay, AVisitWaitingForTheLockHasItBeforeOneWhoseKeyCameLater) {
   SharedGame game;
   SharedVisit fast(game.dir(), 1, kFirstRuler, 1);
-  // Another visit that waited for the lock while it was held is next in
-  // line; the lock is free now, and the fast caller's key comes first.
-  PresenceBoard next(game.dir());
-  ASSERT_TRUE(next.takeTurn());
+  // Another visit waited for the lock while it was held; the lock is free
+  // now, and the fast caller's key comes first.
+  PresenceBoard earlier(game.dir());
+  ASSERT_TRUE(earlier.enter({9, 2, kSecondRuler}));
+  earlier.markWaiting(true);
   fast.terminal.clearRecord();
   EXPECT_THROW(fast.shared->beginCommand(fast.game), ProgramExit);
   EXPECT_EQ(fast.terminal.text, std::string(kOthersActing) + "\r\n");
-  next.giveUpTurn();
+  earlier.markWaiting(false);  // it has had its turn
   fast.shared->beginCommand(fast.game);
   EXPECT_TRUE(fast.shared->inCommand());
 }
 
-TEST(SharedPlay, AVisitWaitingForTheLockHoldsTheTurn) {
+TEST(SharedPlay, VisitsWaitingForTheLockAreServedInTheOrderTheyCame) {
   SharedGame game;
-  SharedVisit waiting(game.dir(), 1, kFirstRuler, 1);
+  SharedVisit first(game.dir(), 1, kFirstRuler, 1);
   CommandLock held(game.dir());
   ASSERT_TRUE(held.tryTake());
-  EXPECT_THROW(waiting.shared->beginCommand(waiting.game), ProgramExit);
-  PresenceBoard probe(game.dir());
-  EXPECT_FALSE(probe.takeTurn());
+  EXPECT_THROW(first.shared->beginCommand(first.game), ProgramExit);  // waited, and is in line
+  PresenceBoard later(game.dir());
+  ASSERT_TRUE(later.enter({3, 2, kSecondRuler}));
+  later.markWaiting(true);
+  EXPECT_TRUE(later.anotherWaitsBefore());
+  PresenceBoard probe(game.dir());  // a visit with no place waits behind all
+  EXPECT_TRUE(probe.anotherWaitsBefore());
+}
+
+TEST(SharedPlay, AMarkOfAVisitThatHasEndedHoldsNobodyBack) {
+  SharedGame game;
+  SharedVisit fast(game.dir(), 1, kFirstRuler, 1);
+  {
+    PresenceBoard killed(game.dir());
+    ASSERT_TRUE(killed.enter({9, 2, kSecondRuler}));
+    killed.markWaiting(true);
+  }  // its slot's lock goes with it; its bytes stay in the file
+  fast.shared->beginCommand(fast.game);
+  EXPECT_TRUE(fast.shared->inCommand());
 }
 
 TEST(SharedPlay, TheMenusListAndHelpAreShownWhileAnotherRunHoldsTheGame) {

@@ -4,11 +4,12 @@
 #include <string_view>
 #include <vector>
 
-// Shared play: who is playing now. REALMHLD.WHO holds a slot of 64 bytes
-// per visit (node, nation, ruler); a visit holds a lock on its own slot for
-// as long as it lives, so a slot whose visit has died (a kill, a power cut)
-// is free again without anybody cleaning up, and nothing of it is game
-// state: the file is never part of a commit.
+// Shared play: who is playing now, and who waits for the game's lock.
+// REALMHLD.WHO holds a slot of 64 bytes per visit (node, nation, since
+// when it waits, ruler); a visit holds a lock on its own slot for as long
+// as it lives, so a slot whose visit has died (a kill, a power cut) is
+// free again without anybody cleaning up, and nothing of it is game state:
+// the file is never part of a commit.
 
 namespace realm {
 
@@ -18,8 +19,8 @@ inline constexpr int kMostPresentVisits = 250;
 
 struct PresentVisit {
   int node = 0;
-  int nation = 0;
-  std::string ruler;  // as stored, at most 55 characters
+  int nation = 0;     // 0 during the admission
+  std::string ruler;  // as stored, at most 47 characters
   bool operator==(const PresentVisit&) const = default;
 };
 
@@ -40,16 +41,18 @@ class PresenceBoard {
   bool enter(const PresentVisit& visit);
   // Gives the slot back; the end of the process does it too.
   void leave();
-  // The turn at the game's lock: held by the one visit next in line while
-  // it waits, so that a visit whose keys come faster than the others'
-  // cannot take the lock again before the one waiting has had it. False
-  // while another visit holds it.
-  bool takeTurn();
-  void giveUpTurn();
+
+  // The line for the game's lock, first come first served: a visit that
+  // must wait says since when; one that may take the lock first asks
+  // whether another visit waits from before it (any that waits, while it
+  // does not wait itself). Without a slot, nothing is said.
+  void markWaiting(bool waiting);
+  bool anotherWaitsBefore();
 
  private:
   int fd_ = -1;
   int slot_ = -1;
+  long long waitingSince_ = 0;  // 0: not waiting
 };
 
 // The visits holding a slot of the game directory's presence file now, for
