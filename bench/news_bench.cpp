@@ -11,6 +11,7 @@
 #include "league/league_board.hpp"
 #include "league/sample_league.hpp"
 #include "measure.hpp"
+#include "platform/pc/process_memory.hpp"
 #include "play/admission.hpp"
 #include "play/bulletins.hpp"
 #include "turn/daily_maintenance.hpp"
@@ -125,6 +126,7 @@ double deliveryCpu(long spacing) {
 // With an argument ("bulletins", "league" or "delivery"), only those
 // figures: for a profiler's run.
 int main(int argc, char** argv) {
+  realm::keepFreedMemory();
   const std::string only = argc > 1 ? argv[1] : "";
   auto wanted = [&](const char* part) { return only.empty() || only == part; };
   // The commands' log lines are not figures.

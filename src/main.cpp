@@ -29,6 +29,7 @@
 #include "platform/time/clock.hpp"
 #include "platform/signals/hangup_signal.hpp"
 #include "platform/line/inherited_descriptors.hpp"
+#include "platform/pc/process_memory.hpp"
 #include "platform/time/random.hpp"
 #include "platform/files/runtime_error.hpp"
 #include "platform/files/visit_lock.hpp"
@@ -279,6 +280,7 @@ int playVisit(const realm::CommandLine& commandLine, realm::StartMode mode, real
 
 int main(int argc, char** argv) {
   using namespace realm;
+  keepFreedMemory();
   // Before anything of the door's own is opened: only what the BBS handed
   // over may become the caller's line.
   noteInheritedDescriptors();

@@ -20,6 +20,7 @@
 #include "league/signing.hpp"
 #include "league/usage.hpp"
 #include "platform/files/runtime_error.hpp"
+#include "platform/pc/process_memory.hpp"
 
 namespace {
 
@@ -253,6 +254,7 @@ int reportRuntimeError(const std::optional<realm::league::LeagueLog>& log, const
 }  // namespace
 
 int main(int argc, char** argv) {
+  realm::keepFreedMemory();
   using namespace realm;
   using namespace realm::league;
   Arguments arguments = parseArguments(argc, argv);
