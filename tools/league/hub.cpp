@@ -47,7 +47,8 @@ std::set<std::string> attachCopies(const LeagueBoard& board, Outbound& outbound,
   std::set<std::string> busy;
   for (const auto& [tag, files] : copies) {
     Outbound::HeldFlowFile sweep;
-    if (sweeping) sweep = [&](const std::set<std::string>& lines) { sweeping->sweepBundles(tag, lines); };
+    if (sweeping)
+      sweep = [sweeping, &member = tag](const std::set<std::string>& lines) { sweeping->sweepBundles(member, lines); };
     if (!outbound.attach(board.roster.world(tag)->address, files, sweep)) busy.insert(tag);
   }
   return busy;
