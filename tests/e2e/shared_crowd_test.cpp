@@ -51,15 +51,11 @@ TEST(SharedCrowd, TwentyCallersWithKillsKeepOneChainAndEveryCommittedCommand) { 
 // changed is not committed.
 TEST(SharedCrowd, ACallerIdleInsideACommandIsLetGoAtTheIdleLimitAndTheOthersGoOn) {
   testing::TempDir game;
-  e2e::prepareGame(game.path());
-  writeDorinfo(game.path(), 2, "bob", "smith");
-  ASSERT_EQ(runAdmin(game.path(), {"shared", "on"}).status, 0);
+  ASSERT_TRUE(e2e::prepareSharedGame(game.path()));
   // The other first: the idle one's limit runs from its last key.
-  DoorVisit other = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "2"},
-                                   testing::CallerLine::socketPair(3));
+  DoorVisit other = e2e::startSocketNode(game.path(), 2);
   ASSERT_TRUE(e2e::reachDepartmentMenu(other.caller())) << other.describe();
-  DoorVisit idle = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "--idle=3", "1"},
-                                  testing::CallerLine::socketPair(3));
+  DoorVisit idle = e2e::startSocketNode(game.path(), 1, {"--idle=3"});
   ASSERT_TRUE(e2e::reachDepartmentMenu(idle.caller())) << idle.describe();
   const int nation = e2e::nationRuledBy(game.path(), "Mary Jones #1");
   ASSERT_NE(nation, 0);
@@ -105,14 +101,10 @@ TEST(SharedCrowd, ACallerIdleInsideACommandIsLetGoAtTheIdleLimitAndTheOthersGoOn
 // and the holder's command goes on.
 TEST(SharedCrowd, ACallerWhoHangsUpWhileWaitingForTheLockIsGoneWhileTheHolderPlaysOn) {
   testing::TempDir game;
-  e2e::prepareGame(game.path());
-  writeDorinfo(game.path(), 2, "bob", "smith");
-  ASSERT_EQ(runAdmin(game.path(), {"shared", "on"}).status, 0);
-  DoorVisit holding = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "1"},
-                                     testing::CallerLine::socketPair(3));
+  ASSERT_TRUE(e2e::prepareSharedGame(game.path()));
+  DoorVisit holding = e2e::startSocketNode(game.path(), 1);
   ASSERT_TRUE(e2e::reachDepartmentMenu(holding.caller())) << holding.describe();
-  DoorVisit waiting = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "2"},
-                                     testing::CallerLine::socketPair(3));
+  DoorVisit waiting = e2e::startSocketNode(game.path(), 2);
   ASSERT_TRUE(e2e::reachDepartmentMenu(waiting.caller())) << waiting.describe();
   ASSERT_TRUE(holding.caller().type("S"));
   ASSERT_TRUE(holding.caller().waitFor(kDomesticPrompt)) << holding.describe();
@@ -145,14 +137,10 @@ TEST(SharedCrowd, ACallerWhoHangsUpWhileWaitingForTheLockIsGoneWhileTheHolderPla
 // key nothing would read.
 TEST(SharedCrowd, ACallerWaitingForTheLockLongerThanTheirIdleLimitIsNotLetGo) {
   testing::TempDir game;
-  e2e::prepareGame(game.path());
-  writeDorinfo(game.path(), 2, "bob", "smith");
-  ASSERT_EQ(runAdmin(game.path(), {"shared", "on"}).status, 0);
-  DoorVisit waiting = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "--idle=4", "2"},
-                                     testing::CallerLine::socketPair(3));
+  ASSERT_TRUE(e2e::prepareSharedGame(game.path()));
+  DoorVisit waiting = e2e::startSocketNode(game.path(), 2, {"--idle=4"});
   ASSERT_TRUE(e2e::reachDepartmentMenu(waiting.caller())) << waiting.describe();
-  DoorVisit holding = e2e::startDoor(game.path(), {e2e::kDoorProgram, "--line=fd:3", "--idle=10", "1"},
-                                     testing::CallerLine::socketPair(3));
+  DoorVisit holding = e2e::startSocketNode(game.path(), 1, {"--idle=10"});
   ASSERT_TRUE(e2e::reachDepartmentMenu(holding.caller())) << holding.describe();
   // The holder stops at a question inside a command.
   ASSERT_TRUE(holding.caller().type("S"));

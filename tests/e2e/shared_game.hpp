@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_directory.hpp"
+#include "visit_steps.hpp"
 
 namespace realm::e2e {
 
@@ -28,6 +29,28 @@ inline testing::ProgramRun runAdmin(const std::filesystem::path& dir, const std:
   std::vector<std::string> arguments{kAdminProgram, dir.string()};
   arguments.insert(arguments.end(), words.begin(), words.end());
   return testing::runProgram(arguments);
+}
+
+// A game set for shared play, with Mary Jones on node 1 and Bob Smith on
+// node 2; false when the sysop's program could not turn it on.
+inline bool prepareSharedGame(const std::filesystem::path& dir) {
+  prepareGame(dir);
+  writeDorinfo(dir, 2, "bob", "smith");
+  return runAdmin(dir, {"shared", "on"}).status == 0;
+}
+
+// The door for the caller of `node`, with `extra` options, on pipes or (with
+// `line`) a socket pair as its descriptor 3.
+inline DoorVisit startNode(const std::filesystem::path& dir, int node, std::vector<std::string> extra = {},
+                           CallerLine line = CallerLine::pipes()) {
+  std::vector<std::string> arguments{kDoorProgram};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  arguments.push_back(std::to_string(node));
+  return startDoor(dir, arguments, std::move(line));
+}
+inline DoorVisit startSocketNode(const std::filesystem::path& dir, int node, std::vector<std::string> extra = {}) {
+  extra.insert(extra.begin(), "--line=fd:3");
+  return startNode(dir, node, std::move(extra), CallerLine::socketPair(3));
 }
 
 inline GameState savedWorld(const std::filesystem::path& dir) {

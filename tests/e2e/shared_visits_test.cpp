@@ -5,7 +5,7 @@
 
 #include "platform/files/visit_lock.hpp"
 #include "support/fixture.hpp"
-#include "visit_steps.hpp"
+#include "shared_game.hpp"
 
 // Shared play: callers on several nodes in one world at once.
 
@@ -16,33 +16,10 @@ using e2e::Connection;
 using e2e::DoorVisit;
 using e2e::fileText;
 
-testing::ProgramRun runAdmin(const std::filesystem::path& dir, const std::vector<std::string>& words) {
-  std::vector<std::string> arguments{e2e::kAdminProgram, dir.string()};
-  arguments.insert(arguments.end(), words.begin(), words.end());
-  return testing::runProgram(arguments);
-}
-
-// DORINFO<node>.DEF for a caller of that node.
-void writeDorinfo(const std::filesystem::path& dir, int node, const std::string& first, const std::string& last) {
-  e2e::writeFile(dir / ("DORINFO" + std::to_string(node) + ".DEF"),
-                 e2e::dropFile({"Night Owl", "Sam", "Sysop", "COM1", "19200 BAUD,N,8,1", " ", first, last,
-                                "Springfield", "2", "30", "60"}));
-}
-
-// A game set for shared play, with Mary Jones on node 1 and Bob Smith on
-// node 2.
-void prepareSharedGame(const std::filesystem::path& dir) {
-  e2e::prepareGame(dir);
-  writeDorinfo(dir, 2, "bob", "smith");
-  ASSERT_EQ(runAdmin(dir, {"shared", "on"}).status, 0);
-}
-
-DoorVisit startNode(const std::filesystem::path& dir, int node, std::vector<std::string> extra = {}) {
-  std::vector<std::string> arguments{e2e::kDoorProgram};
-  arguments.insert(arguments.end(), extra.begin(), extra.end());
-  arguments.push_back(std::to_string(node));
-  return e2e::startDoor(dir, arguments);
-}
+using e2e::prepareSharedGame;
+using e2e::runAdmin;
+using e2e::startNode;
+using e2e::writeDorinfo;
 
 bool quit(DoorVisit& visit) {
   Connection& caller = visit.caller();
@@ -51,7 +28,7 @@ bool quit(DoorVisit& visit) {
 
 TEST(SharedVisits, TwoCallersPlayAtOnceAndEachSeesTheOther) {
   testing::TempDir game;
-  prepareSharedGame(game.path());
+  ASSERT_TRUE(prepareSharedGame(game.path()));
   DoorVisit mary = startNode(game.path(), 1);
   ASSERT_TRUE(e2e::reachDepartmentMenu(mary.caller())) << mary.describe();
   DoorVisit bob = startNode(game.path(), 2);
@@ -77,7 +54,7 @@ TEST(SharedVisits, TwoCallersPlayAtOnceAndEachSeesTheOther) {
 
 TEST(SharedVisits, TheSameRulerOnASecondNodeIsRefusedAndTheFirstPlaysOn) {
   testing::TempDir game;
-  prepareSharedGame(game.path());
+  ASSERT_TRUE(prepareSharedGame(game.path()));
   writeDorinfo(game.path(), 2, "mary", "jones");
   DoorVisit first = startNode(game.path(), 1);
   ASSERT_TRUE(e2e::reachDepartmentMenu(first.caller())) << first.describe();
@@ -127,7 +104,7 @@ TEST(SharedVisits, TheSettingChangesOnlyWhileNoVisitCouldBreakItsRules) {
 TEST(SharedVisits, TheAdminAndTheBulletinsRunBetweenTheCommandsOfAVisitAndLeaveItsNationAlone) {
   testing::TempDir game;
   testing::TempDir bulletins;
-  prepareSharedGame(game.path());
+  ASSERT_TRUE(prepareSharedGame(game.path()));
   DoorVisit mary = startNode(game.path(), 1);
   ASSERT_TRUE(e2e::reachDepartmentMenu(mary.caller())) << mary.describe();
   const int nation = e2e::nationRuledBy(game.path(), "Mary Jones #1");
