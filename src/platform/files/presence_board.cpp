@@ -86,6 +86,15 @@ void writeSlot(int fd, int slot, const PresentVisit& visit, long long waitingSin
   if (!writeAllBytesAt(fd, slotOffset(slot), bytes, &error)) throw RuntimeError(error, kPresenceFile);
 }
 
+// The visits whose slots are held now, in slot order, but `ownSlot`.
+std::vector<PresentVisit> liveVisits(int fd, int ownSlot) {
+  std::vector<PresentVisit> visits;
+  const int slots = slotCount(fd);
+  for (int slot = 0; slot < slots; ++slot)
+    if (slot != ownSlot && slotHeldElsewhere(fd, slot)) visits.push_back(visitOf(readSlot(fd, slot)));
+  return visits;
+}
+
 long long monotonicNs() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -103,13 +112,7 @@ PresenceBoard::~PresenceBoard() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::vector<PresentVisit> PresenceBoard::others() {
-  std::vector<PresentVisit> visits;
-  const int slots = slotCount(fd_);
-  for (int slot = 0; slot < slots; ++slot)
-    if (slot != slot_ && slotHeldElsewhere(fd_, slot)) visits.push_back(visitOf(readSlot(fd_, slot)));
-  return visits;
-}
+std::vector<PresentVisit> PresenceBoard::others() { return liveVisits(fd_, slot_); }
 
 bool PresenceBoard::enter(const PresentVisit& visit) {
   for (int slot = 0; slot_ < 0 && slot < kMostPresentVisits; ++slot)
@@ -155,10 +158,7 @@ std::vector<PresentVisit> visitsPresent(const std::filesystem::path& gameDirecto
     if (errno == ENOENT) return {};
     throw RuntimeError(errno, kPresenceFile);
   }
-  std::vector<PresentVisit> visits;
-  const int slots = slotCount(fd);
-  for (int slot = 0; slot < slots; ++slot)
-    if (slotHeldElsewhere(fd, slot)) visits.push_back(visitOf(readSlot(fd, slot)));
+  std::vector<PresentVisit> visits = liveVisits(fd, -1);
   ::close(fd);
   return visits;
 }
